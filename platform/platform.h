@@ -1,0 +1,22 @@
+// The few operating-system services the support layer needs.
+#ifndef TGAFILTER_PLATFORM_H
+#define TGAFILTER_PLATFORM_H
+
+#include <stdint.h>
+
+// Identifier of the calling thread, unique among the live threads.
+uint32_t PlatformThreadId();
+
+// The temporary-files directory, zero-terminated and cut to capacity.
+void PlatformTempDirectory(char* buffer, uint32_t capacity);
+
+// The window class that stands in the host process while contexts exist.
+// Only Windows has window services; elsewhere these do nothing.
+void PlatformRegisterWindowClass();
+void PlatformUnregisterWindowClass();
+
+// Makes sure the calling thread's exit reaches the module entry as a thread
+// detach. Windows's loader does that by itself.
+void PlatformWatchThreadExit();
+
+#endif  // TGAFILTER_PLATFORM_H

@@ -1,0 +1,29 @@
+// A block of imaging kernel memory, released on every way out of its scope.
+#ifndef TGAFILTER_SUPPORT_KERNEL_BLOCK_H
+#define TGAFILTER_SUPPORT_KERNEL_BLOCK_H
+
+#include "kernel/kernel.h"
+
+class KernelBlock {
+public:
+    KernelBlock() = default;
+    explicit KernelBlock(uint32_t size) : block_(static_cast<uint8_t*>(ImgAllocate(size))) {}
+    ~KernelBlock() { ImgRelease(block_); }
+    KernelBlock(const KernelBlock&) = delete;
+    KernelBlock& operator=(const KernelBlock&) = delete;
+
+    // Releases what is held and tries to take a block of the new size.
+    bool Reset(uint32_t size) {
+        ImgRelease(block_);
+        block_ = static_cast<uint8_t*>(ImgAllocate(size));
+        return block_ != nullptr;
+    }
+
+    bool IsHeld() const { return block_ != nullptr; }
+    uint8_t* Bytes() const { return block_; }
+
+private:
+    uint8_t* block_ = nullptr;
+};
+
+#endif  // TGAFILTER_SUPPORT_KERNEL_BLOCK_H

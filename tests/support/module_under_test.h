@@ -1,0 +1,15 @@
+// The filter module as the tests load it: once per test program, the way a
+// host loads it, through its exported entry points only.
+#ifndef TGAFILTER_TESTS_MODULE_UNDER_TEST_H
+#define TGAFILTER_TESTS_MODULE_UNDER_TEST_H
+
+#include <string>
+
+#include "host/filter_module.h"
+
+const FilterModule& Module();
+
+// Root of the TGA corpus written by other programs; empty when it is absent.
+std::string CorpusDirectory();
+
+#endif  // TGAFILTER_TESTS_MODULE_UNDER_TEST_H

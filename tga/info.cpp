@@ -1,0 +1,51 @@
+// The information query: describes an open file from its 18 header bytes.
+#include <cstring>
+
+#include "support/redirected_io.h"
+#include "tga/header.h"
+#include "tga/jobs.h"
+
+namespace {
+
+const char kRunLengthName[] = "Run Length";
+static_assert(sizeof kRunLengthName <= COMPRESSION_NAME_CAPACITY, "compression name fits");
+
+// The widest row each accepted depth may have.
+bool widthWithinLimit(uint8_t pixelDepth, uint16_t width) {
+    switch (pixelDepth) {
+        case 8: return width <= 64000;
+        case 16: return width <= 32000;
+        case 24: return width <= 20000;
+        case 32: return width <= 16000;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+int32_t QueryTgaInfo(const InfoRequest& request) {
+    IoSeek(request.FileHandle, 0, SEEK_FROM_START);
+    uint8_t bytes[kTgaHeaderBytes];
+    if (IoRead(request.FileHandle, bytes, kTgaHeaderBytes) != static_cast<int32_t>(kTgaHeaderBytes)) {
+        return RESULT_FAILURE;
+    }
+    TgaHeader header = ParseTgaHeader(bytes);
+    const int32_t validation = ValidateTgaHeader(header);
+    if (validation != RESULT_SUCCESS) return validation;
+    // Unsupported depths and over-wide rows are plain refusals.
+    if (!widthWithinLimit(header.PixelDepth, header.Width)) return RESULT_FAILURE;
+
+    // Every test is behind us: a refused file leaves FileInfo as it came.
+    FileInfo& info = *request.Info;
+    info.Format = IsRunLengthImage(header) ? FORMAT_TGA_RLE : FORMAT_TGA;
+    info.Width = header.Width;
+    info.Height = header.Height;
+    info.BitsPerPixel = header.PixelDepth;
+    info.ColorOrder = TgaColorOrder(header);
+    info.ViewPerspective = TgaViewPerspective(header.ImageDescriptor);
+    const uint32_t bitsPerRow = static_cast<uint32_t>(info.BitsPerPixel) * static_cast<uint32_t>(info.Width);
+    info.ImageSize = (bitsPerRow + 31) / 32 * 4 * static_cast<uint32_t>(info.Height);
+    if (IsRunLengthImage(header)) std::memcpy(info.Compression, kRunLengthName, sizeof kRunLengthName);
+    if (info.BitsPerPixel == 16) info.Flags |= INFO_FLAG_16BIT;
+    return RESULT_SUCCESS;
+}
