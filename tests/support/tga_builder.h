@@ -1,0 +1,35 @@
+// Builds TGA files for tests, field by field, so that each test shows only
+// the fields it is about.
+#ifndef TGAFILTER_TESTS_TGA_BUILDER_H
+#define TGAFILTER_TESTS_TGA_BUILDER_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using Bytes = std::vector<uint8_t>;
+
+struct TgaFile {
+    uint8_t colorMapType = 0;
+    uint8_t imageType = 2;
+    uint16_t firstEntryIndex = 0;
+    uint16_t colorMapLength = 0;
+    uint8_t colorMapEntrySize = 0;
+    uint16_t xOrigin = 0;
+    uint16_t yOrigin = 0;
+    uint16_t width = 0;
+    uint16_t height = 0;
+    uint8_t pixelDepth = 24;
+    uint8_t imageDescriptor = 0;
+    std::string imageId;  // its length is IdLength
+    Bytes colorMap;       // stored colour-map bytes, written as they are
+    Bytes pixels;         // pixel data, raw rows or packets, written as they are
+    Bytes trailer;        // anything behind the pixel data
+
+    // The 18 header bytes.
+    Bytes Header() const;
+    // The whole file: header, image ID, colour map, pixels, trailer.
+    Bytes Build() const;
+};
+
+#endif  // TGAFILTER_TESTS_TGA_BUILDER_H
