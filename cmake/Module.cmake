@@ -35,8 +35,12 @@ if(WIN32)
 else()
   target_link_libraries(tgafilter PRIVATE imgkernel)
   target_link_options(tgafilter PRIVATE
-                      -Wl,--version-script=${PROJECT_SOURCE_DIR}/filter/exports.map
-                      -Wl,--no-undefined)
+                      -Wl,--version-script=${PROJECT_SOURCE_DIR}/filter/exports.map)
+  # Sanitizer runtimes live in the executable, so only a plain build can
+  # insist that the module resolves every symbol at link time.
+  if(NOT TGAFILTER_SANITIZE)
+    target_link_options(tgafilter PRIVATE -Wl,--no-undefined)
+  endif()
   set_target_properties(tgafilter PROPERTIES BUILD_RPATH "$ORIGIN"
                                              LINK_DEPENDS ${PROJECT_SOURCE_DIR}/filter/exports.map)
 endif()

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds every target and runs every suite: the
+# native build, the win32 DLL with its suites under Wine, and the native
+# suites again under AddressSanitizer/UndefinedBehaviorSanitizer and
+# ThreadSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+
+presets=(native win32 asan tsan)
+for preset in "${presets[@]}"; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+done
+
+failed=()
+for preset in "${presets[@]}"; do
+  echo "== tests: $preset"
+  ctest --preset "$preset" || failed+=("$preset")
+done
+
+if [ "${#failed[@]}" -gt 0 ]; then
+  echo "failed: ${failed[*]}"
+  exit 1
+fi
+echo "all suites passed: ${presets[*]}"
