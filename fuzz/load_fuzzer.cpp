@@ -1,0 +1,96 @@
+// Feeds arbitrary bytes to fltInfo and fltLoad as a TGA file, with request
+// fields taken from the input too. Beyond the sanitizers' own checks, every
+// call must close what it opened and give back every kernel block.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "host/filter_module.h"
+#include "host/imgkernel/imgkernel_controls.h"
+#include "tests/support/memory_host.h"
+
+namespace {
+
+void require(bool condition) {
+    if (!condition) std::abort();
+}
+
+// The module, loaded once, with the calling thread's context already made so
+// that the kernel's block count is steady from one input to the next.
+const FilterModule& module() {
+    static FilterModule instance(DefaultFilterModulePath());
+    static const bool warmedUp = [] {
+        require(instance.Loaded());
+        FileInfo info{};
+        InfoRequest request{};
+        request.FileHandle = -1;
+        request.Info = &info;
+        instance.Info(&request);
+        return true;
+    }();
+    (void)warmedUp;
+    return instance;
+}
+
+// Reads every byte of every delivered row, so that a row shorter than the
+// file row shows up as an out-of-bounds read.
+int32_t FLTAPI touchRow(uintptr_t rowBytes, BitmapDescriptor*, const uint8_t* row, uint32_t flags,
+                        int32_t, int32_t rowCount, uintptr_t) {
+    require(row != nullptr && rowCount == 1 && (flags & ROW_BASE) == ROW_BASE);
+    volatile uint8_t sink = 0;
+    for (uintptr_t i = 0; i < rowBytes; ++i) sink = sink ^ row[i];
+    return RESULT_SUCCESS;
+}
+
+uintptr_t fileRowBytes(const Bytes& file) {
+    if (file.size() < 18) return 0;
+    const uintptr_t width = file[12] | (file[13] << 8);
+    return width * ((file[16] + 7u) / 8u);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzedDataProvider input(data, size);
+    static const int32_t kDepths[] = {1, 4, 8, 16, 24, 32, 2};
+    const int32_t targetDepth = input.PickValueInArray(kDepths);
+    const int32_t targetWidth = input.ConsumeIntegralInRange<int32_t>(0, 70000);
+    const uint32_t bufferSize = input.ConsumeIntegralInRange<uint32_t>(0, 20000);
+    const uint32_t readLimit = input.ConsumeIntegralInRange<uint32_t>(0, 64);
+    const int32_t firstRow = input.ConsumeIntegral<int32_t>();
+    const int32_t rowCount = input.ConsumeIntegralInRange<int32_t>(-2, 300);
+    const Bytes file = input.ConsumeRemainingBytes<uint8_t>();
+
+    const FilterModule& filter = module();
+    MemoryHost host;
+    host.PutFile("input.tga", file);
+    host.LimitReads(readLimit);
+    const uint32_t blocksBefore = ImgBlocksOutstanding();
+
+    FileInfo info{};
+    InfoRequest infoRequest{};
+    infoRequest.FileHandle = host.OpenForHost("input.tga");
+    infoRequest.Info = &info;
+    infoRequest.HostContext = host.Context();
+    filter.Info(&infoRequest);
+
+    BitmapDescriptor bitmap{};
+    bitmap.BitsPerPixel = targetDepth;
+    bitmap.Width = targetWidth;
+    LoadRequest request{};
+    request.FileName = "input.tga";
+    request.Bitmap = &bitmap;
+    request.RowCallback = touchRow;
+    request.CallbackParam = fileRowBytes(file);
+    request.BufferSize = bufferSize;
+    request.FirstRow = firstRow;
+    request.RowCount = rowCount;
+    request.HostContext = host.Context();
+    filter.Load(&request);
+    ImgForgetPalette(&bitmap);
+
+    require(host.OpenHandles() == 0);
+    require(ImgBlocksOutstanding() == blocksBefore);
+    return 0;
+}
