@@ -1,0 +1,64 @@
+#include "tga/header_writer.h"
+
+#include "support/redirected_io.h"
+#include "tga/header.h"
+
+namespace {
+
+constexpr uint16_t kWrittenMapEntries = PALETTE_CAPACITY;
+constexpr uint8_t kWrittenMapEntryBits = 24;
+constexpr uint32_t kWrittenMapBytes = kWrittenMapEntries * 3;
+
+// FetchRow numbers rows as the bitmap stores them in its own view, and the
+// row loop walks them upwards for VIEW_BOTTOM_LEFT and downwards for every
+// other view. The bits say where that leaves the rows and pixels in the file.
+uint8_t originBits(int32_t preparedView) {
+    switch (preparedView) {
+        case VIEW_TOP_RIGHT: return kTgaRightToLeft;
+        case VIEW_BOTTOM_RIGHT: return kTgaTopFirst | kTgaRightToLeft;
+        default: return 0;  // bottom-left, top-left and views no host defines
+    }
+}
+
+TgaHeader headerFor(const BitmapDescriptor& prepared, int32_t bitsPerPixel, bool runLength) {
+    const bool colorMapped = bitsPerPixel == 8;
+    TgaHeader header{};
+    if (colorMapped) {
+        header.ColorMapType = 1;
+        header.ImageType = runLength ? kTgaColorMappedRle : kTgaColorMapped;
+        header.ColorMapLength = kWrittenMapEntries;
+        header.ColorMapEntrySize = kWrittenMapEntryBits;
+    } else {
+        header.ImageType = runLength ? kTgaTrueColorRle : kTgaTrueColor;
+    }
+    header.Width = static_cast<uint16_t>(prepared.Width);
+    header.Height = static_cast<uint16_t>(prepared.Height);
+    header.PixelDepth = static_cast<uint8_t>(bitsPerPixel);
+    // No attribute bits, not even the alpha bits of 32-bit output.
+    header.ImageDescriptor = originBits(prepared.ViewPerspective);
+    return header;
+}
+
+bool writeWhole(int32_t file, const uint8_t* bytes, uint32_t count) {
+    return IoWrite(file, bytes, count) == static_cast<int32_t>(count);
+}
+
+}  // namespace
+
+int32_t WriteTgaHeader(int32_t file, const BitmapDescriptor& prepared, int32_t bitsPerPixel,
+                       const PaletteBlock* palette, bool runLength) {
+    uint8_t header[kTgaHeaderBytes];
+    SerializeTgaHeader(headerFor(prepared, bitsPerPixel, runLength), header);
+    if (!writeWhole(file, header, kTgaHeaderBytes)) return RESULT_WRITE_FAILED;
+    if (bitsPerPixel != 8) return RESULT_SUCCESS;
+
+    // Blue, green, red of every entry; the reserved byte stays behind.
+    uint8_t map[kWrittenMapBytes];
+    for (uint32_t i = 0; i < kWrittenMapEntries; ++i) {
+        const PaletteEntry& entry = palette->Entries[i];
+        map[3 * i] = entry.Blue;
+        map[3 * i + 1] = entry.Green;
+        map[3 * i + 2] = entry.Red;
+    }
+    return writeWhole(file, map, kWrittenMapBytes) ? RESULT_SUCCESS : RESULT_WRITE_FAILED;
+}
