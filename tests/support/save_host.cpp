@@ -130,7 +130,8 @@ int32_t SaveHost::Fetch(BitmapDescriptor* prepared, void* rowBuffer, int32_t row
     if (++fetches_ == failingFetch_) return fetchFailure_;
     if (!known) return kNoSuchRow;
     const Bytes& row = rows_[static_cast<std::size_t>(rowIndex)];
-    std::memcpy(rowBuffer_.data(), row.data(), std::min(row.size(), rowBuffer_.size()));
+    const std::size_t filled = std::min(row.size(), rowBuffer_.size());
+    if (filled > 0) std::memcpy(rowBuffer_.data(), row.data(), filled);
     return RESULT_SUCCESS;
 }
 
