@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/imgkernel/imgkernel_controls.h"
+#include "tests/support/joined_bytes.h"
 #include "tests/support/memory_host.h"
 #include "tests/support/module_under_test.h"
 #include "tests/support/save_host.h"
@@ -13,12 +14,6 @@
 namespace {
 
 constexpr uint8_t V = 'V', W = 'W', X = 'X', Y = 'Y', Z = 'Z';
-
-Bytes join(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const Bytes& part : parts) out.insert(out.end(), part.begin(), part.end());
-    return out;
-}
 
 // count copies of one pixel.
 Bytes same(const Bytes& pixel, std::size_t count) {
@@ -34,7 +29,7 @@ Bytes distinct(std::size_t count, std::size_t from = 0) {
     return out;
 }
 
-Bytes packet(uint8_t header, const Bytes& pixels) { return join({{header}, pixels}); }
+Bytes packet(uint8_t header, const Bytes& pixels) { return Join({{header}, pixels}); }
 
 struct SavedRow {
     int32_t result;
@@ -97,17 +92,17 @@ TEST(RleEncoder, EncodesRowsIntoPacketsThatNeverOutgrowTheirPixels) {
         {"run of 256", 8, same({V}, 256), {0xFF, V, 0xFF, V}},
         {"run of 257", 8, same({V}, 257), {0xFF, V, 0xFF, V, 0x80, V}},
         {"128 different", 8, distinct(128),
-         join({packet(0x7E, distinct(127)), packet(0x00, distinct(1, 127))})},
+         Join({packet(0x7E, distinct(127)), packet(0x00, distinct(1, 127))})},
         {"129 different", 8, distinct(129),
-         join({packet(0x7F, distinct(128)), packet(0x00, distinct(1, 128))})},
+         Join({packet(0x7F, distinct(128)), packet(0x00, distinct(1, 128))})},
         {"130 different", 8, distinct(130),
-         join({packet(0x7F, distinct(128)), packet(0x00, distinct(1, 128)), packet(0x00, distinct(1, 129))})},
-        {"four raw, then a run of 200", 8, join({{V, W, X, Y}, same({Z}, 200)}),
+         Join({packet(0x7F, distinct(128)), packet(0x00, distinct(1, 128)), packet(0x00, distinct(1, 129))})},
+        {"four raw, then a run of 200", 8, Join({{V, W, X, Y}, same({Z}, 200)}),
          {0x03, V, W, X, Y, 0xFF, Z, 0xC7, Z}},
-        {"run of 32767", 8, same({V}, 32767), join({repeatedPackets({0xFF, V}, 255), {0xFE, V}})},
+        {"run of 32767", 8, same({V}, 32767), Join({repeatedPackets({0xFF, V}, 255), {0xFE, V}})},
         {"16 bits, two equal", 16, {1, 2, 1, 2}, {0x81, 1, 2}},
-        {"24 bits, run and single", 24, join({P, P, Q}), join({packet(0x81, P), packet(0x00, Q)})},
-        {"32 bits, one pixel", 32, A, join({packet(0x00, A)})},
+        {"24 bits, run and single", 24, Join({P, P, Q}), Join({packet(0x81, P), packet(0x00, Q)})},
+        {"32 bits, one pixel", 32, A, Join({packet(0x00, A)})},
     };
     for (const EncoderCase& c : cases) expectEncoding(c);
 }
@@ -118,17 +113,17 @@ TEST(RleEncoder, CutsRunsAndRawStretchesBeyond32767PixelsIntoPackets) {
     const Bytes rawOf40000 = [] {
         Bytes out;  // 39999 pixels gathered, then the last one by itself
         for (std::size_t start = 0; start + 128 <= 39999; start += 128) {
-            out = join({out, packet(0x7F, distinct(128, start))});
+            out = Join({out, packet(0x7F, distinct(128, start))});
         }
-        return join({out, packet(0x3E, distinct(63, 39936)), packet(0x00, distinct(1, 39999))});
+        return Join({out, packet(0x3E, distinct(63, 39936)), packet(0x00, distinct(1, 39999))});
     }();
     const std::vector<EncoderCase> cases = {
         {"run of 32768", 8, same({V}, 32768), repeatedPackets({0xFF, V}, 256)},
-        {"run of 32769", 8, same({V}, 32769), join({repeatedPackets({0xFF, V}, 256), {0x80, V}})},
-        {"run of 65535", 8, same({V}, 65535), join({repeatedPackets({0xFF, V}, 511), {0xFE, V}})},
+        {"run of 32769", 8, same({V}, 32769), Join({repeatedPackets({0xFF, V}, 256), {0x80, V}})},
+        {"run of 65535", 8, same({V}, 65535), Join({repeatedPackets({0xFF, V}, 511), {0xFE, V}})},
         {"raw stretch of 40000", 8, distinct(40000), rawOf40000},
-        {"raw stretch, then a run of 40000", 16, join({{1, 0, 2, 0}, same({7, 7}, 40000)}),
-         join({packet(0x01, {1, 0, 2, 0}), repeatedPackets({0xFF, 7, 7}, 312), {0xBF, 7, 7}})},
+        {"raw stretch, then a run of 40000", 16, Join({{1, 0, 2, 0}, same({7, 7}, 40000)}),
+         Join({packet(0x01, {1, 0, 2, 0}), repeatedPackets({0xFF, 7, 7}, 312), {0xBF, 7, 7}})},
     };
     for (const EncoderCase& c : cases) expectEncoding(c);
 }

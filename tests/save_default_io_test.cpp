@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/joined_bytes.h"
 #include "tests/support/memory_host.h"
 #include "tests/support/module_under_test.h"
 #include "tests/support/save_host.h"
@@ -39,9 +40,7 @@ TEST(SaveWithKernelRoutines, SavingOverALongerFileLeavesOnlyTheNewFile) {
 
     ASSERT_EQ(result, RESULT_SUCCESS);
     const Bytes header = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 24, 0};
-    Bytes expected = header;
-    for (int32_t row : {0, 1}) expected.insert(expected.end(), bitmap.Row(row).begin(), bitmap.Row(row).end());
-    EXPECT_EQ(readFile(path), expected);
+    EXPECT_EQ(readFile(path), Join({header, bitmap.Row(0), bitmap.Row(1)}));
     EXPECT_TRUE(unused.Calls().empty());
     EXPECT_EQ(bitmap.Releases(), 1);
     std::remove(path.c_str());

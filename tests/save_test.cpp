@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/imgkernel/imgkernel_controls.h"
+#include "tests/support/joined_bytes.h"
 #include "tests/support/memory_host.h"
 #include "tests/support/module_under_test.h"
 #include "tests/support/save_host.h"
@@ -13,12 +14,6 @@
 namespace {
 
 const char kName[] = "out.tga";
-
-Bytes join(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const Bytes& part : parts) out.insert(out.end(), part.begin(), part.end());
-    return out;
-}
 
 Bytes headerOf(const Bytes& file) { return Bytes(file.begin(), file.begin() + std::min<std::size_t>(18, file.size())); }
 
@@ -69,7 +64,7 @@ TEST_F(Save, EightBitFileIsHeaderColourMapAndRows) {
                           0x00, 0x00, 0x00, 0x03, 0x00, 0x02, 0x00, 0x08, 0x00};
     const Bytes file = host.FileBytes(kName);
     EXPECT_EQ(file.size(), 792u);
-    EXPECT_EQ(file, join({header, colorMap, bitmap.Row(0), bitmap.Row(1)}));
+    EXPECT_EQ(file, Join({header, colorMap, bitmap.Row(0), bitmap.Row(1)}));
     EXPECT_EQ(writeAmounts(host), (std::vector<int64_t>{18, 768, 3, 3}));
     const std::vector<IoCall> opens = host.CallsOf(IoKind::Open);
     ASSERT_EQ(opens.size(), 1u);
@@ -111,7 +106,7 @@ TEST_F(Save, EveryFormatButRunLengthIsUncompressed) {
         SaveRequest request = bitmap.Request(kName, format);
         ASSERT_EQ(Module().Save(&request), RESULT_SUCCESS);
         const Bytes header = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 24, 0};
-        EXPECT_EQ(io.FileBytes(kName), join({header, bitmap.Row(0), bitmap.Row(1)}));
+        EXPECT_EQ(io.FileBytes(kName), Join({header, bitmap.Row(0), bitmap.Row(1)}));
     }
 }
 
@@ -205,7 +200,7 @@ TEST_F(Save, SourceViewOrdersTheRowsAndPreparedViewSetsTheOriginBits) {
             ASSERT_GE(file.size(), 18u);
             EXPECT_EQ(file[17], c.imageDescriptor);
             if (format == FORMAT_TGA) {
-                EXPECT_EQ(file, join({headerOf(file), bitmap.Row(c.rows[0]), bitmap.Row(c.rows[1]),
+                EXPECT_EQ(file, Join({headerOf(file), bitmap.Row(c.rows[0]), bitmap.Row(c.rows[1]),
                                       bitmap.Row(c.rows[2])}));
             }
         }
@@ -240,7 +235,7 @@ TEST_F(Save, FailedFetchLeavesTheRowsWrittenBeforeIt) {
         EXPECT_EQ(bitmap.FetchedRows(), (std::vector<int32_t>{0, 1}));
         EXPECT_EQ(io.CallsOf(IoKind::Write).size(), 2u);  // header and the first row
         if (format == FORMAT_TGA) {
-            EXPECT_EQ(io.FileBytes(kName), join({headerOf(io.FileBytes(kName)), bitmap.Row(0)}));
+            EXPECT_EQ(io.FileBytes(kName), Join({headerOf(io.FileBytes(kName)), bitmap.Row(0)}));
         }
         expectHandedBack(io, bitmap);
     }
