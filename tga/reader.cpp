@@ -1,4 +1,164 @@
+// The load operation: opens a TGA file, builds the target bitmap's palette and
+// hands the pixel rows to the host one at a time, as the file stores them.
+#include "support/kernel_block.h"
+#include "support/redirected_io.h"
+#include "tga/colormap.h"
+#include "tga/header.h"
 #include "tga/jobs.h"
+#include "tga/read_buffer.h"
+#include "tga/rle_decoder.h"
 
-// The load operation is not built yet.
-int32_t LoadTgaImage(const LoadRequest& /*request*/) { return RESULT_FAILURE; }
+namespace {
+
+// Run-length data is read ahead through 2 to 8 KiB whatever the host asks;
+// when memory is short the block is halved down to this floor.
+constexpr uint32_t kRunLengthReadMin = 2048;
+constexpr uint32_t kRunLengthReadMax = 8192;
+constexpr uint32_t kRunLengthReadFloor = 128;
+
+// The row buffer holds a few pixels more than the wider row.
+constexpr uint64_t kRowSlackPixels = 4;
+
+constexpr int64_t kLargestSeekStep = INT32_MAX;
+
+struct RowRange {
+    int32_t start;
+    int32_t end;  // one past the last row delivered
+};
+
+bool acceptedTargetDepth(int32_t bitsPerPixel) {
+    switch (bitsPerPixel) {
+        case 1: case 4: case 8: case 16: case 24: case 32: return true;
+        default: return false;
+    }
+}
+
+int32_t readHeader(int32_t file, TgaHeader& header) {
+    uint8_t bytes[kTgaHeaderBytes];
+    if (IoRead(file, bytes, kTgaHeaderBytes) != static_cast<int32_t>(kTgaHeaderBytes)) {
+        return RESULT_READ_FAILED;
+    }
+    header = ParseTgaHeader(bytes);
+    return ValidateTgaHeader(header) == RESULT_SUCCESS ? RESULT_SUCCESS : RESULT_BAD_FORMAT;
+}
+
+// The image ID is read to get past it; its text is of no use to a load.
+int32_t readImageId(int32_t file, const TgaHeader& header) {
+    if (header.IdLength == 0) return RESULT_SUCCESS;
+    uint8_t id[UINT8_MAX];
+    return IoRead(file, id, header.IdLength) == header.IdLength ? RESULT_SUCCESS : RESULT_READ_FAILED;
+}
+
+// Room for the deeper and the wider of the file row and the bitmap row. The
+// product needs 64 bits: a bitmap may claim any width.
+uint64_t rowBufferBytes(const TgaHeader& header, const BitmapDescriptor& bitmap) {
+    const uint64_t bits = bitmap.BitsPerPixel > header.PixelDepth
+                              ? static_cast<uint64_t>(bitmap.BitsPerPixel) : header.PixelDepth;
+    const uint64_t pixels = bitmap.Width > header.Width
+                                ? static_cast<uint64_t>(bitmap.Width) : header.Width;
+    return (bits + 7) / 8 * (pixels + kRowSlackPixels);
+}
+
+// Takes the run-length read block; gives its size, or 0 when not even the
+// floor can be had.
+uint32_t takeRunLengthReadBlock(KernelBlock& block, uint32_t requested) {
+    uint32_t size = requested < kRunLengthReadMin   ? kRunLengthReadMin
+                    : requested > kRunLengthReadMax ? kRunLengthReadMax
+                                                    : requested;
+    while (!block.Reset(size)) {
+        size /= 2;
+        if (size < kRunLengthReadFloor) return 0;
+    }
+    return size;
+}
+
+// The stored rows an uncompressed load delivers. Bottom-left files count the
+// wanted band from the end of the stored rows, all others from the start.
+// False when rows are wanted that lie outside the image; worked out in 64
+// bits so that no FirstRow or RowCount can wrap.
+bool wantedStoredRows(const LoadRequest& request, int32_t view, uint16_t height, RowRange& range) {
+    range = RowRange{0, 0};
+    if (request.RowCount <= 0) return true;
+    const int64_t count = request.RowCount;
+    const int64_t start = view == VIEW_BOTTOM_LEFT ? height - count - request.FirstRow : request.FirstRow;
+    if (start < 0 || start + count > height) return false;
+    range = RowRange{static_cast<int32_t>(start), static_cast<int32_t>(start + count)};
+    return true;
+}
+
+// Moves forward in steps that each fit a 32-bit offset: a band deep inside a
+// large file may lie beyond 2 GiB.
+void seekForward(int32_t file, uint64_t offset) {
+    while (offset > 0) {
+        const uint64_t step = offset < kLargestSeekStep ? offset : kLargestSeekStep;
+        IoSeek(file, static_cast<int32_t>(step), SEEK_FROM_CURRENT);
+        offset -= step;
+    }
+}
+
+uint32_t rowFlags(const RowRange& range, int32_t row, bool compressed) {
+    uint32_t flags = ROW_BASE;
+    if (row == range.start) flags |= ROW_FIRST;
+    if (row == range.end - 1) flags |= ROW_LAST;
+    if (!compressed) flags |= ROW_UNCOMPRESSED;
+    return flags;
+}
+
+}  // namespace
+
+int32_t LoadTgaImage(const LoadRequest& request) {
+    BitmapDescriptor& bitmap = *request.Bitmap;
+    if (!acceptedTargetDepth(bitmap.BitsPerPixel)) return RESULT_BAD_BITS_PER_PIXEL;
+    if (request.FileName == nullptr) return RESULT_NO_FILE_NAME;
+    OpenedFile file(IoOpen(request.FileName, OPEN_READ_ONLY, PERMIT_READ));
+    if (!file.IsOpen()) return RESULT_OPEN_FAILED;
+
+    TgaHeader header;
+    int32_t result = readHeader(file.Handle(), header);
+    if (result == RESULT_SUCCESS) result = readImageId(file.Handle(), header);
+    uint32_t mapBytes = 0;
+    if (result == RESULT_SUCCESS) result = ReadColorMap(file.Handle(), header, bitmap, mapBytes);
+    if (result != RESULT_SUCCESS) return result;
+
+    const bool compressed = IsRunLengthImage(header);
+    const uint32_t bytesPerPixel = TgaBytesPerPixel(header.PixelDepth);
+    const uint32_t fileRowBytes = bytesPerPixel * header.Width;  // at most 32 x 65535
+    IoSeek(file.Handle(), static_cast<int32_t>(kTgaHeaderBytes + header.IdLength + mapBytes),
+           SEEK_FROM_START);
+    const int32_t view = TgaViewPerspective(header.ImageDescriptor);
+    bitmap.ViewPerspective = view;
+    bitmap.ColorOrder = TgaColorOrder(header);
+
+    const uint64_t rowBytes = rowBufferBytes(header, bitmap);
+    if (rowBytes > UINT32_MAX) return RESULT_NO_MEMORY;
+    KernelBlock rowBuffer(static_cast<uint32_t>(rowBytes));
+    if (!rowBuffer.IsHeld()) return RESULT_NO_MEMORY;
+
+    KernelBlock readBlock;
+    uint32_t readCapacity = request.BufferSize;
+    RowRange range{0, header.Height};
+    if (compressed) {
+        readCapacity = takeRunLengthReadBlock(readBlock, request.BufferSize);
+        if (readCapacity == 0) return RESULT_FAILURE;
+    } else {
+        if (!readBlock.Reset(readCapacity)) return RESULT_FAILURE;
+        if (!wantedStoredRows(request, view, header.Height, range)) return RESULT_BAD_PARAMETER;
+        if (range.start < range.end) {
+            seekForward(file.Handle(), static_cast<uint64_t>(range.start) * fileRowBytes);
+        }
+    }
+
+    ReadBuffer source(file.Handle(), readBlock.Bytes(), readCapacity);
+    RleDecoder decoder(source, bytesPerPixel);
+    uint8_t* const row = rowBuffer.Bytes();
+    for (int32_t current = range.start; current < range.end; ++current) {
+        const bool filled =
+            compressed ? decoder.DecodeRow(row, header.Width) : source.CopyTo(row, fileRowBytes);
+        if (!filled) return RESULT_READ_FAILED;
+        result = request.RowCallback(request.CallbackParam, &bitmap, row,
+                                     rowFlags(range, current, compressed), current - range.start, 1,
+                                     request.UserData);
+        if (result != RESULT_SUCCESS) return result;
+    }
+    return RESULT_SUCCESS;
+}

@@ -1,0 +1,108 @@
+#include "tga/colormap.h"
+
+#include "kernel/kernel.h"
+#include "support/redirected_io.h"
+#include "tga/bit_fields.h"
+
+namespace {
+
+// A map that is read must fit this many bytes and PALETTE_CAPACITY entries.
+constexpr uint32_t kStoredMapCapacity = 1024;
+
+uint32_t entryBytesOf(const TgaHeader& header) { return (header.ColorMapEntrySize + 7u) / 8u; }
+
+// Entries of 24 bits and more keep a byte per channel; narrower ones pack a
+// third of their bits into each channel (5 for the usual 15- and 16-bit ones).
+uint32_t bitsPerChannelOf(const TgaHeader& header) {
+    const uint32_t bits = header.ColorMapEntrySize / 3u;
+    return bits < 8 ? bits : 8;
+}
+
+// One stored entry, blue first, as a palette colour.
+PaletteEntry convertEntry(const TgaHeader& header, const uint8_t* stored) {
+    PaletteEntry entry{};
+    const uint32_t bitsPerChannel = bitsPerChannelOf(header);
+    if (bitsPerChannel == 8) {
+        entry.Blue = stored[0];
+        entry.Green = stored[1];
+        entry.Red = stored[2];
+        // Only 4-byte entries carry the reserved byte; wider ones lose their rest.
+        if (entryBytesOf(header) == 4) entry.Reserved = stored[3];
+        return entry;
+    }
+    uint8_t channels[3];
+    for (uint32_t channel = 0; channel < 3; ++channel) {
+        uint8_t field;
+        ExtractBits(stored, channel * bitsPerChannel, bitsPerChannel, &field);
+        // A 5-bit value of 31 becomes 248: the low bits stay 0.
+        channels[channel] = ReverseBits(field);
+    }
+    entry.Blue = channels[0];
+    entry.Green = channels[1];
+    entry.Red = channels[2];
+    return entry;
+}
+
+// Reads the whole stored map with one read and converts it. Stored entry j is
+// the colour of index FirstEntryIndex + j: the map's first entry need not be
+// index 0. False when the map is too large or cut short.
+bool readStoredMap(int32_t file, const TgaHeader& header, uint32_t mapBytes,
+                   PaletteEntry (&palette)[PALETTE_CAPACITY], uint32_t& paletteCount) {
+    if (mapBytes > kStoredMapCapacity || header.ColorMapLength > PALETTE_CAPACITY) return false;
+    uint8_t stored[kStoredMapCapacity];
+    if (IoRead(file, stored, mapBytes) != static_cast<int32_t>(mapBytes)) return false;
+    const uint32_t entryBytes = entryBytesOf(header);
+    for (uint32_t j = 0; j < header.ColorMapLength && header.FirstEntryIndex + j < PALETTE_CAPACITY;
+         ++j) {
+        palette[header.FirstEntryIndex + j] = convertEntry(header, stored + j * entryBytes);
+    }
+    paletteCount = header.FirstEntryIndex + static_cast<uint32_t>(header.ColorMapLength);
+    return true;
+}
+
+// Grey images of any depth, and true-colour images of a byte per pixel, get a
+// ramp; colour-mapped images never do.
+bool takesGreyRamp(const TgaHeader& header) {
+    switch (header.ImageType) {
+        case kTgaGrey:
+        case kTgaGreyRle:
+            return true;
+        case kTgaTrueColor:
+        case kTgaTrueColorRle:
+            return header.PixelDepth <= 8;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+int32_t ReadColorMap(int32_t file, const TgaHeader& header, BitmapDescriptor& bitmap,
+                     uint32_t& mapBytes) {
+    PaletteEntry palette[PALETTE_CAPACITY] = {};
+    uint32_t paletteCount = header.ColorMapLength;
+    mapBytes = 0;
+    if (header.ColorMapType == 1 && header.ColorMapLength > 0) {
+        // At most 32 bytes times 65535 entries: no overflow.
+        mapBytes = entryBytesOf(header) * header.ColorMapLength;
+        if (header.PixelDepth > 8) {
+            // Deeper images carry their colours in the pixels: the map is passed over.
+            IoSeek(file, static_cast<int32_t>(mapBytes), SEEK_FROM_CURRENT);
+        } else if (!readStoredMap(file, header, mapBytes, palette, paletteCount)) {
+            return RESULT_BAD_FORMAT;
+        }
+    }
+    if (takesGreyRamp(header)) {
+        // The ramp keeps reserved bytes that a 4-byte map entry gave.
+        for (uint32_t i = 0; i < PALETTE_CAPACITY; ++i) {
+            palette[i].Blue = palette[i].Green = palette[i].Red = static_cast<uint8_t>(i);
+        }
+        paletteCount = PALETTE_CAPACITY;
+    }
+    if (paletteCount > PALETTE_CAPACITY) paletteCount = PALETTE_CAPACITY;
+    bitmap.PaletteCount = static_cast<int32_t>(paletteCount);
+    if (paletteCount > 0 && header.PixelDepth <= 8) {
+        ImgSetPalette(&bitmap, palette, static_cast<int32_t>(paletteCount));
+    }
+    return RESULT_SUCCESS;
+}

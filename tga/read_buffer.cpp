@@ -1,0 +1,27 @@
+#include "tga/read_buffer.h"
+
+#include <cstring>
+
+#include "support/redirected_io.h"
+
+bool ReadBuffer::CopyTo(uint8_t* destination, uint32_t count) {
+    while (count > 0) {
+        if (position_ == valid_ && !refill()) return false;
+        const uint32_t unread = valid_ - position_;
+        const uint32_t taken = unread < count ? unread : count;
+        std::memcpy(destination, block_ + position_, taken);
+        position_ += taken;
+        destination += taken;
+        count -= taken;
+    }
+    return true;
+}
+
+bool ReadBuffer::refill() {
+    const int32_t got = IoRead(file_, block_, capacity_);
+    if (got <= 0) return false;
+    // A host that claims more than it was asked for gets no more than that.
+    valid_ = static_cast<uint32_t>(got) < capacity_ ? static_cast<uint32_t>(got) : capacity_;
+    position_ = 0;
+    return valid_ > 0;
+}

@@ -1,0 +1,31 @@
+// File data read ahead into one block: every fill is one read call, so rows,
+// packets and pixels never cost a call of their own.
+#ifndef TGAFILTER_TGA_READ_BUFFER_H
+#define TGAFILTER_TGA_READ_BUFFER_H
+
+#include <stdint.h>
+
+class ReadBuffer {
+public:
+    // The block belongs to the caller and must outlive the buffer.
+    ReadBuffer(int32_t file, uint8_t* block, uint32_t capacity)
+        : file_(file), block_(block), capacity_(capacity) {}
+
+    // Copies count bytes to destination in blocks, refilling only when a byte
+    // is wanted and none is left. False when the file gives no more bytes
+    // (end of data or a failed read) before count bytes are copied.
+    bool CopyTo(uint8_t* destination, uint32_t count);
+
+private:
+    bool refill();
+
+    int32_t file_;
+    uint8_t* block_;
+    uint32_t capacity_;
+    // Bytes the last fill gave, and the next one to hand out: a short fill is
+    // just a smaller one, and nothing past it is ever used.
+    uint32_t valid_ = 0;
+    uint32_t position_ = 0;
+};
+
+#endif  // TGAFILTER_TGA_READ_BUFFER_H
