@@ -1,0 +1,71 @@
+#include "tests/support/load_run.h"
+
+#include <algorithm>
+
+#include "host/imgkernel/imgkernel_controls.h"
+#include "tests/support/module_under_test.h"
+#include "tests/support/save_host.h"
+
+namespace {
+
+uint16_t little16(const Bytes& file, size_t offset) {
+    return static_cast<uint16_t>(file[offset] | (file[offset + 1] << 8));
+}
+
+}  // namespace
+
+size_t FileRowBytes(const Bytes& file) {
+    if (file.size() < 18) return 0;
+    return static_cast<size_t>(little16(file, 12)) * ((file[16] + 7u) / 8u);
+}
+
+LoadRun::LoadRun(const Bytes& file) : rows(FileRowBytes(file)) {
+    host.PutFile(kFileName, file);
+    ImgForgetPalette(&bitmap);
+    bitmap.BitsPerPixel = 32;
+    bitmap.Width = file.size() >= 18 ? little16(file, 12) : 0;
+    request.FileName = kFileName;
+    request.Bitmap = &bitmap;
+    request.BufferSize = 4096;
+    request.FirstRow = 0;
+    request.RowCount = file.size() >= 18 ? little16(file, 14) : 0;
+    request.HostContext = host.Context();
+    rows.Attach(request);
+}
+
+// The kernel keeps palettes by bitmap address; a later run may reuse this one.
+LoadRun::~LoadRun() { ImgForgetPalette(&bitmap); }
+
+int32_t LoadRun::Load() {
+    // The thread's context lives on once made: its blocks stay out of the count.
+    EnsureThreadContext(host);
+    host.ClearCalls();
+    blocksBefore_ = ImgBlocksOutstanding();
+    const int32_t result = Module().Load(&request);
+    blocksAfter_ = ImgBlocksOutstanding();
+    return result;
+}
+
+testing::AssertionResult LoadRun::CleanedUp() const {
+    if (host.OpenHandles() != 0) {
+        return testing::AssertionFailure() << host.OpenHandles() << " file(s) left open";
+    }
+    if (blocksAfter_ != blocksBefore_) {
+        return testing::AssertionFailure() << "kernel blocks before " << blocksBefore_ << ", after "
+                                           << blocksAfter_;
+    }
+    return testing::AssertionSuccess();
+}
+
+std::vector<IoCall> LoadRun::ReadsAfter(size_t leadingReads) const {
+    std::vector<IoCall> reads = host.CallsOf(IoKind::Read);
+    reads.erase(reads.begin(), reads.begin() + static_cast<std::ptrdiff_t>(std::min(leadingReads, reads.size())));
+    return reads;
+}
+
+std::vector<PaletteEntry> LoadRun::Palette() const {
+    std::vector<PaletteEntry> entries(PALETTE_CAPACITY);
+    const int32_t count = ImgLastPalette(&bitmap, entries.data());
+    entries.resize(count < 0 ? 0 : static_cast<size_t>(count));
+    return entries;
+}
