@@ -1,0 +1,33 @@
+// The host's own file access: its context record carries the I/O routines
+// that it uses itself and that the module uses for it.
+#ifndef TGAHOST_HOST_FILES_H
+#define TGAHOST_HOST_FILES_H
+
+#include <cstdint>
+#include <string>
+
+#include "filter/records.h"
+
+// A context record with the imaging kernel's default routines, which work on
+// real files by name.
+ThreadContext FileSystemContext();
+
+// A file opened for reading through a context's routines; closed when it goes.
+class HostFile {
+public:
+    HostFile(const ThreadContext& context, const std::string& name);
+    ~HostFile();
+    HostFile(const HostFile&) = delete;
+    HostFile& operator=(const HostFile&) = delete;
+
+    bool IsOpen() const { return handle_ != -1; }
+    int32_t Handle() const { return handle_; }
+    // Reads count bytes from offset; false unless all of them came.
+    bool ReadAt(int32_t offset, void* buffer, uint32_t count) const;
+
+private:
+    const IoRoutines& io_;
+    int32_t handle_;
+};
+
+#endif  // TGAHOST_HOST_FILES_H

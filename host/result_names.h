@@ -1,0 +1,11 @@
+// Words for the module's result codes, for messages a person reads.
+#ifndef TGAHOST_RESULT_NAMES_H
+#define TGAHOST_RESULT_NAMES_H
+
+#include <cstdint>
+#include <string>
+
+// "bad format (-9)", "failure (0)"; a value no code has is "result (5)".
+std::string DescribeResult(int32_t result);
+
+#endif  // TGAHOST_RESULT_NAMES_H

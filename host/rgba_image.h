@@ -1,0 +1,28 @@
+// A picture as the host works with it: top-down rows of R, G, B, A bytes.
+#ifndef TGAHOST_RGBA_IMAGE_H
+#define TGAHOST_RGBA_IMAGE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+constexpr std::size_t kRgbaBytes = 4;
+
+struct RgbaImage {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint8_t> pixels;  // width * height * 4 bytes, row 0 at the top
+
+    uint8_t* Row(int32_t y) { return pixels.data() + RowOffset(y); }
+    const uint8_t* Row(int32_t y) const { return pixels.data() + RowOffset(y); }
+    std::size_t RowBytes() const { return static_cast<std::size_t>(width) * kRgbaBytes; }
+
+private:
+    std::size_t RowOffset(int32_t y) const { return static_cast<std::size_t>(y) * RowBytes(); }
+};
+
+// Sizes the pixels for width x height; false, leaving the image empty, when
+// either is negative or the pixels would not fit in memory's address range.
+bool ResizeRgbaImage(RgbaImage& image, int32_t width, int32_t height);
+
+#endif  // TGAHOST_RGBA_IMAGE_H

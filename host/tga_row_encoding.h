@@ -1,0 +1,11 @@
+// Lays out RGBA rows as the true-colour rows fltSave writes.
+#ifndef TGAHOST_TGA_ROW_ENCODING_H
+#define TGAHOST_TGA_ROW_ENCODING_H
+
+#include <cstdint>
+
+// Writes width pixels at bitsPerPixel: 16 is 5-5-5 little-endian with the top
+// bit set for alpha of 128 and more, 24 is B, G, R and 32 is B, G, R, A.
+void RgbaToFileRow(const uint8_t* rgbaRow, int32_t width, int32_t bitsPerPixel, uint8_t* fileRow);
+
+#endif  // TGAHOST_TGA_ROW_ENCODING_H
