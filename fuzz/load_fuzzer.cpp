@@ -3,41 +3,19 @@
 // call must close what it opened and give back every kernel block.
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <cstdlib>
 #include <string>
 
-#include "host/filter_module.h"
+#include "fuzz/fuzz_module.h"
 #include "host/imgkernel/imgkernel_controls.h"
 #include "tests/support/memory_host.h"
 
 namespace {
 
-void require(bool condition) {
-    if (!condition) std::abort();
-}
-
-// The module, loaded once, with the calling thread's context already made so
-// that the kernel's block count is steady from one input to the next.
-const FilterModule& module() {
-    static FilterModule instance(DefaultFilterModulePath());
-    static const bool warmedUp = [] {
-        require(instance.Loaded());
-        FileInfo info{};
-        InfoRequest request{};
-        request.FileHandle = -1;
-        request.Info = &info;
-        instance.Info(&request);
-        return true;
-    }();
-    (void)warmedUp;
-    return instance;
-}
-
 // Reads every byte of every delivered row, so that a row shorter than the
 // file row shows up as an out-of-bounds read.
 int32_t FLTAPI touchRow(uintptr_t rowBytes, BitmapDescriptor*, const uint8_t* row, uint32_t flags,
                         int32_t, int32_t rowCount, uintptr_t) {
-    require(row != nullptr && rowCount == 1 && (flags & ROW_BASE) == ROW_BASE);
+    Require(row != nullptr && rowCount == 1 && (flags & ROW_BASE) == ROW_BASE);
     volatile uint8_t sink = 0;
     for (uintptr_t i = 0; i < rowBytes; ++i) sink = sink ^ row[i];
     return RESULT_SUCCESS;
@@ -62,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t rowCount = input.ConsumeIntegralInRange<int32_t>(-2, 300);
     const Bytes file = input.ConsumeRemainingBytes<uint8_t>();
 
-    const FilterModule& filter = module();
+    const FilterModule& filter = FuzzedModule();
     MemoryHost host;
     host.PutFile("input.tga", file);
     host.LimitReads(readLimit);
@@ -90,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     filter.Load(&request);
     ImgForgetPalette(&bitmap);
 
-    require(host.OpenHandles() == 0);
-    require(ImgBlocksOutstanding() == blocksBefore);
+    Require(host.OpenHandles() == 0);
+    Require(ImgBlocksOutstanding() == blocksBefore);
     return 0;
 }
