@@ -1,0 +1,116 @@
+// The reference host's conversions between the rows a TGA file stores and
+// top-down RGBA pictures: every depth, the pixel order of each view and the
+// rules for alpha.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "host/five_bit_channels.h"
+#include "host/tga_row_decoding.h"
+#include "host/tga_row_encoding.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+struct DecodeCase {
+    const char* what;
+    TgaPixelLayout layout;
+    Bytes fileRow;  // two pixels
+    Bytes rgba;
+};
+
+// Entries 1 and 2 are told apart by every channel.
+std::vector<PaletteEntry> TwoColourPalette() {
+    std::vector<PaletteEntry> palette(PALETTE_CAPACITY, PaletteEntry{0, 0, 0, 0});
+    palette[1] = PaletteEntry{10, 20, 30, 99};
+    palette[2] = PaletteEntry{40, 50, 60, 99};
+    return palette;
+}
+
+const DecodeCase kDecodeCases[] = {
+    {"8-bit indices through the palette, opaque", {8, false, true, VIEW_TOP_LEFT},
+     {1, 2}, {30, 20, 10, 255, 60, 50, 40, 255}},
+    {"8-bit grey through its ramp palette", {8, true, false, VIEW_BOTTOM_LEFT},
+     {2, 1}, {60, 50, 40, 255, 30, 20, 10, 255}},
+    {"right-to-left rows are mirrored", {8, false, false, VIEW_TOP_RIGHT},
+     {1, 2}, {60, 50, 40, 255, 30, 20, 10, 255}},
+    {"5-5-5 red and blue, little-endian", {16, false, false, VIEW_TOP_LEFT},
+     {0x00, 0x7C, 0x1F, 0x00}, {255, 0, 0, 255, 0, 0, 255, 255}},
+    {"5-5-5 mid grey rounds 16 to 132", {16, false, false, VIEW_TOP_LEFT},
+     {0x10, 0x42, 0xE0, 0x03}, {132, 132, 132, 255, 0, 255, 0, 255}},
+    {"5-5-5 attribute bit is not alpha", {16, false, true, VIEW_BOTTOM_LEFT},
+     {0xE0, 0x03, 0xE0, 0x83}, {0, 255, 0, 255, 0, 255, 0, 255}},
+    {"grey and alpha bytes", {16, true, true, VIEW_TOP_LEFT},
+     {9, 200, 7, 0}, {9, 9, 9, 200, 7, 7, 7, 0}},
+    {"grey with undeclared alpha is opaque", {16, true, false, VIEW_TOP_LEFT},
+     {9, 200, 7, 0}, {9, 9, 9, 255, 7, 7, 7, 255}},
+    {"24-bit B, G, R", {24, false, true, VIEW_TOP_LEFT},
+     {1, 2, 3, 4, 5, 6}, {3, 2, 1, 255, 6, 5, 4, 255}},
+    {"24-bit bottom-right rows are mirrored", {24, false, false, VIEW_BOTTOM_RIGHT},
+     {1, 2, 3, 4, 5, 6}, {6, 5, 4, 255, 3, 2, 1, 255}},
+    {"32-bit with alpha declared", {32, false, true, VIEW_TOP_LEFT},
+     {1, 2, 3, 4, 5, 6, 7, 8}, {3, 2, 1, 4, 7, 6, 5, 8}},
+    {"32-bit fourth byte without attribute bits is not alpha", {32, false, false, VIEW_TOP_LEFT},
+     {1, 2, 3, 4, 5, 6, 7, 8}, {3, 2, 1, 255, 7, 6, 5, 255}},
+};
+
+}  // namespace
+
+TEST(HostRows, FileRowsBecomeRgba) {
+    const std::vector<PaletteEntry> palette = TwoColourPalette();
+    for (const DecodeCase& c : kDecodeCases) {
+        Bytes rgba(8, 0xEE);
+        FileRowToRgba(c.fileRow.data(), 2, c.layout, palette.data(), rgba.data());
+        EXPECT_EQ(rgba, c.rgba) << c.what;
+    }
+}
+
+TEST(HostRows, StoredRowsTakeTheirPlaceByView) {
+    struct Case {
+        int32_t view;
+        int32_t storedRow;
+        int32_t pictureRow;
+    };
+    const Case cases[] = {
+        {VIEW_TOP_LEFT, 0, 0},    {VIEW_TOP_RIGHT, 2, 2},    {VIEW_BOTTOM_LEFT, 0, 2},
+        {VIEW_BOTTOM_LEFT, 2, 0}, {VIEW_BOTTOM_RIGHT, 1, 1}, {VIEW_BOTTOM_RIGHT, 2, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PictureRowOf(c.storedRow, 3, c.view), c.pictureRow)
+            << "view " << c.view << ", stored row " << c.storedRow;
+    }
+}
+
+TEST(HostRows, RgbaBecomesTrueColourRows) {
+    const Bytes rgba = {255, 0, 0, 255, 0, 255, 0, 0, 132, 132, 132, 128};
+    struct Case {
+        int32_t bitsPerPixel;
+        Bytes fileRow;
+    };
+    const Case cases[] = {
+        // Top bit for alpha of 128 and more.
+        {16, {0x00, 0xFC, 0xE0, 0x03, 0x10, 0xC2}},
+        {24, {0, 0, 255, 0, 255, 0, 132, 132, 132}},
+        {32, {0, 0, 255, 255, 0, 255, 0, 0, 132, 132, 132, 128}},
+    };
+    for (const Case& c : cases) {
+        Bytes fileRow(c.fileRow.size() + 1, 0xEE);
+        RgbaToFileRow(rgba.data(), 3, c.bitsPerPixel, fileRow.data());
+        EXPECT_EQ(Bytes(fileRow.begin(), fileRow.end() - 1), c.fileRow) << c.bitsPerPixel << " bits";
+        EXPECT_EQ(fileRow.back(), 0xEE) << "nothing written beyond the row at " << c.bitsPerPixel;
+    }
+}
+
+TEST(HostRows, FiveBitChannelsGoOutAndComeBackClose) {
+    for (uint32_t channel = 0; channel <= kFiveBitMax; ++channel) {
+        EXPECT_EQ(ReduceToFiveBits(ExpandFiveBits(channel)), channel);
+    }
+    EXPECT_EQ(ExpandFiveBits(0), 0);
+    EXPECT_EQ(ExpandFiveBits(kFiveBitMax), 255);
+    for (int value = 0; value <= 255; ++value) {
+        const int back = ExpandFiveBits(ReduceToFiveBits(static_cast<uint8_t>(value)));
+        EXPECT_LE(std::abs(back - value), 4) << value;
+    }
+}
