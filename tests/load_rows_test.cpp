@@ -156,7 +156,6 @@ TEST(LoadRows, ReadBufferIsTakenBeforeTheBandIsChecked) {
     run.request.RowCount = 1;
     ImgFailAllocation(2);  // the row buffer comes first, the read buffer second
     EXPECT_EQ(run.Load(), RESULT_FAILURE);
-    ImgClearFaults();
     EXPECT_TRUE(run.CleanedUp());
 }
 
@@ -293,8 +292,7 @@ TEST(LoadRows, RowBufferSizeFollowsTheDeeperAndWiderRow) {
             run.request.BufferSize = 16;
             ImgFailAllocationsFrom(failFrom);
             EXPECT_EQ(run.Load(), failFrom > c.bytes ? RESULT_SUCCESS : RESULT_NO_MEMORY);
-            ImgClearFaults();
-            EXPECT_TRUE(run.CleanedUp());
+                EXPECT_TRUE(run.CleanedUp());
         }
     }
 }

@@ -30,7 +30,6 @@ LoadRun::LoadRun(const Bytes& file) : rows(FileRowBytes(file)) {
     request.FirstRow = 0;
     request.RowCount = file.size() >= 18 ? little16(file, 14) : 0;
     request.HostContext = host.Context();
-    rows.Attach(request);
 }
 
 // The kernel keeps palettes by bitmap address; a later run may reuse this one.
@@ -39,9 +38,11 @@ LoadRun::~LoadRun() { ImgForgetPalette(&bitmap); }
 int32_t LoadRun::Load() {
     // The thread's context lives on once made: its blocks stay out of the count.
     EnsureThreadContext(host);
+    rows.Attach(request);
     host.ClearCalls();
     blocksBefore_ = ImgBlocksOutstanding();
     const int32_t result = Module().Load(&request);
+    ImgClearFaults();  // faults armed for this load end with it
     blocksAfter_ = ImgBlocksOutstanding();
     return result;
 }

@@ -27,7 +27,8 @@ public:
     LoadRun(const LoadRun&) = delete;
     LoadRun& operator=(const LoadRun&) = delete;
 
-    // Calls fltLoad with the request and gives its result.
+    // Calls fltLoad with the request and gives its result. Allocation faults
+    // armed before are cleared once it returns.
     int32_t Load();
     // No file left open and no kernel block left behind by the last Load.
     testing::AssertionResult CleanedUp() const;

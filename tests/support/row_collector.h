@@ -36,7 +36,7 @@ public:
 
     // Makes the request deliver its rows here. The callback finds the
     // collector through the calling thread, so both pass-through words stay
-    // free to be checked.
+    // free to be checked; the last collector attached on a thread gets them.
     void Attach(LoadRequest& request);
     // The call-th callback (1 = the first) answers result instead of RESULT_SUCCESS.
     void AnswerAt(size_t call, int32_t result) {
