@@ -1,3 +1,5 @@
+// The Windows services the support layer needs: the thread id, the temporary
+// path and the window class; the loader itself delivers thread detach.
 #include <windows.h>
 
 #include <cstring>

@@ -10,9 +10,14 @@ class SpinLock {
 public:
     void Acquire() {
         // Whoever brings the counter from 0 to 1 owns the lock; everybody
-        // else takes their increment back and tries again.
+        // else takes their increment back and tries again. They retry only
+        // once the counter reads 0: retrying at once keeps the counter above 0
+        // among the waiters themselves, and the lock then changes hands only
+        // by chance, after a long spin of every waiting thread.
         while (counter_.fetch_add(1, std::memory_order_acquire) + 1 != 1) {
             counter_.fetch_sub(1, std::memory_order_relaxed);
+            while (counter_.load(std::memory_order_relaxed) != 0) {
+            }
         }
     }
     void Release() { counter_.fetch_sub(1, std::memory_order_release); }

@@ -1,6 +1,9 @@
-// Lock order: the context lock is always taken before the list lock, and
-// release routines run only after both are dropped, so that release never
-// meets creation or synchronisation in a deadlock.
+// Locks: the context lock guards the live count, creation and the copy a
+// request makes; the list lock guards the slot list and the entry lists; the
+// slot handle is written under both and read under either. The context lock
+// is always taken first. ReleaseContexts unlinks under both and runs the
+// release routine (which takes the context lock) only after dropping them, so
+// release never deadlocks with creation or synchronisation, nor with itself.
 #include "support/thread_contexts.h"
 
 #include <cstring>
@@ -34,8 +37,8 @@ const int32_t kInitialModuleSettings[MODULE_SETTING_WORDS] = {2147483647, 0, 0, 
 ContextSlot* slotList = nullptr;
 ContextSlot* contextSlot = nullptr;
 int32_t liveContexts = 0;
-SpinLock contextLock;  // live count, slot handle, creation, synchronisation
-SpinLock listLock;     // slot list and entry lists
+SpinLock contextLock;
+SpinLock listLock;
 
 template <typename Record>
 Record* allocateZeroed() {
@@ -98,7 +101,10 @@ void ReleaseThreadContext(ThreadContext* context) {
     SpinLockGuard guard(contextLock);
     if (context != nullptr) ImgRelease(context);
     if (--liveContexts == 0) {
-        contextSlot = nullptr;
+        {
+            SpinLockGuard list(listLock);
+            contextSlot = nullptr;
+        }
         PlatformUnregisterWindowClass();
     }
 }
@@ -134,10 +140,7 @@ bool attach(ThreadContext* context, uint32_t threadId) {
 
 bool CreateThreadContext() {
     SpinLockGuard guard(contextLock);
-    if (liveContexts == 0) {
-        ImgNotifyFirstContext();
-        PlatformRegisterWindowClass();
-    }
+    if (liveContexts == 0) ImgNotifyFirstContext();
     if (contextSlot == nullptr) {
         ContextSlot* slot = allocateZeroed<ContextSlot>();
         if (slot == nullptr) return false;
@@ -157,7 +160,9 @@ bool CreateThreadContext() {
         return false;
     }
     fillInitialValues(context);
-    ++liveContexts;
+    // Registered only once the first context really exists, so that a failed
+    // creation cannot leave the class behind with no context to unregister it.
+    if (liveContexts++ == 0) PlatformRegisterWindowClass();
     PlatformWatchThreadExit();
     return true;
 }
