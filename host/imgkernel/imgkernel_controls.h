@@ -22,6 +22,9 @@ extern "C" {
 IMGKERNEL_CONTROL uint32_t ImgBlocksOutstanding(void);
 IMGKERNEL_CONTROL uint64_t ImgBytesOutstanding(void);
 IMGKERNEL_CONTROL uint32_t ImgAllocationRequests(void);
+/* The latest block of exactly size bytes from ImgAllocateZeroed that is still
+ * outstanding, or null: how a test reaches a record the module keeps. */
+IMGKERNEL_CONTROL void* ImgLastZeroedBlock(uint32_t size);
 
 /* Fault injection. ImgFailAllocation(n) makes the n-th allocation request from
  * now fail (1 = the next one; 0 = off). ImgFailAllocationsFrom(size) makes every

@@ -2,6 +2,7 @@
 // a small header with its size so that release can keep the byte count right.
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <mutex>
 
 #include "host/imgkernel/imgkernel_controls.h"
@@ -19,6 +20,7 @@ struct Accounts {
     uint32_t requests = 0;
     uint32_t failCountdown = 0;  // 0: no single failure armed
     uint32_t failFromSize = 0;   // 0: no size limit
+    std::map<uint32_t, void*> lastZeroedBySize;  // outstanding blocks only
 };
 
 Accounts& accounts() {
@@ -43,13 +45,15 @@ void* take(uint32_t size, bool zeroed) {
     void* raw = zeroed ? std::calloc(1, total) : std::malloc(total);
     if (raw == nullptr) return nullptr;
     std::memcpy(raw, &size, sizeof size);
+    void* block = static_cast<unsigned char*>(raw) + kHeaderBytes;
     Accounts& a = accounts();
     {
         std::lock_guard<std::mutex> guard(a.lock);
         ++a.blocks;
         a.bytes += size;
+        if (zeroed) a.lastZeroedBySize[size] = block;
     }
-    return static_cast<unsigned char*>(raw) + kHeaderBytes;
+    return block;
 }
 
 }  // namespace
@@ -70,6 +74,8 @@ void FLTAPI ImgRelease(void* block) {
         std::lock_guard<std::mutex> guard(a.lock);
         --a.blocks;
         a.bytes -= size;
+        auto last = a.lastZeroedBySize.find(size);
+        if (last != a.lastZeroedBySize.end() && last->second == block) a.lastZeroedBySize.erase(last);
     }
     std::free(raw);
 }
@@ -87,6 +93,12 @@ uint64_t ImgBytesOutstanding(void) {
 uint32_t ImgAllocationRequests(void) {
     std::lock_guard<std::mutex> guard(accounts().lock);
     return accounts().requests;
+}
+
+void* ImgLastZeroedBlock(uint32_t size) {
+    std::lock_guard<std::mutex> guard(accounts().lock);
+    auto last = accounts().lastZeroedBySize.find(size);
+    return last == accounts().lastZeroedBySize.end() ? nullptr : last->second;
 }
 
 void ImgFailAllocation(uint32_t nth) {

@@ -3,11 +3,17 @@
 #ifndef TGAFILTER_TESTS_MODULE_UNDER_TEST_H
 #define TGAFILTER_TESTS_MODULE_UNDER_TEST_H
 
+#include <functional>
 #include <string>
 
 #include "host/filter_module.h"
 
 const FilterModule& Module();
+
+// Unloads the module, which is its last process detach, runs whileUnloaded,
+// and loads the module afresh: the registry starts empty again. False when it
+// does not load again.
+bool ReloadModule(const std::function<void()>& whileUnloaded = nullptr);
 
 // Root of the TGA corpus written by other programs; empty when it is absent.
 std::string CorpusDirectory();

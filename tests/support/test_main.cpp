@@ -12,6 +12,13 @@ std::unique_ptr<FilterModule> module;
 
 const FilterModule& Module() { return *module; }
 
+bool ReloadModule(const std::function<void()>& whileUnloaded) {
+    module.reset();
+    if (whileUnloaded) whileUnloaded();
+    module = std::make_unique<FilterModule>(DefaultFilterModulePath());
+    return module->Loaded();
+}
+
 std::string CorpusDirectory() {
     const std::string directory = TGAFILTER_CORPUS_DIR;
     std::ifstream probe(directory + "/README.md");
