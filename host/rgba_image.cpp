@@ -1,6 +1,5 @@
 #include "host/rgba_image.h"
 
-#include <limits>
 #include <new>
 
 bool ResizeRgbaImage(RgbaImage& image, int32_t width, int32_t height) {
@@ -9,7 +8,7 @@ bool ResizeRgbaImage(RgbaImage& image, int32_t width, int32_t height) {
     // Both factors are below 2^31, so the product of three fits 64 bits.
     const uint64_t bytes = uint64_t{static_cast<uint32_t>(width)} * static_cast<uint32_t>(height) *
                            kRgbaBytes;
-    if (bytes > static_cast<uint64_t>(std::numeric_limits<std::ptrdiff_t>::max())) return false;
+    if (bytes > kMaxRgbaImageBytes) return false;
     try {
         image.pixels.assign(static_cast<std::size_t>(bytes), 0);
     } catch (const std::bad_alloc&) {

@@ -8,6 +8,10 @@
 
 constexpr std::size_t kRgbaBytes = 4;
 
+// The largest picture the host takes on: 1 GiB of pixels. A TGA header can
+// ask for 16 GiB in 18 bytes.
+constexpr uint64_t kMaxRgbaImageBytes = uint64_t{1} << 30;
+
 struct RgbaImage {
     int32_t width = 0;
     int32_t height = 0;
@@ -21,8 +25,9 @@ private:
     std::size_t RowOffset(int32_t y) const { return static_cast<std::size_t>(y) * RowBytes(); }
 };
 
-// Sizes the pixels for width x height; false, leaving the image empty, when
-// either is negative or the pixels would not fit in memory's address range.
+// Sizes the pixels for width x height, all 0; false, leaving the image empty,
+// when either is negative, the pixels exceed kMaxRgbaImageBytes or memory
+// runs out.
 bool ResizeRgbaImage(RgbaImage& image, int32_t width, int32_t height);
 
 #endif  // TGAHOST_RGBA_IMAGE_H

@@ -163,6 +163,14 @@ TEST_F(HostLoadSave, FailedLoadsGiveTheResultAndNoPicture) {
         {"not a TGA file", Bytes(40, 0x47), RESULT_BAD_FORMAT},
         {"pixel data cut short", truncated, RESULT_READ_FAILED},
         {"header cut short", Bytes(10, 0), RESULT_FAILURE},
+        // 16 GiB of RGBA asked for in 18 bytes: beyond what the host takes on.
+        {"picture too large", [] {
+             TgaFile file = TwoByTwo(3, 8, 0x20, {});
+             file.width = 64000;
+             file.height = 65535;
+             return file.Build();
+         }(),
+         RESULT_NO_MEMORY},
     };
     for (const auto& c : cases) {
         RgbaImage image;
