@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -17,6 +17,7 @@
 #include "host/tga_loader.h"
 #include "host/tga_saver.h"
 #include "tests/support/corpus_files.h"
+#include "tests/support/temporary_directory.h"
 
 namespace {
 
@@ -71,22 +72,6 @@ RgbaImage ReadReference(const std::string& path) {
     EXPECT_TRUE(ReadPngFile(path, image, error)) << path << ": " << error;
     return image;
 }
-
-class TemporaryDirectory {
-public:
-    TemporaryDirectory() {
-        char pattern[] = "/tmp/host_media_XXXXXX";
-        path_ = mkdtemp(pattern) != nullptr ? pattern : "";
-    }
-    ~TemporaryDirectory() {
-        std::error_code ignored;
-        if (!path_.empty()) fs::remove_all(path_, ignored);
-    }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
 
 // 16 x 12 opaque pixels of fewer than 256 colours, or of 192 x 12 all
 // different ones when many is set.

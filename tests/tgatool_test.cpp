@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include <string>
 
 #include "host/png_file.h"
+#include "tests/support/temporary_directory.h"
 #include "tests/support/tga_builder.h"
 
 namespace {
@@ -44,17 +46,7 @@ struct Outcome {
 
 class TgatoolTest : public testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/tgatool_test_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        directory_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(directory_, ignored);
-    }
-
-    std::string File(const std::string& name) const { return directory_ + "/" + name; }
+    std::string File(const std::string& name) const { return directory_.File(name); }
 
     void PutBytes(const std::string& name, const Bytes& bytes) const {
         std::ofstream out(File(name), std::ios::binary);
@@ -70,7 +62,7 @@ protected:
     }
     Outcome Tool(const std::string& arguments) const { return Run(ToolPath() + " " + arguments); }
 
-    std::string directory_;
+    TemporaryDirectory directory_;
 };
 
 // A 3 x 2 top-left 24-bit file.

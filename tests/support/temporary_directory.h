@@ -1,0 +1,23 @@
+// A directory of its own for a test's real files, removed with everything in
+// it when the test is done.
+#ifndef TGAFILTER_TESTS_TEMPORARY_DIRECTORY_H
+#define TGAFILTER_TESTS_TEMPORARY_DIRECTORY_H
+
+#include <filesystem>
+#include <string>
+
+class TemporaryDirectory {
+public:
+    TemporaryDirectory();
+    ~TemporaryDirectory();
+    TemporaryDirectory(const TemporaryDirectory&) = delete;
+    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+
+    // The path of name inside the directory.
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+#endif  // TGAFILTER_TESTS_TEMPORARY_DIRECTORY_H
