@@ -23,8 +23,10 @@ struct Accounts {
     std::map<uint32_t, void*> lastZeroedBySize;  // outstanding blocks only
 };
 
+// Never destroyed: a module unloaded at process exit still gives its blocks
+// back after the kernel's own statics would have gone.
 Accounts& accounts() {
-    static Accounts instance;
+    static Accounts& instance = *new Accounts;
     return instance;
 }
 

@@ -20,8 +20,10 @@ struct PaletteStore {
     std::map<const BitmapDescriptor*, StoredPalette> byBitmap;
 };
 
+// Never destroyed, like the allocation accounts: hosts may still call in
+// while the process ends.
 PaletteStore& store() {
-    static PaletteStore instance;
+    static PaletteStore& instance = *new PaletteStore;
     return instance;
 }
 
