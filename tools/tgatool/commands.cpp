@@ -34,7 +34,8 @@ const char* viewName(int32_t view) {
     }
 }
 
-// The module and the host's files, or a message why the module is missing.
+// What every command needs: the module, loaded as a host loads it, and the
+// host's file routines.
 struct Host {
     FilterModule module{DefaultFilterModulePath()};
     ThreadContext files = FileSystemContext();
