@@ -7,6 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if [ -z "${TGATOOL:-}" ]; then
+  scripts/install-deps.sh
   cmake --preset native >/dev/null
   cmake --build --preset native >/dev/null
   TGATOOL=build/native/bin/tgatool

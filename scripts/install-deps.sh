@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ clang libclang-rt-14-dev
+  cmake ninja-build pkg-config g++ clang libclang-rt-14-dev
   g++-mingw-w64-i686 wine wine32:i386
   libgtest-dev googletest libbenchmark-dev
   libpng-dev libcli11-dev libimagequant-dev libstb-dev
