@@ -12,17 +12,13 @@
 
 namespace {
 
-uint16_t little16(const Bytes& file, size_t offset) {
-    return static_cast<uint16_t>(file[offset] | (file[offset + 1] << 8));
-}
-
 // The pixel section of an uncompressed file, found from its header: behind
 // the image ID and the colour map, Height rows long.
 Bytes uncompressedPixels(const Bytes& file) {
     const size_t entryBytes = (file[7] + 7u) / 8u;
-    const size_t mapBytes = file[1] == 1 ? little16(file, 5) * entryBytes : 0;
+    const size_t mapBytes = file[1] == 1 ? HeaderField16(file, 5) * entryBytes : 0;
     const size_t start = 18 + file[0] + mapBytes;
-    const size_t length = FileRowBytes(file) * little16(file, 14);
+    const size_t length = FileRowBytes(file) * HeaderField16(file, 14);
     return Bytes(file.begin() + static_cast<std::ptrdiff_t>(start),
                  file.begin() + static_cast<std::ptrdiff_t>(start + length));
 }
@@ -39,7 +35,7 @@ TEST(CorpusLoad, EveryFileLoadsWithEveryRow) {
         SCOPED_TRACE(name);
         const Bytes file = ReadCorpusFile(name);
         ASSERT_GE(file.size(), 18u);
-        const size_t height = little16(file, 14);
+        const size_t height = HeaderField16(file, 14);
         // A buffer of one byte makes a fill of every byte of uncompressed data.
         for (uint32_t bufferSize : {4096u, 1u}) {
             SCOPED_TRACE("BufferSize " + std::to_string(bufferSize));

@@ -169,7 +169,7 @@ TEST(LoadRows, EmptyBandDeliversNothing) {
             EXPECT_EQ(run.Load(), RESULT_SUCCESS);
             EXPECT_TRUE(run.rows.Rows().empty());
             EXPECT_TRUE(run.CleanedUp());
-            EXPECT_TRUE(run.ReadsAfter(1).empty()) << "no pixel data is read";
+            EXPECT_TRUE(run.ReadsAfterHeader().empty()) << "no pixel data is read";
         }
     }
 }
@@ -188,7 +188,7 @@ TEST(LoadRows, ReadBufferSmallerThanARowStillFillsEveryRow) {
     run.request.BufferSize = 10;
     ASSERT_EQ(run.Load(), RESULT_SUCCESS);
     EXPECT_EQ(run.rows.AllBytes(), file.pixels);
-    const std::vector<IoCall> reads = run.ReadsAfter(1);
+    const std::vector<IoCall> reads = run.ReadsAfterHeader();
     EXPECT_EQ(reads.size(), 90u);
     for (const IoCall& read : reads) EXPECT_EQ(read.amount, 10);
 }
@@ -230,7 +230,7 @@ TEST(LoadRows, EmptyRowsNeedNoReadBuffer) {
     run.request.BufferSize = 0;
     ASSERT_EQ(run.Load(), RESULT_SUCCESS);
     EXPECT_EQ(run.rows.Rows().size(), 6u);
-    EXPECT_TRUE(run.ReadsAfter(1).empty());
+    EXPECT_TRUE(run.ReadsAfterHeader().empty());
 }
 
 // Row 10000 of a 65535 x 65535 image of 32-bit pixels lies 2621400000 bytes

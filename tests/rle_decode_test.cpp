@@ -78,7 +78,7 @@ TEST(RleDecode, PacketsSplitAcrossFillsDecodeTheSame) {
         run.host.LimitReads(fill);
         ASSERT_EQ(run.Load(), RESULT_SUCCESS);
         EXPECT_EQ(run.rows.AllBytes(), kPacketsAcrossRowsDecoded);
-        EXPECT_EQ(run.ReadsAfter(1).size(), fills(file.pixels.size(), fill));
+        EXPECT_EQ(run.ReadsAfterHeader().size(), fills(file.pixels.size(), fill));
     }
 }
 
@@ -99,7 +99,7 @@ TEST(RleDecode, RunValueSplitAtTheEndOfTheSmallestBuffer) {
     ImgFailAllocationsFrom(129);
     ASSERT_EQ(run.Load(), RESULT_SUCCESS);
     EXPECT_EQ(run.rows.AllBytes(), Join({rawPixels, repeated(kRun, 3)}));
-    const std::vector<IoCall> reads = run.ReadsAfter(1);
+    const std::vector<IoCall> reads = run.ReadsAfterHeader();
     ASSERT_EQ(reads.size(), 2u);
     EXPECT_EQ(reads[0].amount, 128);
     EXPECT_EQ(reads[0].result, 128);
@@ -115,7 +115,7 @@ TEST(RleDecode, DataEndingWithTheLastPacketIsComplete) {
     ASSERT_EQ(run.rows.Rows().size(), 2u);
     EXPECT_EQ(run.rows.Rows()[0].bytes, Bytes(4, 5));
     EXPECT_EQ(run.rows.Rows()[1].bytes, Bytes(4, 5));
-    EXPECT_EQ(run.ReadsAfter(1).size(), 1u);
+    EXPECT_EQ(run.ReadsAfterHeader().size(), 1u);
 }
 
 TEST(RleDecode, DataEndingInsideARowFailsAfterTheCompleteRows) {
@@ -155,7 +155,7 @@ TEST(RleDecode, BytesPastAShortFillAreNeverDecoded) {
     run.request.BufferSize = 2048;
     EXPECT_EQ(run.Load(), RESULT_READ_FAILED);
     EXPECT_EQ(run.rows.Rows().size(), 1029u);
-    const std::vector<IoCall> reads = run.ReadsAfter(1);
+    const std::vector<IoCall> reads = run.ReadsAfterHeader();
     ASSERT_EQ(reads.size(), 3u);
     EXPECT_EQ(reads[0].result, 2048);
     EXPECT_EQ(reads[1].result, 10);
@@ -167,7 +167,7 @@ TEST(RleDecode, RowsOfWidthZeroTakeNoPacket) {
     LoadRun run(runLengthImage(10, 24, 0, 5, {}).Build());
     ASSERT_EQ(run.Load(), RESULT_SUCCESS);
     EXPECT_EQ(run.rows.Rows().size(), 5u);
-    EXPECT_TRUE(run.ReadsAfter(1).empty());
+    EXPECT_TRUE(run.ReadsAfterHeader().empty());
 }
 
 // A depth of 255 bits is 32 bytes per pixel; a run holds one such pixel.
@@ -210,7 +210,7 @@ TEST(RleDecode, ReadBufferSizeIsBoundedAndHalvedWhenMemoryIsShort) {
         ImgFailAllocationsFrom(c.failFrom);
         ASSERT_EQ(run.Load(), RESULT_SUCCESS);
         EXPECT_EQ(run.rows.Rows().size(), 10000u);
-        const std::vector<IoCall> reads = run.ReadsAfter(1);
+        const std::vector<IoCall> reads = run.ReadsAfterHeader();
         EXPECT_EQ(reads.size(), fills(packets.size(), c.expected));
         for (const IoCall& read : reads) EXPECT_EQ(read.amount, c.expected);
         EXPECT_TRUE(run.CleanedUp());

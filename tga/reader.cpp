@@ -134,13 +134,15 @@ int32_t LoadTgaImage(const LoadRequest& request) {
     KernelBlock rowBuffer(static_cast<uint32_t>(rowBytes));
     if (!rowBuffer.IsHeld()) return RESULT_NO_MEMORY;
 
+    // Run-length files always deliver every row; uncompressed ones the band asked for.
     KernelBlock readBlock;
-    uint32_t readCapacity = request.BufferSize;
+    uint32_t readCapacity;
     RowRange range{0, header.Height};
     if (compressed) {
         readCapacity = takeRunLengthReadBlock(readBlock, request.BufferSize);
         if (readCapacity == 0) return RESULT_FAILURE;
     } else {
+        readCapacity = request.BufferSize;
         if (!readBlock.Reset(readCapacity)) return RESULT_FAILURE;
         if (!wantedStoredRows(request, view, header.Height, range)) return RESULT_BAD_PARAMETER;
         if (range.start < range.end) {

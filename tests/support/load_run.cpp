@@ -1,34 +1,28 @@
 #include "tests/support/load_run.h"
 
-#include <algorithm>
-
 #include "host/imgkernel/imgkernel_controls.h"
 #include "tests/support/module_under_test.h"
 #include "tests/support/save_host.h"
 
-namespace {
-
-uint16_t little16(const Bytes& file, size_t offset) {
+uint16_t HeaderField16(const Bytes& file, size_t offset) {
     return static_cast<uint16_t>(file[offset] | (file[offset + 1] << 8));
 }
 
-}  // namespace
-
 size_t FileRowBytes(const Bytes& file) {
     if (file.size() < 18) return 0;
-    return static_cast<size_t>(little16(file, 12)) * ((file[16] + 7u) / 8u);
+    return static_cast<size_t>(HeaderField16(file, 12)) * ((file[16] + 7u) / 8u);
 }
 
 LoadRun::LoadRun(const Bytes& file) : rows(FileRowBytes(file)) {
     host.PutFile(kFileName, file);
     ImgForgetPalette(&bitmap);
     bitmap.BitsPerPixel = 32;
-    bitmap.Width = file.size() >= 18 ? little16(file, 12) : 0;
+    bitmap.Width = file.size() >= 18 ? HeaderField16(file, 12) : 0;
     request.FileName = kFileName;
     request.Bitmap = &bitmap;
     request.BufferSize = 4096;
     request.FirstRow = 0;
-    request.RowCount = file.size() >= 18 ? little16(file, 14) : 0;
+    request.RowCount = file.size() >= 18 ? HeaderField16(file, 14) : 0;
     request.HostContext = host.Context();
 }
 
@@ -58,9 +52,9 @@ testing::AssertionResult LoadRun::CleanedUp() const {
     return testing::AssertionSuccess();
 }
 
-std::vector<IoCall> LoadRun::ReadsAfter(size_t leadingReads) const {
+std::vector<IoCall> LoadRun::ReadsAfterHeader() const {
     std::vector<IoCall> reads = host.CallsOf(IoKind::Read);
-    reads.erase(reads.begin(), reads.begin() + static_cast<std::ptrdiff_t>(std::min(leadingReads, reads.size())));
+    if (!reads.empty()) reads.erase(reads.begin());
     return reads;
 }
 

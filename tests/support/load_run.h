@@ -13,6 +13,8 @@
 #include "tests/support/memory_host.h"
 #include "tests/support/row_collector.h"
 
+// A 16-bit field of a TGA header, little-endian, at its offset in the file.
+uint16_t HeaderField16(const Bytes& file, size_t offset);
 // Width times bytes per pixel, from the header of a TGA file (0 without one).
 size_t FileRowBytes(const Bytes& file);
 
@@ -32,9 +34,9 @@ public:
     int32_t Load();
     // No file left open and no kernel block left behind by the last Load.
     testing::AssertionResult CleanedUp() const;
-    // The pixel-data reads of the last Load: every read after the header,
-    // image ID and colour map reads, which are the first `leadingReads`.
-    std::vector<IoCall> ReadsAfter(size_t leadingReads) const;
+    // Every read of the last Load after the one of the header: for a file
+    // without image ID and colour map, the fills of the read buffer.
+    std::vector<IoCall> ReadsAfterHeader() const;
     // The palette the kernel holds for the bitmap (empty when it got none).
     std::vector<PaletteEntry> Palette() const;
 

@@ -47,7 +47,6 @@ public:
     const std::vector<DeliveredRow>& Rows() const { return rows_; }
     // The bytes of every row, one after the other.
     Bytes AllBytes() const;
-    void Clear() { rows_.clear(); }
 
     int32_t Receive(uintptr_t callbackParam, BitmapDescriptor* bitmap, const uint8_t* row,
                     uint32_t flags, int32_t rowNumber, int32_t rowCount, uintptr_t userData);
