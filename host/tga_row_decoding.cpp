@@ -7,8 +7,12 @@ namespace {
 
 constexpr uint8_t kOpaque = 255;
 
-bool isTopFirst(int32_t view) { return view == VIEW_TOP_LEFT || view == VIEW_TOP_RIGHT; }
-bool isRightToLeft(int32_t view) { return view == VIEW_TOP_RIGHT || view == VIEW_BOTTOM_RIGHT; }
+bool isTopFirst(int32_t view) {
+    return view == VIEW_TOP_LEFT || view == VIEW_TOP_RIGHT;
+}
+bool isRightToLeft(int32_t view) {
+    return view == VIEW_TOP_RIGHT || view == VIEW_BOTTOM_RIGHT;
+}
 
 void put(uint8_t* rgba, uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha) {
     rgba[0] = red;
@@ -45,24 +49,50 @@ int32_t PictureRowOf(int32_t storedRow, int32_t height, int32_t view) {
     return isTopFirst(view) ? storedRow : height - 1 - storedRow;
 }
 
+// One loop per kind of pixel, so that the choice is made once a row and the
+// conversion of each pixel compiles to straight-line code.
+template <std::size_t PixelBytes, typename Convert>
+void convertRow(const uint8_t* fileRow, int32_t width, bool mirrored, uint8_t* rgbaRow,
+                Convert convert) {
+    const std::ptrdiff_t step = mirrored ? -static_cast<std::ptrdiff_t>(kRgbaBytes) : kRgbaBytes;
+    uint8_t* rgba = mirrored && width > 0 ? rgbaRow + (width - 1) * kRgbaBytes : rgbaRow;
+    for (int32_t stored = 0; stored < width; ++stored, fileRow += PixelBytes, rgba += step) {
+        convert(fileRow, rgba);
+    }
+}
+
 void FileRowToRgba(const uint8_t* fileRow, int32_t width, const TgaPixelLayout& layout,
                    const PaletteEntry* palette, uint8_t* rgbaRow) {
-    const std::size_t pixelBytes = static_cast<std::size_t>(layout.bitsPerPixel / 8);
     const bool mirrored = isRightToLeft(layout.view);
-    for (int32_t stored = 0; stored < width; ++stored) {
-        const uint8_t* pixel = fileRow + static_cast<std::size_t>(stored) * pixelBytes;
-        const int32_t x = mirrored ? width - 1 - stored : stored;
-        uint8_t* rgba = rgbaRow + static_cast<std::size_t>(x) * kRgbaBytes;
-        switch (layout.bitsPerPixel) {
-            case 8: indexedPixel(pixel, palette, rgba); break;
-            case 16:
-                if (layout.grey) {
-                    greyAlphaPixel(pixel, layout.declaresAlpha, rgba);
-                } else {
-                    fiveBitPixel(pixel, rgba);
-                }
-                break;
-            default: trueColorPixel(pixel, pixelBytes == 4, layout.declaresAlpha, rgba); break;
-        }
+    const bool alpha = layout.declaresAlpha;
+    switch (layout.bitsPerPixel) {
+        case 8:
+            convertRow<1>(fileRow, width, mirrored, rgbaRow,
+                          [palette](const uint8_t* pixel, uint8_t* rgba) {
+                              indexedPixel(pixel, palette, rgba);
+                          });
+            break;
+        case 16:
+            if (layout.grey) {
+                convertRow<2>(fileRow, width, mirrored, rgbaRow,
+                              [alpha](const uint8_t* pixel, uint8_t* rgba) {
+                                  greyAlphaPixel(pixel, alpha, rgba);
+                              });
+            } else {
+                convertRow<2>(fileRow, width, mirrored, rgbaRow, fiveBitPixel);
+            }
+            break;
+        case 24:
+            convertRow<3>(fileRow, width, mirrored, rgbaRow,
+                          [](const uint8_t* pixel, uint8_t* rgba) {
+                              trueColorPixel(pixel, false, false, rgba);
+                          });
+            break;
+        default:
+            convertRow<4>(fileRow, width, mirrored, rgbaRow,
+                          [alpha](const uint8_t* pixel, uint8_t* rgba) {
+                              trueColorPixel(pixel, true, alpha, rgba);
+                          });
+            break;
     }
 }

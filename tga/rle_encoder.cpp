@@ -11,16 +11,17 @@ namespace {
 // Packets placed one after the other in the caller's output buffer, which is
 // sized for the worst case, so no bound is tested here. Counts are 32 bits
 // wide: a row of up to 65535 pixels is cut into packets correctly.
+template <uint32_t PixelBytes>
 class PacketSink {
 public:
-    PacketSink(uint8_t* output, uint32_t pixelBytes) : output_(output), pixelBytes_(pixelBytes) {}
+    explicit PacketSink(uint8_t* output) : output_(output) {}
 
     // count equal pixels: packets of 128, then one for the rest.
     void Run(const uint8_t* pixel, uint32_t count) {
         while (count > 0) {
             const uint32_t packet = count < kTgaMaxPacketPixels ? count : kTgaMaxPacketPixels;
             output_[length_++] = static_cast<uint8_t>(kTgaRunPacket | (packet - 1));
-            append(pixel, pixelBytes_);
+            append(pixel, PixelBytes);
             count -= packet;
         }
     }
@@ -30,8 +31,8 @@ public:
         while (count > 0) {
             const uint32_t packet = count < kTgaMaxPacketPixels ? count : kTgaMaxPacketPixels;
             output_[length_++] = static_cast<uint8_t>(packet - 1);
-            append(pixels, packet * pixelBytes_);
-            pixels += packet * pixelBytes_;
+            append(pixels, packet * PixelBytes);
+            pixels += packet * PixelBytes;
             count -= packet;
         }
     }
@@ -45,9 +46,50 @@ private:
     }
 
     uint8_t* output_;
-    uint32_t pixelBytes_;
     uint32_t length_ = 0;
 };
+
+// The encoding pass for one pixel size; a constant size lets every pixel copy
+// and comparison compile to a plain load and store. Gives the output length.
+template <uint32_t PixelBytes>
+uint32_t encodePixels(const uint8_t* row, uint32_t pixelCount, uint8_t* current, uint8_t* previous,
+                      uint8_t* raw, uint8_t* output) {
+    PacketSink<PixelBytes> packets(output);
+    uint32_t repeats = 0;  // pixels after `previous` equal to it
+    uint32_t rawPixels = 0;
+    for (uint32_t i = 0; i < pixelCount; ++i) {
+        std::memcpy(current, row + i * PixelBytes, PixelBytes);
+        const bool last = i + 1 == pixelCount;
+        if (i == 0) {
+            std::memcpy(previous, current, PixelBytes);
+            if (last) packets.Raw(current, 1);
+            continue;
+        }
+        if (std::memcmp(current, previous, PixelBytes) == 0) {
+            ++repeats;
+            if (last) {
+                packets.Raw(raw, rawPixels);
+                packets.Run(previous, repeats + 1);
+            }
+            continue;
+        }
+        if (repeats > 0) {
+            // A run has just ended: the raw stretch before it goes out first.
+            packets.Raw(raw, rawPixels);
+            rawPixels = 0;
+            packets.Run(previous, repeats + 1);
+            repeats = 0;
+        } else {
+            std::memcpy(raw + rawPixels * PixelBytes, previous, PixelBytes);
+            ++rawPixels;
+            if (last) packets.Raw(raw, rawPixels);
+        }
+        // A last pixel unlike the one before it always gets a packet of its own.
+        if (last) packets.Raw(current, 1);
+        std::memcpy(previous, current, PixelBytes);
+    }
+    return packets.Length();
+}
 
 }  // namespace
 
@@ -65,42 +107,27 @@ int32_t EncodeRleRow(int32_t file, const uint8_t* row, uint8_t* output, uint32_t
     KernelBlock raw(rowBytes);
     if (!raw.IsHeld()) return RESULT_NO_MEMORY;
 
-    PacketSink packets(output, pixelBytes);
-    uint32_t repeats = 0;  // pixels after `previous` equal to it
-    uint32_t rawPixels = 0;
-    for (uint32_t i = 0; i < pixelCount; ++i) {
-        std::memcpy(current.Bytes(), row + i * pixelBytes, pixelBytes);
-        const bool last = i + 1 == pixelCount;
-        if (i == 0) {
-            std::memcpy(previous.Bytes(), current.Bytes(), pixelBytes);
-            if (last) packets.Raw(current.Bytes(), 1);
-            continue;
-        }
-        if (std::memcmp(current.Bytes(), previous.Bytes(), pixelBytes) == 0) {
-            ++repeats;
-            if (last) {
-                packets.Raw(raw.Bytes(), rawPixels);
-                packets.Run(previous.Bytes(), repeats + 1);
-            }
-            continue;
-        }
-        if (repeats > 0) {
-            // A run has just ended: the raw stretch before it goes out first.
-            packets.Raw(raw.Bytes(), rawPixels);
-            rawPixels = 0;
-            packets.Run(previous.Bytes(), repeats + 1);
-            repeats = 0;
-        } else {
-            std::memcpy(raw.Bytes() + rawPixels * pixelBytes, previous.Bytes(), pixelBytes);
-            ++rawPixels;
-            if (last) packets.Raw(raw.Bytes(), rawPixels);
-        }
-        // A last pixel unlike the one before it always gets a packet of its own.
-        if (last) packets.Raw(current.Bytes(), 1);
-        std::memcpy(previous.Bytes(), current.Bytes(), pixelBytes);
+    uint32_t length = 0;
+    switch (pixelBytes) {
+        case 1:
+            length = encodePixels<1>(row, pixelCount, current.Bytes(), previous.Bytes(),
+                                     raw.Bytes(), output);
+            break;
+        case 2:
+            length = encodePixels<2>(row, pixelCount, current.Bytes(), previous.Bytes(),
+                                     raw.Bytes(), output);
+            break;
+        case 3:
+            length = encodePixels<3>(row, pixelCount, current.Bytes(), previous.Bytes(),
+                                     raw.Bytes(), output);
+            break;
+        default:
+            length = encodePixels<4>(row, pixelCount, current.Bytes(), previous.Bytes(),
+                                     raw.Bytes(), output);
+            break;
     }
 
-    const int32_t written = IoWrite(file, output, packets.Length());
-    return written >= 0 && static_cast<uint32_t>(written) == packets.Length() ? RESULT_SUCCESS
-                                                                               : RESULT_WRITE_FAILED;
+    const int32_t written = IoWrite(file, output, length);
+    return written >= 0 && static_cast<uint32_t>(written) == length ? RESULT_SUCCESS
+                                                                    : RESULT_WRITE_FAILED;
 }
