@@ -24,6 +24,8 @@ bool widthWithinLimit(uint8_t pixelDepth, uint16_t width) {
 }  // namespace
 
 int32_t QueryTgaInfo(const InfoRequest& request) {
+    // Without a record to fill there is nothing to describe the file in.
+    if (request.Info == nullptr) return RESULT_BAD_PARAMETER;
     IoSeek(request.FileHandle, 0, SEEK_FROM_START);
     uint8_t bytes[kTgaHeaderBytes];
     if (IoRead(request.FileHandle, bytes, kTgaHeaderBytes) != static_cast<int32_t>(kTgaHeaderBytes)) {

@@ -107,6 +107,8 @@ uint32_t rowFlags(const RowRange& range, int32_t row, bool compressed) {
 }  // namespace
 
 int32_t LoadTgaImage(const LoadRequest& request) {
+    // Without a target bitmap or a callback there is nothing to load into.
+    if (request.Bitmap == nullptr || request.RowCallback == nullptr) return RESULT_BAD_PARAMETER;
     BitmapDescriptor& bitmap = *request.Bitmap;
     if (!acceptedTargetDepth(bitmap.BitsPerPixel)) return RESULT_BAD_BITS_PER_PIXEL;
     if (request.FileName == nullptr) return RESULT_NO_FILE_NAME;
