@@ -10,58 +10,56 @@
 
 namespace {
 
-template <typename Entry>
-Entry entryPoint(const FilterModule& module, const char* name) {
-    return reinterpret_cast<Entry>(module.Symbol(name));
+// The platform's loader: open a module, find a symbol, close the module.
+#ifdef _WIN32
+void* openLibrary(const std::string& path, std::string& error) {
+    HMODULE handle = LoadLibraryA(path.c_str());
+    if (handle == nullptr) {
+        error = "cannot load " + path + " (error " + std::to_string(GetLastError()) + ")";
+    }
+    return reinterpret_cast<void*>(handle);
 }
+
+void* findSymbol(void* handle, const char* name) {
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name));
+}
+
+void closeLibrary(void* handle) { FreeLibrary(static_cast<HMODULE>(handle)); }
+#else
+void* openLibrary(const std::string& path, std::string& error) {
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        const char* why = dlerror();
+        error = why != nullptr ? why : "cannot load " + path;
+    }
+    return handle;
+}
+
+void* findSymbol(void* handle, const char* name) { return dlsym(handle, name); }
+
+void closeLibrary(void* handle) { dlclose(handle); }
+#endif
 
 }  // namespace
 
+FilterModule::FilterModule(const std::string& path) {
+    handle_ = openLibrary(path, error_);
+    if (handle_ == nullptr) return;
+    info_ = reinterpret_cast<InfoEntry>(Symbol("fltInfo"));
+    load_ = reinterpret_cast<LoadEntry>(Symbol("fltLoad"));
+    save_ = reinterpret_cast<SaveEntry>(Symbol("fltSave"));
+    if (!Loaded()) error_ = path + " lacks an entry point";
+}
+
+FilterModule::~FilterModule() {
+    if (handle_ != nullptr) closeLibrary(handle_);
+}
+
+void* FilterModule::Symbol(const char* name) const { return findSymbol(handle_, name); }
+
 #ifdef _WIN32
-
-FilterModule::FilterModule(const std::string& path) {
-    handle_ = LoadLibraryA(path.c_str());
-    if (handle_ == nullptr) {
-        error_ = "cannot load " + path + " (error " + std::to_string(GetLastError()) + ")";
-        return;
-    }
-    info_ = entryPoint<InfoEntry>(*this, "fltInfo");
-    load_ = entryPoint<LoadEntry>(*this, "fltLoad");
-    save_ = entryPoint<SaveEntry>(*this, "fltSave");
-    if (!Loaded()) error_ = path + " lacks an entry point";
-}
-
-FilterModule::~FilterModule() {
-    if (handle_ != nullptr) FreeLibrary(static_cast<HMODULE>(handle_));
-}
-
-void* FilterModule::Symbol(const char* name) const {
-    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle_), name));
-}
-
 std::string DefaultFilterModulePath() { return "tgafilter.dll"; }
-
 #else
-
-FilterModule::FilterModule(const std::string& path) {
-    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle_ == nullptr) {
-        const char* why = dlerror();
-        error_ = why != nullptr ? why : "cannot load " + path;
-        return;
-    }
-    info_ = entryPoint<InfoEntry>(*this, "fltInfo");
-    load_ = entryPoint<LoadEntry>(*this, "fltLoad");
-    save_ = entryPoint<SaveEntry>(*this, "fltSave");
-    if (!Loaded()) error_ = path + " lacks an entry point";
-}
-
-FilterModule::~FilterModule() {
-    if (handle_ != nullptr) dlclose(handle_);
-}
-
-void* FilterModule::Symbol(const char* name) const { return dlsym(handle_, name); }
-
 std::string DefaultFilterModulePath() {
     char self[PATH_MAX];
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
@@ -72,5 +70,4 @@ std::string DefaultFilterModulePath() {
     if (binSlash == std::string::npos || treeSlash == std::string::npos) return "libtgafilter.so";
     return path.substr(0, treeSlash) + "/lib/libtgafilter.so";
 }
-
 #endif
