@@ -107,25 +107,13 @@ int32_t EncodeRleRow(int32_t file, const uint8_t* row, uint8_t* output, uint32_t
     KernelBlock raw(rowBytes);
     if (!raw.IsHeld()) return RESULT_NO_MEMORY;
 
-    uint32_t length = 0;
-    switch (pixelBytes) {
-        case 1:
-            length = encodePixels<1>(row, pixelCount, current.Bytes(), previous.Bytes(),
-                                     raw.Bytes(), output);
-            break;
-        case 2:
-            length = encodePixels<2>(row, pixelCount, current.Bytes(), previous.Bytes(),
-                                     raw.Bytes(), output);
-            break;
-        case 3:
-            length = encodePixels<3>(row, pixelCount, current.Bytes(), previous.Bytes(),
-                                     raw.Bytes(), output);
-            break;
-        default:
-            length = encodePixels<4>(row, pixelCount, current.Bytes(), previous.Bytes(),
-                                     raw.Bytes(), output);
-            break;
-    }
+    // Depths 8, 16, 24 and 32: pixels of 1 to 4 bytes.
+    using EncodePixels =
+        uint32_t (*)(const uint8_t*, uint32_t, uint8_t*, uint8_t*, uint8_t*, uint8_t*);
+    static constexpr EncodePixels kEncoders[] = {encodePixels<1>, encodePixels<2>, encodePixels<3>,
+                                                 encodePixels<4>};
+    const uint32_t length = kEncoders[pixelBytes - 1](row, pixelCount, current.Bytes(),
+                                                      previous.Bytes(), raw.Bytes(), output);
 
     const int32_t written = IoWrite(file, output, length);
     return written >= 0 && static_cast<uint32_t>(written) == length ? RESULT_SUCCESS
