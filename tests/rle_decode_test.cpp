@@ -170,6 +170,49 @@ TEST(RleDecode, RowsOfWidthZeroTakeNoPacket) {
     EXPECT_TRUE(run.ReadsAfterHeader().empty());
 }
 
+// Runs of every length at every pixel size up to 4 bytes and one wider, each
+// row a raw pixel, a run and a raw pixel, read whole and in fills of 19 bytes
+// that split packets at ever other places.
+TEST(RleDecode, RunsOfEveryLengthHoldTheirPixelExactly) {
+    struct PixelCase {
+        uint8_t imageType;
+        uint8_t depth;
+    };
+    for (const PixelCase pixel : {PixelCase{11, 8}, PixelCase{10, 16}, PixelCase{10, 24},
+                                  PixelCase{10, 32}, PixelCase{10, 40}}) {
+        SCOPED_TRACE("depth " + std::to_string(pixel.depth));
+        const size_t pixelBytes = pixel.depth / 8u;
+        Bytes value, before, after;
+        for (size_t i = 0; i < pixelBytes; ++i) {
+            value.push_back(static_cast<uint8_t>(0xA0 + i));
+            before.push_back(static_cast<uint8_t>(0x10 + i));
+            after.push_back(static_cast<uint8_t>(0x20 + i));
+        }
+        Bytes packets, decoded;
+        for (uint8_t run = 1; run <= 128; ++run) {
+            packets.insert(packets.end(), {0x00});
+            const Bytes rowPackets = Join({before, {static_cast<uint8_t>(0x80 + run - 1)}, value,
+                                           {0x00}, after});
+            packets.insert(packets.end(), rowPackets.begin(), rowPackets.end());
+            const Bytes rowPixels = Join({before, repeated(value, run), after});
+            decoded.insert(decoded.end(), rowPixels.begin(), rowPixels.end());
+            // Every row is as wide as the longest: the rest is one run of zeros.
+            const Bytes padding = Join({{static_cast<uint8_t>(0x80 + 128 - run)}, Bytes(pixelBytes)});
+            packets.insert(packets.end(), padding.begin(), padding.end());
+            const Bytes zeros(pixelBytes * (129 - run));
+            decoded.insert(decoded.end(), zeros.begin(), zeros.end());
+        }
+        for (uint32_t fill : {0u, 19u}) {
+            SCOPED_TRACE("fills of " + std::to_string(fill) + " bytes");
+            LoadRun run(runLengthImage(pixel.imageType, pixel.depth, 131, 128, packets).Build());
+            run.bitmap.BitsPerPixel = 8;
+            run.host.LimitReads(fill);
+            ASSERT_EQ(run.Load(), RESULT_SUCCESS);
+            EXPECT_EQ(run.rows.AllBytes(), decoded);
+        }
+    }
+}
+
 // A depth of 255 bits is 32 bytes per pixel; a run holds one such pixel.
 TEST(RleDecode, RunValueHoldsTheWidestPixel) {
     for (uint8_t depth : {uint8_t{255}, uint8_t{200}, uint8_t{33}}) {

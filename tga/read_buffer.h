@@ -16,6 +16,13 @@ public:
     // (end of data or a failed read) before count bytes are copied.
     bool CopyTo(uint8_t* destination, uint32_t count);
 
+    // The bytes read ahead and not handed out yet, for a caller that decodes
+    // in place; they stay valid until the next CopyTo. Never refills.
+    const uint8_t* Unread() const { return block_ + position_; }
+    uint32_t UnreadBytes() const { return valid_ - position_; }
+    // Hands out count bytes of Unread(), at most UnreadBytes(), uncopied.
+    void Skip(uint32_t count) { position_ += count; }
+
 private:
     bool refill();
 

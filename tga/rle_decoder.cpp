@@ -1,44 +1,125 @@
 #include "tga/rle_decoder.h"
 
+#include <stddef.h>
+
 #include <cstring>
 
+namespace {
+
+// Fills bytes (a whole number of pixels) with one pixel of PixelBytes bytes.
+// The pixel is laid out once into a block of whole pixels that is also whole
+// 8-byte words, and the block is stored over and over; the last store may
+// overlap the one before, as every block starts on a pixel boundary.
+template <uint32_t PixelBytes>
+void fillWithPixel(uint8_t* destination, const uint8_t* pixel, uint32_t bytes) {
+    constexpr uint32_t kBlockBytes = PixelBytes == 3 ? 24 : 8;
+    if (bytes < kBlockBytes) {
+        for (uint32_t offset = 0; offset < bytes; offset += PixelBytes) {
+            std::memcpy(destination + offset, pixel, PixelBytes);
+        }
+        return;
+    }
+    uint8_t block[kBlockBytes];
+    for (uint32_t offset = 0; offset < kBlockBytes; offset += PixelBytes) {
+        std::memcpy(block + offset, pixel, PixelBytes);
+    }
+    uint8_t* const last = destination + bytes - kBlockBytes;
+    for (; destination < last; destination += kBlockBytes) std::memcpy(destination, block, kBlockBytes);
+    std::memcpy(last, block, kBlockBytes);
+}
+
+// Pixels wider than 4 bytes: writes the pixel once, then doubles what is
+// written, so a run takes about log2(pixels) copies.
+void fillByDoubling(uint8_t* destination, const uint8_t* pixel, uint32_t pixelBytes,
+                    uint32_t bytes) {
+    std::memcpy(destination, pixel, pixelBytes);
+    for (uint32_t filled = pixelBytes; filled < bytes;) {
+        const uint32_t chunk = filled < bytes - filled ? filled : bytes - filled;
+        std::memcpy(destination + filled, destination, chunk);
+        filled += chunk;
+    }
+}
+
+void fillRun(uint8_t* destination, const uint8_t* pixel, uint32_t pixelBytes, uint32_t bytes) {
+    switch (pixelBytes) {
+        case 1: fillWithPixel<1>(destination, pixel, bytes); break;
+        case 2: fillWithPixel<2>(destination, pixel, bytes); break;
+        case 3: fillWithPixel<3>(destination, pixel, bytes); break;
+        case 4: fillWithPixel<4>(destination, pixel, bytes); break;
+        default: fillByDoubling(destination, pixel, pixelBytes, bytes); break;
+    }
+}
+
+// Decodes packets straight from the bytes read ahead for as long as the next
+// packet lies wholly in them and ends inside the row. Gives the row position
+// reached; the caller takes over at a packet that straddles a refill or the
+// end of the row.
+template <uint32_t PixelBytes>
+uint8_t* decodeWholePackets(ReadBuffer& source, uint8_t* row, const uint8_t* rowEnd) {
+    const uint8_t* const start = source.Unread();
+    const uint8_t* const end = start + source.UnreadBytes();
+    const uint8_t* packet = start;
+    while (packet < end) {
+        const uint8_t header = *packet;
+        const uint32_t bytes = ((header & kTgaPacketCountMask) + 1u) * PixelBytes;
+        if (bytes > static_cast<size_t>(rowEnd - row)) break;
+        const bool run = (header & kTgaRunPacket) != 0;
+        const uint32_t packetBytes = 1 + (run ? PixelBytes : bytes);
+        if (packetBytes > static_cast<size_t>(end - packet)) break;
+        if (run) {
+            fillWithPixel<PixelBytes>(row, packet + 1, bytes);
+        } else {
+            std::memcpy(row, packet + 1, bytes);
+        }
+        packet += packetBytes;
+        row += bytes;
+    }
+    source.Skip(static_cast<uint32_t>(packet - start));
+    return row;
+}
+
+}  // namespace
+
 bool RleDecoder::DecodeRow(uint8_t* row, uint32_t width) {
-    // A row of width 0 takes no packet header.
-    uint32_t pixelsLeft = width;
-    while (pixelsLeft > 0) {
-        if (packetPixelsLeft_ == 0 && !startPacket()) return false;
-        const uint32_t pixels = packetPixelsLeft_ < pixelsLeft ? packetPixelsLeft_ : pixelsLeft;
+    // A row of width 0 takes no packet header. At most 65535 pixels of 32 bytes.
+    const uint8_t* const rowEnd = row + width * bytesPerPixel_;
+    while (row < rowEnd) {
+        if (packetPixelsLeft_ == 0) {
+            row = decodeBufferedPackets(row, rowEnd);
+            if (row == rowEnd) break;
+            if (!startPacket()) return false;
+        }
+        const uint32_t rowPixelsLeft = static_cast<uint32_t>(rowEnd - row) / bytesPerPixel_;
+        const uint32_t pixels = packetPixelsLeft_ < rowPixelsLeft ? packetPixelsLeft_ : rowPixelsLeft;
         // At most 128 pixels of 32 bytes: no overflow.
         const uint32_t bytes = pixels * bytesPerPixel_;
         if (runPacket_) {
-            fillRun(row, pixels);
+            fillRun(row, runValue_, bytesPerPixel_, bytes);
         } else if (!source_.CopyTo(row, bytes)) {
             return false;
         }
         packetPixelsLeft_ -= pixels;
-        pixelsLeft -= pixels;
         row += bytes;
     }
     return true;
 }
 
+uint8_t* RleDecoder::decodeBufferedPackets(uint8_t* row, const uint8_t* rowEnd) {
+    switch (bytesPerPixel_) {
+        case 1: return decodeWholePackets<1>(source_, row, rowEnd);
+        case 2: return decodeWholePackets<2>(source_, row, rowEnd);
+        case 3: return decodeWholePackets<3>(source_, row, rowEnd);
+        case 4: return decodeWholePackets<4>(source_, row, rowEnd);
+        default: return row;  // wider pixels take the general path only
+    }
+}
+
+// The general path: reads the packet header and run value through CopyTo,
+// refilling wherever they are split.
 bool RleDecoder::startPacket() {
     uint8_t header;
     if (!source_.CopyTo(&header, 1)) return false;
     runPacket_ = (header & kTgaRunPacket) != 0;
     packetPixelsLeft_ = (header & kTgaPacketCountMask) + 1u;
     return !runPacket_ || source_.CopyTo(runValue_, bytesPerPixel_);
-}
-
-// Writes the run value once, then doubles what is written, so a run of n
-// pixels takes about log2(n) copies rather than one per pixel.
-void RleDecoder::fillRun(uint8_t* destination, uint32_t pixels) const {
-    const uint32_t total = pixels * bytesPerPixel_;
-    if (total == 0) return;
-    std::memcpy(destination, runValue_, bytesPerPixel_);
-    for (uint32_t filled = bytesPerPixel_; filled < total;) {
-        const uint32_t chunk = filled < total - filled ? filled : total - filled;
-        std::memcpy(destination + filled, destination, chunk);
-        filled += chunk;
-    }
 }

@@ -18,8 +18,8 @@ public:
     bool DecodeRow(uint8_t* row, uint32_t width);
 
 private:
+    uint8_t* decodeBufferedPackets(uint8_t* row, const uint8_t* rowEnd);
     bool startPacket();
-    void fillRun(uint8_t* destination, uint32_t pixels) const;
 
     ReadBuffer& source_;
     uint32_t bytesPerPixel_;
