@@ -1,0 +1,67 @@
+// The module alone against the floor: the work no decoder can avoid, which is
+// reading the same file bytes through the same I/O routines in blocks of the
+// size the module reads, plus one copy of each decoded row.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "bench/filter_load.h"
+#include "bench/sections.h"
+
+namespace {
+
+constexpr const char* kFileName = "picture.tga";
+
+std::string filterName(const EncodedFile& file) { return "filter " + file.label; }
+std::string floorName(const EncodedFile& file) { return "floor " + file.label; }
+
+void filterLoad(benchmark::State& state, const EncodedFile* file) {
+    MemoryFiles files;
+    files.Put(kFileName, file->content);
+    const FilterLoad load{kPictureSide, kPictureSide, file->bitsPerPixel, IgnoreRow};
+    for (auto _ : state) LoadThroughFilter(files, kFileName, load);
+}
+
+void floorLoad(benchmark::State& state, const EncodedFile* file) {
+    MemoryFiles files;
+    files.Put(kFileName, file->content);
+    const IoRoutines& io = files.Context()->Io;
+    const uint32_t blockBytes = file->runLength ? kRunLengthReadBytes : kHostReadBytes;
+    const size_t rowBytes = static_cast<size_t>(kPictureSide) * (file->bitsPerPixel / 8);
+    const uint64_t fileBytes = file->content->Size();
+    Bytes block(blockBytes), decoded(rowBytes), row(rowBytes);
+    for (auto _ : state) {
+        const int32_t handle = io.Open(kFileName, OPEN_READ_ONLY, PERMIT_READ, io.OpenUser);
+        // Rows are copied as the bytes that hold them come in.
+        uint64_t bytesRead = 0;
+        uint64_t rowsCopied = 0;
+        int32_t got;
+        while ((got = io.Read(handle, block.data(), blockBytes, io.ReadUser)) > 0) {
+            bytesRead += static_cast<uint64_t>(got);
+            for (; rowsCopied < kPictureSide * bytesRead / fileBytes; ++rowsCopied) {
+                std::memcpy(row.data(), decoded.data(), rowBytes);
+                benchmark::DoNotOptimize(row.data());
+            }
+        }
+        io.Close(handle, io.CloseUser);
+        if (rowsCopied != kPictureSide) std::abort();
+    }
+}
+
+}  // namespace
+
+void RegisterFilterBenchmarks(const Workload& workload) {
+    for (const EncodedFile* file : workload.TrueColourFiles()) {
+        MeasuredForTable(benchmark::RegisterBenchmark(filterName(*file).c_str(), filterLoad, file));
+        MeasuredForTable(benchmark::RegisterBenchmark(floorName(*file).c_str(), floorLoad, file));
+    }
+}
+
+void AddFilterLines(const Workload& workload, const MedianReporter& medians, RatioTable& table) {
+    for (const EncodedFile* file : workload.TrueColourFiles()) {
+        table.Add("1 filter vs floor", file->label, Measure::Milliseconds,
+                  medians.Of(filterName(*file)).seconds, medians.Of(floorName(*file)).seconds,
+                  file->runLength ? 0.7 : 0.9);
+    }
+}

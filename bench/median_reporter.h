@@ -1,0 +1,33 @@
+// Keeps the median of every benchmark's repetitions for the ratio table, and
+// tells on standard error which benchmark has finished.
+#ifndef TGAFILTER_BENCH_MEDIAN_REPORTER_H
+#define TGAFILTER_BENCH_MEDIAN_REPORTER_H
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+
+struct Median {
+    double seconds;    // wall time of one iteration
+    double perSecond;  // items per second of wall time, all threads together
+};
+
+class MedianReporter : public benchmark::BenchmarkReporter {
+public:
+    bool ReportContext(const Context& context) override;
+    void ReportRuns(const std::vector<Run>& runs) override;
+
+    // The median of the benchmark registered under name; not a number when
+    // it did not run (left out by --benchmark_filter).
+    const Median& Of(const std::string& name) const;
+
+private:
+    std::map<std::string, Median> medians_;
+};
+
+// Sets a benchmark up as the table measures it: wall time in milliseconds,
+// a few repetitions, and only their aggregates reported.
+benchmark::internal::Benchmark* MeasuredForTable(benchmark::internal::Benchmark* benchmark);
+
+#endif  // TGAFILTER_BENCH_MEDIAN_REPORTER_H

@@ -1,0 +1,83 @@
+#include "bench/memory_files.h"
+
+#include <cstring>
+
+namespace {
+
+class HeldBytes : public FileContent {
+public:
+    explicit HeldBytes(Bytes bytes) : bytes_(std::move(bytes)) {}
+    uint64_t Size() const override { return bytes_.size(); }
+    void Read(uint64_t offset, uint8_t* out, uint32_t count) const override {
+        std::memcpy(out, bytes_.data() + offset, count);
+    }
+
+private:
+    Bytes bytes_;
+};
+
+MemoryFiles& filesOf(uintptr_t user) { return *reinterpret_cast<MemoryFiles*>(user); }
+
+int32_t FLTAPI openRoutine(const char* name, int32_t openFlags, int32_t /*permissionFlags*/,
+                           uintptr_t user) {
+    return filesOf(user).Open(name, openFlags);
+}
+int32_t FLTAPI readRoutine(int32_t handle, void* buffer, uint32_t count, uintptr_t user) {
+    return filesOf(user).Read(handle, buffer, count);
+}
+int32_t FLTAPI writeRoutine(int32_t, const void*, uint32_t, uintptr_t) { return -1; }
+int32_t FLTAPI seekRoutine(int32_t handle, int32_t offset, int32_t origin, uintptr_t user) {
+    return filesOf(user).Seek(handle, offset, origin);
+}
+int32_t FLTAPI closeRoutine(int32_t handle, uintptr_t user) { return filesOf(user).Close(handle); }
+
+}  // namespace
+
+std::shared_ptr<const FileContent> HeldContent(Bytes bytes) {
+    return std::make_shared<HeldBytes>(std::move(bytes));
+}
+
+MemoryFiles::MemoryFiles() {
+    const auto self = reinterpret_cast<uintptr_t>(this);
+    context_.Io = IoRoutines{openRoutine, readRoutine, writeRoutine, seekRoutine, closeRoutine,
+                             self,        self,        self,         self,        self};
+}
+
+void MemoryFiles::Put(const std::string& name, std::shared_ptr<const FileContent> content) {
+    files_[name] = std::move(content);
+}
+
+int32_t MemoryFiles::Open(const char* name, int32_t openFlags) {
+    const auto file = name != nullptr ? files_.find(name) : files_.end();
+    if (file == files_.end() || (openFlags & OPEN_ACCESS_MASK) != OPEN_READ_ONLY) return -1;
+    open_[nextHandle_] = OpenFile{file->second.get(), 0};
+    return nextHandle_++;
+}
+
+int32_t MemoryFiles::Read(int32_t handle, void* buffer, uint32_t count) {
+    const auto found = open_.find(handle);
+    if (found == open_.end()) return -1;
+    OpenFile& file = found->second;
+    const uint64_t left = file.content->Size() - file.position;
+    const uint32_t limit = INT32_MAX;
+    const uint32_t wanted = count < limit ? count : limit;
+    const auto given = static_cast<uint32_t>(left < wanted ? left : wanted);
+    file.content->Read(file.position, static_cast<uint8_t*>(buffer), given);
+    file.position += given;
+    return static_cast<int32_t>(given);
+}
+
+int32_t MemoryFiles::Seek(int32_t handle, int32_t offset, int32_t origin) {
+    const auto found = open_.find(handle);
+    if (found == open_.end()) return -1;
+    OpenFile& file = found->second;
+    const int64_t base = origin == SEEK_FROM_CURRENT ? static_cast<int64_t>(file.position) : 0;
+    const int64_t target = base + offset;
+    if (target < 0) return -1;
+    file.position = static_cast<uint64_t>(target);
+    // Past the end reads give nothing, as on a real file.
+    if (file.position > file.content->Size()) file.position = file.content->Size();
+    return target > INT32_MAX ? INT32_MAX : static_cast<int32_t>(target);
+}
+
+int32_t MemoryFiles::Close(int32_t handle) { return open_.erase(handle) == 1 ? 0 : -1; }

@@ -1,0 +1,55 @@
+// Read-only files in memory behind a context record's I/O routines, for
+// measuring the module without the file system: no logging and no locks, so
+// each thread keeps its own instance. A file's bytes are either held or
+// made on demand, so a file far larger than memory can be streamed.
+#ifndef TGAFILTER_BENCH_MEMORY_FILES_H
+#define TGAFILTER_BENCH_MEMORY_FILES_H
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "filter/records.h"
+
+using Bytes = std::vector<uint8_t>;
+
+class FileContent {
+public:
+    virtual ~FileContent() = default;
+    virtual uint64_t Size() const = 0;
+    // Writes count bytes from offset; offset + count is at most Size().
+    virtual void Read(uint64_t offset, uint8_t* out, uint32_t count) const = 0;
+};
+
+std::shared_ptr<const FileContent> HeldContent(Bytes bytes);
+
+class MemoryFiles {
+public:
+    MemoryFiles();
+    MemoryFiles(const MemoryFiles&) = delete;
+    MemoryFiles& operator=(const MemoryFiles&) = delete;
+
+    ThreadContext* Context() { return &context_; }
+    void Put(const std::string& name, std::shared_ptr<const FileContent> content);
+
+    // The routines, reached through the user words.
+    int32_t Open(const char* name, int32_t openFlags);
+    int32_t Read(int32_t handle, void* buffer, uint32_t count);
+    int32_t Seek(int32_t handle, int32_t offset, int32_t origin);
+    int32_t Close(int32_t handle);
+
+private:
+    struct OpenFile {
+        const FileContent* content;
+        uint64_t position;
+    };
+
+    ThreadContext context_{};
+    std::map<std::string, std::shared_ptr<const FileContent>> files_;
+    std::map<int32_t, OpenFile> open_;
+    int32_t nextHandle_ = 3;
+};
+
+#endif  // TGAFILTER_BENCH_MEMORY_FILES_H

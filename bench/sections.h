@@ -1,0 +1,30 @@
+// The sections of the ratio table. Each registers the benchmarks it times
+// (if any) before the run, and adds its lines from their medians after it.
+#ifndef TGAFILTER_BENCH_SECTIONS_H
+#define TGAFILTER_BENCH_SECTIONS_H
+
+#include "bench/median_reporter.h"
+#include "bench/ratio_table.h"
+#include "bench/workload.h"
+
+// 1. fltLoad with a callback that does nothing, against reading the same
+//    bytes through the same routines plus one copy of each row.
+void RegisterFilterBenchmarks(const Workload& workload);
+void AddFilterLines(const Workload& workload, const MedianReporter& medians, RatioTable& table);
+
+// 2. and 3. The reference host decoding to and encoding from RGBA, against
+//    stb_image and stb_image_write on the same files.
+void RegisterHostBenchmarks(const Workload& workload);
+void AddHostLines(const Workload& workload, const MedianReporter& medians, RatioTable& table);
+
+// 4. Kernel blocks held while a 16000 x 16000 file streams through.
+void AddMemoryLines(RatioTable& table);
+
+// 5. Loads per second on 1, 2, 4 and 8 threads, each on its own file.
+void RegisterThreadBenchmarks(const Workload& workload);
+void AddThreadLines(const MedianReporter& medians, RatioTable& table);
+
+// 6. tgatool against Pillow, whole processes, runs interleaved.
+void AddToolLines(const Workload& workload, RatioTable& table);
+
+#endif  // TGAFILTER_BENCH_SECTIONS_H

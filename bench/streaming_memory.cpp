@@ -1,0 +1,77 @@
+// The module's kernel blocks while a 16000 x 16000 24-bit file streams
+// through memory-backed I/O routines: the file's bytes are made as they are
+// read and never held whole. The peak is sampled at every delivered row, as
+// the module takes all its blocks before the first one.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "bench/filter_load.h"
+#include "bench/sections.h"
+#include "host/imgkernel/imgkernel_controls.h"
+
+namespace {
+
+constexpr int32_t kSide = 16000;
+constexpr uint32_t kPixelBytes = 3;
+constexpr const char* kFileName = "streamed.tga";
+
+constexpr uint32_t kHeaderBytes = 18;
+constexpr uint8_t kTrueColourImage = 2;
+
+void put16(uint8_t* at, uint32_t value) {
+    at[0] = static_cast<uint8_t>(value);
+    at[1] = static_cast<uint8_t>(value >> 8);
+}
+
+// A bottom-left uncompressed 24-bit file whose pixel bytes follow a pattern
+// of their offset.
+class StreamedPicture : public FileContent {
+public:
+    StreamedPicture() {
+        header_[2] = kTrueColourImage;
+        put16(header_ + 12, kSide);
+        put16(header_ + 14, kSide);
+        header_[16] = kPixelBytes * 8;
+    }
+    uint64_t Size() const override {
+        return kHeaderBytes + uint64_t{kSide} * kSide * kPixelBytes;
+    }
+    void Read(uint64_t offset, uint8_t* out, uint32_t count) const override {
+        for (; count > 0 && offset < kHeaderBytes; --count) *out++ = header_[offset++];
+        for (; count > 0; --count, ++offset) *out++ = static_cast<uint8_t>(offset ^ offset >> 11);
+    }
+
+private:
+    uint8_t header_[kHeaderBytes] = {};
+};
+
+struct Sampling {
+    uint64_t peakBytes = 0;
+    int32_t rows = 0;
+};
+
+int32_t FLTAPI sampleKernelBlocks(uintptr_t param, BitmapDescriptor*, const uint8_t*, uint32_t,
+                                  int32_t, int32_t, uintptr_t) {
+    Sampling& sampling = *reinterpret_cast<Sampling*>(param);
+    sampling.peakBytes = std::max(sampling.peakBytes, ImgBytesOutstanding());
+    ++sampling.rows;
+    return RESULT_SUCCESS;
+}
+
+}  // namespace
+
+void AddMemoryLines(RatioTable& table) {
+    MemoryFiles files;
+    files.Put(kFileName, std::make_shared<StreamedPicture>());
+    Sampling sampling;
+    LoadThroughFilter(files, kFileName,
+                      FilterLoad{kSide, kSide, kPixelBytes * 8, sampleKernelBlocks,
+                                 reinterpret_cast<uintptr_t>(&sampling)});
+    if (sampling.rows != kSide) std::abort();
+    // What a decoder that returns the whole picture as RGBA, as stb_image does, holds.
+    const double wholeImageBytes = double{kSide} * kSide * kRgbaBytes;
+    table.AddBelowLimit("4 memory", "16000 x 16000 24-bit: kernel blocks vs whole RGBA image",
+                        Measure::Bytes, static_cast<double>(sampling.peakBytes), wholeImageBytes,
+                        1 << 20);
+}

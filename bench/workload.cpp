@@ -1,0 +1,91 @@
+#include "bench/workload.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "bench/pictures.h"
+#include "host/host_files.h"
+#include "host/palette_quantizer.h"
+#include "host/tga_saver.h"
+
+namespace {
+
+[[noreturn]] void fail(const std::string& why) {
+    std::fprintf(stderr, "bench: %s\n", why.c_str());
+    std::abort();
+}
+
+Bytes fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) fail("cannot read " + path);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+EncodedFile saved(const Workload& workload, const RgbaImage& picture, int32_t bitsPerPixel,
+                  bool runLength) {
+    EncodedFile file;
+    file.label = bitsPerPixel == 8 ? "8-bit colour-mapped" : KindLabel(bitsPerPixel, runLength);
+    file.bitsPerPixel = bitsPerPixel;
+    file.runLength = runLength;
+    file.path = workload.directory + "/" + std::to_string(bitsPerPixel) +
+                (runLength ? "-rle.tga" : "-raw.tga");
+    TgaSaveOptions options;
+    options.bitsPerPixel = bitsPerPixel;
+    options.runLength = runLength;
+    options.quantize = QuantizeToPalette;
+    ThreadContext host = FileSystemContext();
+    if (SaveTga(Filter(), host, picture, file.path, options) != RESULT_SUCCESS) {
+        fail("cannot write " + file.path);
+    }
+    file.content = HeldContent(fileBytes(file.path));
+    return file;
+}
+
+}  // namespace
+
+std::string KindLabel(int32_t bitsPerPixel, bool runLength) {
+    return std::to_string(bitsPerPixel) + (runLength ? "-bit RLE" : "-bit raw");
+}
+
+const FilterModule& Filter() {
+    static const FilterModule module(DefaultFilterModulePath());
+    if (!module.Loaded()) fail("cannot load the module: " + module.Error());
+    return module;
+}
+
+std::unique_ptr<Workload> MakeWorkload() {
+    auto workload = std::make_unique<Workload>();
+    char pattern[] = "/tmp/tgafilter-bench-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) fail("cannot make a temporary directory");
+    workload->directory = pattern;
+    workload->opaque = BandedPicture(kPictureSide, kPictureSide, false);
+    workload->translucent = BandedPicture(kPictureSide, kPictureSide, true);
+    for (const int32_t bits : {24, 32}) {
+        for (const bool runLength : {false, true}) {
+            workload->files.push_back(saved(*workload, workload->PictureFor(bits), bits, runLength));
+        }
+    }
+    workload->files.push_back(
+        saved(*workload, FewColourPicture(kPictureSide, kPictureSide), 8, false));
+    return workload;
+}
+
+void RemoveWorkload(const Workload& workload) { std::filesystem::remove_all(workload.directory); }
+
+std::vector<const EncodedFile*> Workload::TrueColourFiles() const {
+    std::vector<const EncodedFile*> trueColour;
+    for (const EncodedFile& file : files) {
+        if (file.bitsPerPixel != 8) trueColour.push_back(&file);
+    }
+    return trueColour;
+}
+
+const EncodedFile& Workload::File(int32_t bitsPerPixel, bool runLength) const {
+    for (const EncodedFile& file : files) {
+        if (file.bitsPerPixel == bitsPerPixel && file.runLength == runLength) return file;
+    }
+    fail("no " + KindLabel(bitsPerPixel, runLength) + " file");
+}
