@@ -8,10 +8,12 @@
 
 #include "bench/filter_load.h"
 #include "bench/sections.h"
+#include "filter/tga_format.h"
 
 namespace {
 
 constexpr const char* kFileName = "picture.tga";
+constexpr size_t kHalfPage = 2048;
 
 std::string filterName(const EncodedFile& file) { return "filter " + file.label; }
 std::string floorName(const EncodedFile& file) { return "floor " + file.label; }
@@ -30,18 +32,25 @@ void floorLoad(benchmark::State& state, const EncodedFile* file) {
     const uint32_t blockBytes = file->runLength ? kRunLengthReadBytes : kHostReadBytes;
     const size_t rowBytes = static_cast<size_t>(kPictureSide) * (file->bitsPerPixel / 8);
     const uint64_t fileBytes = file->content->Size();
-    Bytes block(blockBytes), decoded(rowBytes), row(rowBytes);
+    // The copy's source and target lie half a page apart: addresses 4 KiB
+    // apart but for a few bytes stall the string copy, which no decoder has
+    // to put up with.
+    Bytes block(blockBytes), rows(2 * rowBytes + kHalfPage);
+    const uint8_t* const decoded = rows.data();
+    uint8_t* const row = rows.data() + rowBytes + kHalfPage;
     for (auto _ : state) {
         const int32_t handle = io.Open(kFileName, OPEN_READ_ONLY, PERMIT_READ, io.OpenUser);
+        // The header on its own, as a decoder must read it before the pixels.
+        uint8_t header[TGA_HEADER_BYTES];
+        uint64_t bytesRead = static_cast<uint64_t>(io.Read(handle, header, sizeof header, io.ReadUser));
         // Rows are copied as the bytes that hold them come in.
-        uint64_t bytesRead = 0;
         uint64_t rowsCopied = 0;
         int32_t got;
         while ((got = io.Read(handle, block.data(), blockBytes, io.ReadUser)) > 0) {
             bytesRead += static_cast<uint64_t>(got);
             for (; rowsCopied < kPictureSide * bytesRead / fileBytes; ++rowsCopied) {
-                std::memcpy(row.data(), decoded.data(), rowBytes);
-                benchmark::DoNotOptimize(row.data());
+                std::memcpy(row, decoded, rowBytes);
+                benchmark::DoNotOptimize(row);
             }
         }
         io.Close(handle, io.CloseUser);

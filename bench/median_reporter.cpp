@@ -5,13 +5,14 @@
 
 namespace {
 
-constexpr int kRepetitions = 5;
+constexpr int kRepetitions = 9;
+constexpr double kSecondsPerRepetition = 0.2;
 
 }  // namespace
 
 benchmark::internal::Benchmark* MeasuredForTable(benchmark::internal::Benchmark* benchmark) {
     return benchmark->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
+        ->MinTime(kSecondsPerRepetition)
         ->Repetitions(kRepetitions)
         ->ReportAggregatesOnly(true);
 }
@@ -22,7 +23,7 @@ void MedianReporter::ReportRuns(const std::vector<Run>& runs) {
     for (const Run& run : runs) {
         if (run.aggregate_name != "median") continue;
         Median median{};
-        median.seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        median.seconds = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
         const auto items = run.counters.find("items_per_second");
         if (items != run.counters.end()) median.perSecond = items->second;
         medians_[run.run_name.function_name] = median;

@@ -9,8 +9,8 @@
 #include <string>
 
 struct Median {
-    double seconds;    // wall time of one iteration
-    double perSecond;  // items per second of wall time, all threads together
+    double seconds;    // processor time of one iteration
+    double perSecond;  // items per second, all threads together
 };
 
 class MedianReporter : public benchmark::BenchmarkReporter {
@@ -26,8 +26,11 @@ private:
     std::map<std::string, Median> medians_;
 };
 
-// Sets a benchmark up as the table measures it: wall time in milliseconds,
-// a few repetitions, and only their aggregates reported.
+// Sets a benchmark up as the table measures it: the processor time of its
+// thread, which other work on a shared machine disturbs least, in several
+// short repetitions, and only their aggregates reported. main has the
+// repetitions of all benchmarks run in random order, so that a change in
+// the machine's load falls on both sides of a ratio alike.
 benchmark::internal::Benchmark* MeasuredForTable(benchmark::internal::Benchmark* benchmark);
 
 #endif  // TGAFILTER_BENCH_MEDIAN_REPORTER_H

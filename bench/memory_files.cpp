@@ -4,12 +4,21 @@
 
 namespace {
 
+// The C library copies longer blocks with a string instruction that slows
+// down several times when the target lies a few bytes past the source
+// modulo 4 KiB; shorter pieces keep figures from depending on where blocks
+// happen to lie.
+constexpr uint32_t kCopyPiece = 1024;
+
 class HeldBytes : public FileContent {
 public:
     explicit HeldBytes(Bytes bytes) : bytes_(std::move(bytes)) {}
     uint64_t Size() const override { return bytes_.size(); }
     void Read(uint64_t offset, uint8_t* out, uint32_t count) const override {
-        std::memcpy(out, bytes_.data() + offset, count);
+        for (uint32_t done = 0; done < count; done += kCopyPiece) {
+            const uint32_t piece = count - done < kCopyPiece ? count - done : kCopyPiece;
+            std::memcpy(out + done, bytes_.data() + offset + done, piece);
+        }
     }
 
 private:
@@ -59,8 +68,7 @@ int32_t MemoryFiles::Read(int32_t handle, void* buffer, uint32_t count) {
     if (found == open_.end()) return -1;
     OpenFile& file = found->second;
     const uint64_t left = file.content->Size() - file.position;
-    const uint32_t limit = INT32_MAX;
-    const uint32_t wanted = count < limit ? count : limit;
+    const uint64_t wanted = count < uint32_t{INT32_MAX} ? count : uint32_t{INT32_MAX};
     const auto given = static_cast<uint32_t>(left < wanted ? left : wanted);
     file.content->Read(file.position, static_cast<uint8_t*>(buffer), given);
     file.position += given;

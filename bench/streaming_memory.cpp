@@ -8,6 +8,7 @@
 
 #include "bench/filter_load.h"
 #include "bench/sections.h"
+#include "filter/tga_format.h"
 #include "host/imgkernel/imgkernel_controls.h"
 
 namespace {
@@ -15,9 +16,6 @@ namespace {
 constexpr int32_t kSide = 16000;
 constexpr uint32_t kPixelBytes = 3;
 constexpr const char* kFileName = "streamed.tga";
-
-constexpr uint32_t kHeaderBytes = 18;
-constexpr uint8_t kTrueColourImage = 2;
 
 void put16(uint8_t* at, uint32_t value) {
     at[0] = static_cast<uint8_t>(value);
@@ -29,21 +27,21 @@ void put16(uint8_t* at, uint32_t value) {
 class StreamedPicture : public FileContent {
 public:
     StreamedPicture() {
-        header_[2] = kTrueColourImage;
-        put16(header_ + 12, kSide);
-        put16(header_ + 14, kSide);
-        header_[16] = kPixelBytes * 8;
+        header_[TGA_IMAGE_TYPE_OFFSET] = TGA_TYPE_TRUE_COLOR;
+        put16(header_ + TGA_WIDTH_OFFSET, kSide);
+        put16(header_ + TGA_HEIGHT_OFFSET, kSide);
+        header_[TGA_PIXEL_DEPTH_OFFSET] = kPixelBytes * 8;
     }
     uint64_t Size() const override {
-        return kHeaderBytes + uint64_t{kSide} * kSide * kPixelBytes;
+        return TGA_HEADER_BYTES + uint64_t{kSide} * kSide * kPixelBytes;
     }
     void Read(uint64_t offset, uint8_t* out, uint32_t count) const override {
-        for (; count > 0 && offset < kHeaderBytes; --count) *out++ = header_[offset++];
+        for (; count > 0 && offset < TGA_HEADER_BYTES; --count) *out++ = header_[offset++];
         for (; count > 0; --count, ++offset) *out++ = static_cast<uint8_t>(offset ^ offset >> 11);
     }
 
 private:
-    uint8_t header_[kHeaderBytes] = {};
+    uint8_t header_[TGA_HEADER_BYTES] = {};
 };
 
 struct Sampling {

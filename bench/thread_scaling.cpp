@@ -41,7 +41,8 @@ void RegisterThreadBenchmarks(const Workload& workload) {
     }
     for (const int threads : kThreadCounts) {
         MeasuredForTable(benchmark::RegisterBenchmark(threadsName(threads).c_str(), threadLoads))
-            ->Threads(threads);
+            ->Threads(threads)
+            ->UseRealTime();
     }
 }
 

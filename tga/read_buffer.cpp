@@ -2,7 +2,10 @@
 
 #include <cstring>
 
-#include "support/redirected_io.h"
+#include "support/thread_contexts.h"
+
+ReadBuffer::ReadBuffer(int32_t file, uint8_t* block, uint32_t capacity)
+    : context_(CurrentThreadContext()), file_(file), block_(block), capacity_(capacity) {}
 
 bool ReadBuffer::CopyTo(uint8_t* destination, uint32_t count) {
     while (count > 0) {
@@ -18,7 +21,8 @@ bool ReadBuffer::CopyTo(uint8_t* destination, uint32_t count) {
 }
 
 bool ReadBuffer::refill() {
-    const int32_t got = IoRead(file_, block_, capacity_);
+    if (context_ == nullptr) return false;
+    const int32_t got = context_->Io.Read(file_, block_, capacity_, context_->Io.ReadUser);
     if (got <= 0) return false;
     // A host that claims more than it was asked for gets no more than that.
     valid_ = static_cast<uint32_t>(got) < capacity_ ? static_cast<uint32_t>(got) : capacity_;

@@ -5,11 +5,14 @@
 
 #include <stdint.h>
 
+#include "filter/records.h"
+
 class ReadBuffer {
 public:
-    // The block belongs to the caller and must outlive the buffer.
-    ReadBuffer(int32_t file, uint8_t* block, uint32_t capacity)
-        : file_(file), block_(block), capacity_(capacity) {}
+    // The block belongs to the caller and must outlive the buffer. Fills go
+    // to the read routine of the calling thread's context, which must be the
+    // thread that uses the buffer.
+    ReadBuffer(int32_t file, uint8_t* block, uint32_t capacity);
 
     // Copies count bytes to destination in blocks, refilling only when a byte
     // is wanted and none is left. False when the file gives no more bytes
@@ -26,6 +29,9 @@ public:
 private:
     bool refill();
 
+    // Looked up once: finding it takes a lock and a system call, too much
+    // for every fill. Null when the thread has none, and then no fill works.
+    const ThreadContext* context_;
     int32_t file_;
     uint8_t* block_;
     uint32_t capacity_;

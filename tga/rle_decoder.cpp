@@ -6,26 +6,53 @@
 
 namespace {
 
-// Fills bytes (a whole number of pixels) with one pixel of PixelBytes bytes.
-// The pixel is laid out once into a block of whole pixels that is also whole
-// 8-byte words, and the block is stored over and over; the last store may
-// overlap the one before, as every block starts on a pixel boundary.
+// The words below are laid out for a little-endian machine, as every target is.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "pixel patterns assume little-endian words");
+
+// One pixel of PixelBytes bytes repeated over whole 8-byte words, the fewest
+// that also hold whole pixels: one word for 1, 2 and 4 bytes, three for 3.
+// Built in registers, so no store of a part of a word is read back whole.
+template <uint32_t PixelBytes>
+struct PixelPattern {
+    static constexpr uint32_t kWords = PixelBytes == 3 ? 3 : 1;
+    uint64_t words[kWords];
+
+    explicit PixelPattern(const uint8_t* pixel) {
+        uint64_t value = 0;
+        for (uint32_t i = 0; i < PixelBytes; ++i) value |= uint64_t{pixel[i]} << (8 * i);
+        if (PixelBytes == 3) {
+            // Bytes 0-7, 8-15 and 16-23 of the pixel repeated 8 times.
+            words[0] = value | value << 24 | value << 48;
+            words[kWords - 1] = value >> 8 | value << 16 | value << 40;
+            words[kWords / 2] = value >> 16 | value << 8 | value << 32 | value << 56;
+        } else {
+            for (uint32_t bits = 8 * PixelBytes; bits < 64; bits *= 2) value |= value << bits;
+            words[0] = value;
+        }
+    }
+
+    void StoreAt(uint8_t* destination) const {
+        for (uint32_t i = 0; i < kWords; ++i) std::memcpy(destination + 8 * i, &words[i], 8);
+    }
+};
+
+// Fills bytes (a whole number of pixels) with one pixel of PixelBytes bytes
+// by storing its pattern over and over; the last store may overlap the one
+// before, as every pattern store starts on a pixel boundary.
 template <uint32_t PixelBytes>
 void fillWithPixel(uint8_t* destination, const uint8_t* pixel, uint32_t bytes) {
-    constexpr uint32_t kBlockBytes = PixelBytes == 3 ? 24 : 8;
-    if (bytes < kBlockBytes) {
+    using Pattern = PixelPattern<PixelBytes>;
+    constexpr uint32_t kPatternBytes = 8 * Pattern::kWords;
+    if (bytes < kPatternBytes) {
         for (uint32_t offset = 0; offset < bytes; offset += PixelBytes) {
             std::memcpy(destination + offset, pixel, PixelBytes);
         }
         return;
     }
-    uint8_t block[kBlockBytes];
-    for (uint32_t offset = 0; offset < kBlockBytes; offset += PixelBytes) {
-        std::memcpy(block + offset, pixel, PixelBytes);
-    }
-    uint8_t* const last = destination + bytes - kBlockBytes;
-    for (; destination < last; destination += kBlockBytes) std::memcpy(destination, block, kBlockBytes);
-    std::memcpy(last, block, kBlockBytes);
+    const Pattern pattern(pixel);
+    uint8_t* const last = destination + bytes - kPatternBytes;
+    for (; destination < last; destination += kPatternBytes) pattern.StoreAt(destination);
+    pattern.StoreAt(last);
 }
 
 // Pixels wider than 4 bytes: writes the pixel once, then doubles what is
@@ -50,6 +77,27 @@ void fillRun(uint8_t* destination, const uint8_t* pixel, uint32_t pixelBytes, ui
     }
 }
 
+// Copies a raw packet's pixels, at most 128 x 4 bytes, in 16-byte moves; the
+// last move may overlap the one before. The compiler would copy such a short
+// block of known bound with a string instruction, whose start-up costs more
+// than the whole copy.
+void copyPacketPixels(uint8_t* destination, const uint8_t* source, uint32_t bytes) {
+    if (bytes >= 16) {
+        for (uint32_t offset = 0; offset + 16 < bytes; offset += 16) {
+            std::memcpy(destination + offset, source + offset, 16);
+        }
+        std::memcpy(destination + bytes - 16, source + bytes - 16, 16);
+    } else if (bytes >= 8) {
+        std::memcpy(destination, source, 8);
+        std::memcpy(destination + bytes - 8, source + bytes - 8, 8);
+    } else if (bytes >= 4) {
+        std::memcpy(destination, source, 4);
+        std::memcpy(destination + bytes - 4, source + bytes - 4, 4);
+    } else {
+        for (uint32_t i = 0; i < bytes; ++i) destination[i] = source[i];
+    }
+}
+
 // Decodes packets straight from the bytes read ahead for as long as the next
 // packet lies wholly in them and ends inside the row. Gives the row position
 // reached; the caller takes over at a packet that straddles a refill or the
@@ -69,7 +117,7 @@ uint8_t* decodeWholePackets(ReadBuffer& source, uint8_t* row, const uint8_t* row
         if (run) {
             fillWithPixel<PixelBytes>(row, packet + 1, bytes);
         } else {
-            std::memcpy(row, packet + 1, bytes);
+            copyPacketPixels(row, packet + 1, bytes);
         }
         packet += packetBytes;
         row += bytes;
