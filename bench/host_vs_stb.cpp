@@ -35,7 +35,7 @@ void hostDecode(benchmark::State& state, const EncodedFile* file) {
     ThreadContext host = FileSystemContext();
     for (auto _ : state) {
         RgbaImage image;
-        if (LoadTga(Filter(), host, file->path, image) != RESULT_SUCCESS) std::abort();
+        if (LoadTga(Filter(), host, file->path, image).result != RESULT_SUCCESS) std::abort();
         benchmark::DoNotOptimize(image.pixels.data());
     }
 }
@@ -58,7 +58,7 @@ void hostEncode(benchmark::State& state, const Workload* workload, const Encoded
     const RgbaImage& picture = workload->PictureFor(file->bitsPerPixel);
     const std::string output = hostOutput(*workload, *file);
     for (auto _ : state) {
-        if (SaveTga(Filter(), host, picture, output, options) != RESULT_SUCCESS) std::abort();
+        if (SaveTga(Filter(), host, picture, output, options).result != RESULT_SUCCESS) std::abort();
     }
 }
 

@@ -37,7 +37,7 @@ EncodedFile saved(const Workload& workload, const RgbaImage& picture, int32_t bi
     options.runLength = runLength;
     options.quantize = QuantizeToPalette;
     ThreadContext host = FileSystemContext();
-    if (SaveTga(Filter(), host, picture, file.path, options) != RESULT_SUCCESS) {
+    if (SaveTga(Filter(), host, picture, file.path, options).result != RESULT_SUCCESS) {
         fail("cannot write " + file.path);
     }
     file.content = HeldContent(fileBytes(file.path));

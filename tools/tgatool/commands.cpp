@@ -20,10 +20,6 @@ int fail(const std::string& message) {
     return kFailed;
 }
 
-int failWithResult(const std::string& what, const std::string& path, int32_t result) {
-    return fail(what + " " + path + ": " + DescribeResult(result));
-}
-
 const char* viewName(int32_t view) {
     switch (view) {
         case VIEW_TOP_LEFT: return "top left";
@@ -51,8 +47,11 @@ int RunInfo(const std::string& tgaPath) {
     Host host;
     if (!host.module.Loaded()) return moduleMissing(host);
     TgaDescription description;
-    const int32_t result = DescribeTga(host.module, host.files, tgaPath, description);
-    if (result != RESULT_SUCCESS) return failWithResult("cannot describe", tgaPath, result);
+    const int32_t described = DescribeTga(host.module, host.files, tgaPath, description);
+    if (described != RESULT_SUCCESS || description.infoResult != RESULT_SUCCESS) {
+        return fail("cannot describe " + tgaPath + ": " + DescribeResult(description.infoResult) +
+                    ": " + description.refusal);
+    }
     const FileInfo& info = description.info;
     const char* compression = info.Compression[0] != '\0' ? info.Compression : "none";
     std::printf("file:           %s\n", tgaPath.c_str());
@@ -74,10 +73,15 @@ int RunDecode(const std::string& tgaPath, const std::string& pngPath) {
     Host host;
     if (!host.module.Loaded()) return moduleMissing(host);
     RgbaImage image;
-    const int32_t result = LoadTga(host.module, host.files, tgaPath, image);
-    if (result != RESULT_SUCCESS) return failWithResult("cannot load", tgaPath, result);
+    const TgaLoadOutcome outcome = LoadTga(host.module, host.files, tgaPath, image);
+    if (outcome.result != RESULT_SUCCESS) {
+        return fail("cannot load " + tgaPath + ": " + outcome.message + " (" +
+                    DescribeResult(outcome.result) + ")");
+    }
     std::string error;
-    if (!WritePngFile(pngPath, image, error)) return fail("cannot write " + pngPath + ": " + error);
+    if (!WritePngFile(pngPath, image, PngWriteOptions{}, error)) {
+        return fail("cannot write " + pngPath + ": " + error);
+    }
     return kSucceeded;
 }
 
@@ -88,8 +92,15 @@ int RunEncode(const std::string& pngPath, const std::string& tgaPath, int32_t bi
     RgbaImage image;
     std::string error;
     if (!ReadPngFile(pngPath, image, error)) return fail("cannot read " + pngPath + ": " + error);
-    const TgaSaveOptions options{bitsPerPixel, runLength, QuantizeToPalette};
-    const int32_t result = SaveTga(host.module, host.files, image, tgaPath, options);
-    if (result != RESULT_SUCCESS) return failWithResult("cannot save", tgaPath, result);
+    TgaSaveOptions options;
+    options.bitsPerPixel = bitsPerPixel;
+    options.runLength = runLength;
+    options.quantize = QuantizeToPalette;
+    const TgaSaveOutcome outcome = SaveTgaFile(host.module, image, tgaPath, options);
+    if (outcome.result != RESULT_SUCCESS) {
+        return fail("cannot save " + tgaPath + ": " + outcome.message + " (" +
+                    DescribeResult(outcome.result) + ")");
+    }
+    if (!outcome.warning.empty()) fail(tgaPath + ": " + outcome.warning);
     return kSucceeded;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "host/tga_saver.h"
 #include "tools/tgatool/commands.h"
 
 int main(int argc, char** argv) try {
@@ -23,14 +24,14 @@ int main(int argc, char** argv) try {
 
     std::string encodeInput;
     std::string encodeOutput;
-    int32_t depth = 24;
+    int32_t depth = kDepthByAlpha;
     bool runLength = false;
     CLI::App* encode = app.add_subcommand("encode", "read a PNG and write it as a TGA file");
     encode->add_option("IN.png", encodeInput, "PNG file to read")->required();
     encode->add_option("OUT.tga", encodeOutput, "TGA file to write")->required();
-    encode->add_option("--depth", depth, "bits per pixel of the TGA file")
-        ->check(CLI::IsMember({8, 16, 24, 32}))
-        ->capture_default_str();
+    encode->add_option("--depth", depth,
+                       "bits per pixel of the TGA file (default: 32 with alpha, else 24)")
+        ->check(CLI::IsMember({8, 16, 24, 32}));
     encode->add_flag("--rle", runLength, "run-length encode the pixel data");
 
     CLI11_PARSE(app, argc, argv);
