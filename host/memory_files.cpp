@@ -105,6 +105,7 @@ int32_t MemoryFiles::Seek(int32_t handle, int32_t offset, int32_t origin) {
     switch (origin) {
         case SEEK_FROM_START: base = 0; break;
         case SEEK_FROM_CURRENT: base = static_cast<int64_t>(file->position); break;
+        case SEEK_FROM_END: base = static_cast<int64_t>(file->bytes->size()); break;
         default: return kFailed;
     }
     const int64_t target = base + offset;

@@ -44,6 +44,7 @@ TEST(MemoryFilesTest, RoutinesAnswerAsFilesOnDiskDo) {
     const int32_t in = files.Open("in", OPEN_READ_ONLY);
     ASSERT_GE(in, 0);
     uint8_t buffer[8] = {};
+    EXPECT_EQ(files.Seek(in, -1, SEEK_FROM_END), 3);
     EXPECT_EQ(files.Seek(in, 1, SEEK_FROM_START), 1);
     EXPECT_EQ(files.Read(in, buffer, sizeof buffer), 3);  // a read stops at the end
     EXPECT_EQ(buffer[0], 2);
