@@ -25,15 +25,17 @@ TEST(MemoryFilesTest, TheModuleSavesAndLoadsThroughThem) {
     MemoryFiles files;
     ThreadContext context = files.Context();
     const RgbaImage source = Gradient();
-    const TgaSaveOptions options{24, true, nullptr};
-    ASSERT_EQ(SaveTga(Module(), context, source, "picture.tga", options), RESULT_SUCCESS);
+    TgaSaveOptions options;
+    options.bitsPerPixel = 24;
+    options.runLength = true;
+    ASSERT_EQ(SaveTga(Module(), context, source, "picture.tga", options).result, RESULT_SUCCESS);
     ASSERT_NE(files.Find("picture.tga"), nullptr);
     EXPECT_GT(files.Find("picture.tga")->size(), 18u);
 
     RgbaImage loaded;
-    ASSERT_EQ(LoadTga(Module(), context, "picture.tga", loaded), RESULT_SUCCESS);
+    ASSERT_EQ(LoadTga(Module(), context, "picture.tga", loaded).result, RESULT_SUCCESS);
     EXPECT_EQ(loaded.pixels, source.pixels);
-    EXPECT_EQ(LoadTga(Module(), context, "absent.tga", loaded), RESULT_OPEN_FAILED);
+    EXPECT_EQ(LoadTga(Module(), context, "absent.tga", loaded).result, RESULT_OPEN_FAILED);
 }
 
 TEST(MemoryFilesTest, RoutinesAnswerAsFilesOnDiskDo) {

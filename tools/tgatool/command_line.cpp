@@ -80,7 +80,10 @@ std::string usageWords(const CLI::Error& error) {
     if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr) {
         return words.substr(0, words.find(':')) + ": needs a value";
     }
-    if (!words.empty()) words[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(words[0])));
+    // "The following ..." reads as a sentence, "IN is required" names an argument.
+    if (words.size() > 1 && std::islower(static_cast<unsigned char>(words[1]))) {
+        words[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(words[0])));
+    }
     return words;
 }
 
@@ -150,7 +153,9 @@ bool ParseCommandLine(int argc, char** argv, Console& console, CommandLine& line
 
     const std::vector<std::string> extras = app.remaining();
     if (!extras.empty()) {
-        console.Line(extras.front() + ": not a command (info, decode, encode) nor an option");
+        const std::string& extra = extras.front();
+        console.Line(extra + (extra[0] == '-' ? ": not an option here (tgatool --help lists them)"
+                                              : ": not a command (info, decode, encode)"));
     } else if (version) {
         line.command = Command::Version;
         return true;

@@ -37,7 +37,7 @@ std::string ratio(uint16_t numerator, uint16_t denominator) {
 
 std::string dateTime(const TgaDateTime& stamp) {
     if (stamp.year == 0 && stamp.month == 0 && stamp.day == 0) return "not set";
-    char text[32];
+    char text[48];
     std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", stamp.year, stamp.month,
                   stamp.day, stamp.hour, stamp.minute, stamp.second);
     return text;
@@ -71,7 +71,7 @@ void addExtension(Lines& lines, const TgaExtensionArea& area) {
         start = end == std::string::npos ? end : end + 1;
     } while (start != std::string::npos);
     lines.Add("  date", dateTime(area.stamp));
-    char jobTime[32];
+    char jobTime[24];
     std::snprintf(jobTime, sizeof jobTime, "%u:%02u:%02u", area.jobHours, area.jobMinutes,
                   area.jobSeconds);
     lines.Add("  job", textOrUnset(area.jobName) + ", " + jobTime);
