@@ -17,13 +17,6 @@ bool writePng(const RgbaImage& image, const std::string& output, const PngWriteO
     return written;
 }
 
-// Tells that a band of a run-length file came from the whole picture.
-void noteWholeDecode(const std::string& input, const RowBand& rows, Console& console) {
-    console.Line(InputName(input) + ": run-length pixels are read whole, so rows " +
-                 std::to_string(rows.first) + " to " + std::to_string(rows.first + rows.count - 1) +
-                 " were cut from the whole picture");
-}
-
 bool decodeFile(const FilterModule& module, const DecodeOptions& options,
                 const Conversion& conversion, ThreadContext& host, Console& console) {
     InputFiles input(conversion.input, host);
@@ -38,9 +31,7 @@ bool decodeFile(const FilterModule& module, const DecodeOptions& options,
         load.rowCount = options.rows->count;
     }
     RgbaImage image;
-    TgaLoadOutcome outcome;
-    if (!LoadTgaPicture(module, input, load, console, image, outcome)) return false;
-    if (outcome.bandCutFromWhole) noteWholeDecode(conversion.input, *options.rows, console);
+    if (!LoadTgaPicture(module, input, load, console, image)) return false;
     PngWriteOptions png;
     if (options.pngLevel) png.zlibLevel = *options.pngLevel;
     return writePng(image, conversion.output, png, console);
