@@ -18,13 +18,7 @@ bool writePng(const RgbaImage& image, const std::string& output, const PngWriteO
 }
 
 bool decodeFile(const FilterModule& module, const DecodeOptions& options,
-                const Conversion& conversion, ThreadContext& host, Console& console) {
-    InputFiles input(conversion.input, host);
-    std::string error;
-    if (!input.Ready(error)) {
-        console.Line(InputName(conversion.input) + ": " + error);
-        return false;
-    }
+                const Conversion& conversion, InputFiles& input, Console& console) {
     TgaLoadOptions load;
     if (options.rows) {
         load.firstRow = options.rows->first;
@@ -41,7 +35,7 @@ bool decodeFile(const FilterModule& module, const DecodeOptions& options,
 
 int RunDecode(const FilterModule& module, const DecodeOptions& options, Console& console) {
     return RunConversions(options.files, ".png", console,
-                          [&](const Conversion& conversion, ThreadContext& host) {
-                              return decodeFile(module, options, conversion, host, console);
+                          [&](const Conversion& conversion, InputFiles& input) {
+                              return decodeFile(module, options, conversion, input, console);
                           });
 }
