@@ -104,6 +104,10 @@ TgaLoadOutcome LoadTga(const FilterModule& module, ThreadContext& host, const st
     TgaDescription description;
     const int32_t described = DescribeTga(module, host, path, description);
     if (described != RESULT_SUCCESS) return failed(described, description.refusal);
+    // fltLoad validates the header as fltInfo does.
+    if (description.infoResult == RESULT_BAD_FORMAT) {
+        return failed(RESULT_BAD_FORMAT, "not a TGA file the module reads: " + description.refusal);
+    }
     if (!description.showable) return failed(RESULT_BAD_FORMAT, description.unshowable);
 
     const int32_t height = description.height;
