@@ -39,7 +39,9 @@ int32_t readHeader(int32_t file, TgaHeader& header) {
         return RESULT_READ_FAILED;
     }
     header = ParseTgaHeader(bytes);
-    return ValidateTgaHeader(header) == RESULT_SUCCESS ? RESULT_SUCCESS : RESULT_BAD_FORMAT;
+    if (ValidateTgaHeader(header) != RESULT_SUCCESS) return RESULT_BAD_FORMAT;
+    // Pixels of no bits would make every row empty: such a file holds no image.
+    return header.PixelDepth == 0 ? RESULT_BAD_FORMAT : RESULT_SUCCESS;
 }
 
 // The image ID is read to get past it; its text is of no use to a load.
