@@ -212,14 +212,10 @@ typedef int32_t(FLTAPI* ReleaseBitmapRoutine)(BitmapDescriptor* source,
 
 /* Fills rowBuffer with one row in the prepared format. rowIndex numbers the
  * rows as the source bitmap stores them in its own view: row 0 is its first
- * stored row. The save asks for them from 0 upwards when the source view is
- * VIEW_BOTTOM_LEFT and from Height - 1 downwards for every other view, and
- * writes the file's origin bits to match, so that a saved bitmap reads back
- * the way it looks:
- *   VIEW_BOTTOM_LEFT  -> bottom-left file (origin bits 00)
- *   VIEW_TOP_LEFT     -> bottom-left file (00): top-first rows written last first
- *   VIEW_TOP_RIGHT    -> bottom-right file (01)
- *   VIEW_BOTTOM_RIGHT -> top-right file (11)
+ * stored row. The save asks for every row once, from 0 upwards when the
+ * source view is VIEW_BOTTOM_LEFT and from Height - 1 downwards for any other,
+ * and writes the file's origin bits so that the saved bitmap reads back the
+ * way it looks.
  * Any result but RESULT_SUCCESS ends the save with that result. */
 typedef int32_t(FLTAPI* FetchRowRoutine)(BitmapDescriptor* source, BitmapDescriptor* prepared,
                                          void* rowBuffer, int32_t rowIndex, int32_t rowCount,

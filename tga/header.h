@@ -32,6 +32,9 @@ constexpr uint8_t kTgaRunPacket = 0x80;
 constexpr uint8_t kTgaPacketCountMask = 0x7F;
 constexpr uint32_t kTgaMaxPacketPixels = 128;
 
+// The largest Width and Height a header can hold.
+constexpr int32_t kTgaMaxDimension = 65535;
+
 // The widest pixel a header can describe (PixelDepth 255) in bytes.
 constexpr uint32_t kTgaMaxPixelBytes = 32;
 

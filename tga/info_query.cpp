@@ -3,7 +3,7 @@
 
 #include "support/redirected_io.h"
 #include "tga/header.h"
-#include "tga/jobs.h"
+#include "tga/operations.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tga/colormap.h"
+#include "tga/palette.h"
 
 #include "kernel/kernel.h"
 #include "support/redirected_io.h"
@@ -77,7 +77,7 @@ bool takesGreyRamp(const TgaHeader& header) {
 
 }  // namespace
 
-int32_t ReadColorMap(int32_t file, const TgaHeader& header, BitmapDescriptor& bitmap,
+int32_t LoadPalette(int32_t file, const TgaHeader& header, BitmapDescriptor& bitmap,
                      uint32_t& mapBytes) {
     PaletteEntry palette[PALETTE_CAPACITY] = {};
     uint32_t paletteCount = header.ColorMapLength;

@@ -2,9 +2,9 @@
 // hands the pixel rows to the host one at a time, as the file stores them.
 #include "support/kernel_block.h"
 #include "support/redirected_io.h"
-#include "tga/colormap.h"
+#include "tga/palette.h"
 #include "tga/header.h"
-#include "tga/jobs.h"
+#include "tga/operations.h"
 #include "tga/read_buffer.h"
 #include "tga/rle_decoder.h"
 
@@ -121,7 +121,7 @@ int32_t LoadTgaImage(const LoadRequest& request) {
     int32_t result = readHeader(file.Handle(), header);
     if (result == RESULT_SUCCESS) result = readImageId(file.Handle(), header);
     uint32_t mapBytes = 0;
-    if (result == RESULT_SUCCESS) result = ReadColorMap(file.Handle(), header, bitmap, mapBytes);
+    if (result == RESULT_SUCCESS) result = LoadPalette(file.Handle(), header, bitmap, mapBytes);
     if (result != RESULT_SUCCESS) return result;
 
     const bool compressed = IsRunLengthImage(header);
