@@ -48,11 +48,15 @@ extern "C" {
 #define VIEW_BOTTOM_RIGHT 3 /* first stored row is the bottom row; rows run right to left */
 #define VIEW_BOTTOM_LEFT 4  /* first stored row is the bottom row; rows run left to right */
 
+/* ---- Colour order of FileInfo and BitmapDescriptor. ---- */
+#define COLOR_ORDER_MAPPED 0   /* colour-mapped pixels of at most 8 bits */
+#define COLOR_ORDER_UNMAPPED 1 /* every other file */
+
 /* ---- Flag words. ---- */
 #define INFO_FLAG_16BIT 0x0800u      /* FileInfo.Flags: the file has 16 bits per pixel */
 #define SAVE_FLAG_ABOVE_8BIT 0x1000u /* SaveRequest.Flags: output above 8 bits per pixel */
 
-#define ROW_BASE 0x03u         /* on every delivered row */
+#define ROW_BASE 0x03u         /* two bits on every delivered row; their meaning is the host's */
 #define ROW_FIRST 0x04u        /* first row of the delivered range */
 #define ROW_LAST 0x08u         /* last row of the delivered range */
 #define ROW_UNCOMPRESSED 0x20u /* the file's pixel data is not run-length encoded */
@@ -199,11 +203,13 @@ typedef struct LoadRequest {
 
 /* Prepares the rows to be written at bitsPerPixel. Stores the prepared bitmap,
  * a row buffer of at least Width * BitsPerPixel / 8 bytes and, for 8-bit
- * output, a palette block of 256 entries. A result below 1 ends the save. */
+ * output, a palette block of 256 entries. rowsPerFetch is always 1, the rows
+ * each FetchRow asks for. A result below 1 ends the save. */
 typedef int32_t(FLTAPI* PrepareBitmapRoutine)(BitmapDescriptor* source, BitmapDescriptor** prepared,
                                               int32_t bitsPerPixel, uint32_t* flags,
-                                              void** rowBuffer, int32_t one, uintptr_t convertParam1,
-                                              uintptr_t convertParam2, PaletteBlock** palette);
+                                              void** rowBuffer, int32_t rowsPerFetch,
+                                              uintptr_t convertParam1, uintptr_t convertParam2,
+                                              PaletteBlock** palette);
 
 /* Called once on every way out of a save that called PrepareBitmap. */
 typedef int32_t(FLTAPI* ReleaseBitmapRoutine)(BitmapDescriptor* source,

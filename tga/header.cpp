@@ -73,5 +73,5 @@ int32_t TgaViewPerspective(uint8_t imageDescriptor) {
 
 int32_t TgaColorOrder(const TgaHeader& header) {
     const bool mapped = header.ColorMapType == 1 && header.ColorMapLength > 0;
-    return mapped && header.PixelDepth <= 8 ? 0 : 1;
+    return mapped && header.PixelDepth <= 8 ? COLOR_ORDER_MAPPED : COLOR_ORDER_UNMAPPED;
 }

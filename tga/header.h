@@ -74,7 +74,8 @@ inline uint32_t TgaBytesPerPixel(uint32_t pixelDepth) { return (pixelDepth + 7) 
 // The VIEW_ value of the origin bits of ImageDescriptor.
 int32_t TgaViewPerspective(uint8_t imageDescriptor);
 
-// 0 for an image of at most 8 bits whose colour map has entries, else 1.
+// COLOR_ORDER_MAPPED for an image of at most 8 bits whose colour map has
+// entries, else COLOR_ORDER_UNMAPPED.
 int32_t TgaColorOrder(const TgaHeader& header);
 
 #endif  // TGAFILTER_TGA_HEADER_H

@@ -36,6 +36,7 @@ bool acceptedTargetDepth(int32_t bitsPerPixel) {
 int32_t readHeader(int32_t file, TgaHeader& header) {
     uint8_t bytes[kTgaHeaderBytes];
     if (IoRead(file, bytes, kTgaHeaderBytes) != static_cast<int32_t>(kTgaHeaderBytes)) {
+        // A read failure, where fltInfo gives a plain RESULT_FAILURE: hosts tell the two apart.
         return RESULT_READ_FAILED;
     }
     header = ParseTgaHeader(bytes);
@@ -127,6 +128,7 @@ int32_t LoadTgaImage(const LoadRequest& request) {
     const bool compressed = IsRunLengthImage(header);
     const uint32_t bytesPerPixel = TgaBytesPerPixel(header.PixelDepth);
     const uint32_t fileRowBytes = bytesPerPixel * header.Width;  // at most 32 x 65535
+    // The file is already there; hosts observe this seek, so it stays.
     IoSeek(file.Handle(), static_cast<int32_t>(kTgaHeaderBytes + header.IdLength + mapBytes),
            SEEK_FROM_START);
     const int32_t view = TgaViewPerspective(header.ImageDescriptor);

@@ -6,8 +6,9 @@
 
 namespace {
 
-// A map that is read must fit this many bytes and PALETTE_CAPACITY entries.
-constexpr uint32_t kStoredMapCapacity = 1024;
+// A map that is read must fit as many bytes as a full palette holds, and
+// PALETTE_CAPACITY entries.
+constexpr uint32_t kStoredMapCapacity = PALETTE_CAPACITY * sizeof(PaletteEntry);
 
 uint32_t entryBytesOf(const TgaHeader& header) { return (header.ColorMapEntrySize + 7u) / 8u; }
 

@@ -57,6 +57,8 @@ int32_t writeRawRow(int32_t file, const uint8_t* row, uint32_t rowBytes) {
                                                                           : RESULT_WRITE_FAILED;
 }
 
+// Takes and gives back its work block for every row, as hosts watching the
+// kernel's allocations have always seen it.
 int32_t writeEncodedRow(int32_t file, const uint8_t* row, uint32_t rowBytes,
                         const SaveRequest& request) {
     const uint32_t bitsPerPixel = static_cast<uint32_t>(request.BitsPerPixel);
