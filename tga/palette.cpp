@@ -31,16 +31,11 @@ PaletteEntry convertEntry(const TgaHeader& header, const uint8_t* stored) {
         if (entryBytesOf(header) == 4) entry.Reserved = stored[3];
         return entry;
     }
-    uint8_t channels[3];
-    for (uint32_t channel = 0; channel < 3; ++channel) {
-        uint8_t field;
-        ExtractBits(stored, channel * bitsPerChannel, bitsPerChannel, &field);
-        // A 5-bit value of 31 becomes 248: the low bits stay 0.
-        channels[channel] = ReverseBits(field);
-    }
-    entry.Blue = channels[0];
-    entry.Green = channels[1];
-    entry.Red = channels[2];
+    // Narrower entries fit 3 bytes: at most 23 bits.
+    const uint32_t packed = PackedEntryValue(stored, entryBytesOf(header));
+    entry.Blue = PackedChannel(packed, 0, bitsPerChannel);
+    entry.Green = PackedChannel(packed, 1, bitsPerChannel);
+    entry.Red = PackedChannel(packed, 2, bitsPerChannel);
     return entry;
 }
 
