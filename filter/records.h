@@ -75,6 +75,7 @@ extern "C" {
 
 #define SEEK_FROM_START 0
 #define SEEK_FROM_CURRENT 1
+#define SEEK_FROM_END 2 /* for a host's own use; the module never seeks from the end */
 
 /* ---- The host's I/O routines; the last argument is the routine's user word. ---- */
 typedef int32_t(FLTAPI* IoOpenRoutine)(const char* name, int32_t openFlags, int32_t permissionFlags,

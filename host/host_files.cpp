@@ -19,6 +19,12 @@ HostFile::~HostFile() {
 }
 
 bool HostFile::ReadAt(int32_t offset, void* buffer, uint32_t count) const {
-    if (io_.Seek(handle_, offset, SEEK_FROM_START, io_.SeekUser) != offset) return false;
-    return io_.Read(handle_, buffer, count, io_.ReadUser) == static_cast<int32_t>(count);
+    return ReadUpTo(offset, buffer, count) == static_cast<int32_t>(count);
 }
+
+int32_t HostFile::ReadUpTo(int32_t offset, void* buffer, uint32_t count) const {
+    if (io_.Seek(handle_, offset, SEEK_FROM_START, io_.SeekUser) != offset) return -1;
+    return io_.Read(handle_, buffer, count, io_.ReadUser);
+}
+
+int32_t HostFile::Size() const { return io_.Seek(handle_, 0, SEEK_FROM_END, io_.SeekUser); }

@@ -24,6 +24,10 @@ public:
     int32_t Handle() const { return handle_; }
     // Reads count bytes from offset; false unless all of them came.
     bool ReadAt(int32_t offset, void* buffer, uint32_t count) const;
+    // Reads up to count bytes from offset; the number read, -1 on failure.
+    int32_t ReadUpTo(int32_t offset, void* buffer, uint32_t count) const;
+    // The file's length in bytes, -1 when the routines cannot tell.
+    int32_t Size() const;
 
 private:
     const IoRoutines& io_;
