@@ -2,9 +2,9 @@
 // hands the pixel rows to the host one at a time, as the file stores them.
 #include "support/kernel_block.h"
 #include "support/redirected_io.h"
-#include "tga/palette.h"
 #include "tga/header.h"
 #include "tga/operations.h"
+#include "tga/palette.h"
 #include "tga/read_buffer.h"
 #include "tga/rle_decoder.h"
 
@@ -128,7 +128,7 @@ int32_t LoadTgaImage(const LoadRequest& request) {
     const bool compressed = IsRunLengthImage(header);
     const uint32_t bytesPerPixel = TgaBytesPerPixel(header.PixelDepth);
     const uint32_t fileRowBytes = bytesPerPixel * header.Width;  // at most 32 x 65535
-    // The file is already there; hosts observe this seek, so it stays.
+    // The file is already at the pixel data, but hosts observe this seek: it stays.
     IoSeek(file.Handle(), static_cast<int32_t>(kTgaHeaderBytes + header.IdLength + mapBytes),
            SEEK_FROM_START);
     const int32_t view = TgaViewPerspective(header.ImageDescriptor);
