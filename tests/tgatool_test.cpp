@@ -92,6 +92,15 @@ protected:
         return image;
     }
 
+    // Installs the build tree into a prefix of the test's own; returns it.
+    std::string Install() const {
+        const std::string prefix = File("prefix");
+        const Outcome installed =
+            Run(std::string(TGATOOL_CMAKE) + " --install " TGATOOL_BUILD_DIR " --prefix " + prefix);
+        EXPECT_EQ(installed.status, 0) << installed.out << installed.err;
+        return prefix;
+    }
+
     // False, with the test skipped (or failed under CI=true), without Pillow.
     bool HavePillow() const {
         if (Run("/usr/bin/python3 -c 'import PIL'").status == 0) return true;
@@ -463,10 +472,7 @@ TEST_F(TgatoolTest, PillowReadsWhatEncodeWritesAtEveryDepth) {
 }
 
 TEST_F(TgatoolTest, AnInstalledCopyWorksFromAnyFolder) {
-    const std::string prefix = File("prefix");
-    const Outcome installed = Run(std::string(TGATOOL_CMAKE) + " --install " TGATOOL_BUILD_DIR
-                                  " --prefix " + prefix);
-    ASSERT_EQ(installed.status, 0) << installed.out << installed.err;
+    const std::string prefix = Install();
     for (const char* file : {"bin/tgatool", "lib/libtgafilter.so", "lib/libimgkernel.so",
                              "include/tgafilter/records.h", "include/tgafilter/kernel.h",
                              "lib/cmake/tgafilter/tgafilterConfig.cmake"}) {
@@ -489,20 +495,22 @@ TEST_F(TgatoolTest, AnInstalledCopyWorksFromAnyFolder) {
                                "/bin/tgatool info small.tga");
     EXPECT_EQ(chosen.status, 1);
     EXPECT_TRUE(Contains(chosen.err, "nowhere.so")) << chosen.err;
+}
 
+TEST_F(TgatoolTest, AnotherProjectBuildsAgainstTheInstall) {
 #ifdef TGATOOL_SANITIZED
     GTEST_SKIP() << "the installed kernel needs the sanitizer runtime: no plain host can link it";
-#else
-    // Another CMake project finds the headers, the kernel and the module.
+#endif
+    const std::string prefix = Install();
+    PutBytes("small.tga", SmallTga());
     const Outcome built = Run(std::string(TGATOOL_CMAKE) + " -S " TGATOOL_SOURCE_DIR
                               "/tests/package_consumer -B " + File("consumer") +
                               " -DCMAKE_PREFIX_PATH=" + prefix + " && " TGATOOL_CMAKE " --build " +
                               File("consumer"));
     ASSERT_EQ(built.status, 0) << built.out << built.err;
-    const Outcome asked = Run(File("consumer/consumer") + " " + File("elsewhere/small.tga"));
+    const Outcome asked = Run(File("consumer/consumer") + " " + File("small.tga"));
     EXPECT_EQ(asked.status, 0) << asked.err;
     EXPECT_EQ(asked.out, "1 3 x 2\n");
-#endif
 }
 
 #endif  // _WIN32
