@@ -3,8 +3,8 @@
 #include <CLI/CLI.hpp>
 
 #include <cctype>
-#include <cstdio>
-
+#include <functional>
+#include <optional>
 
 namespace {
 
