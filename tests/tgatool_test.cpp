@@ -426,6 +426,15 @@ TEST_F(TgatoolTest, RowsAreTheSameRowsOfAWholeDecode) {
     }
 }
 
+TEST_F(TgatoolTest, PngLevelChangesTheSizeAndNotThePicture) {
+    REQUIRE_CORPUS();
+    const std::string tga = Corpus("gimp/200x32_rgb_bl_raw.tga");
+    ASSERT_EQ(Tool("decode --png-level 0 " + tga + " " + File("stored.png")).status, 0);
+    ASSERT_EQ(Tool("decode --png-level 9 " + tga + " " + File("smallest.png")).status, 0);
+    EXPECT_GT(fs::file_size(File("stored.png")), fs::file_size(File("smallest.png")));
+    EXPECT_EQ(Png(File("stored.png")).pixels, Png(File("smallest.png")).pixels);
+}
+
 TEST_F(TgatoolTest, StandardStreamsCarryAWholeChainOfConversions) {
     REQUIRE_CORPUS();
     const std::string tga = Corpus("gimp/200x32_rgba_bl_raw.tga");
