@@ -5,7 +5,7 @@
 
 #include "bench/workload.h"
 
-void LoadThroughFilter(MemoryFiles& files, const char* name, const FilterLoad& load) {
+void LoadThroughFilter(ContentFiles& files, const char* name, const FilterLoad& load) {
     BitmapDescriptor bitmap{};
     bitmap.Width = load.width;
     bitmap.Height = load.height;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "bench/memory_files.h"
+#include "bench/content_files.h"
 #include "filter/records.h"
 
 struct FilterLoad {
@@ -17,7 +17,7 @@ struct FilterLoad {
 };
 
 // Aborts unless the load succeeds.
-void LoadThroughFilter(MemoryFiles& files, const char* name, const FilterLoad& load);
+void LoadThroughFilter(ContentFiles& files, const char* name, const FilterLoad& load);
 
 // A row callback that takes the row and does nothing with it.
 int32_t FLTAPI IgnoreRow(uintptr_t, BitmapDescriptor*, const uint8_t*, uint32_t, int32_t, int32_t,

@@ -19,14 +19,14 @@ std::string filterName(const EncodedFile& file) { return "filter " + file.label;
 std::string floorName(const EncodedFile& file) { return "floor " + file.label; }
 
 void filterLoad(benchmark::State& state, const EncodedFile* file) {
-    MemoryFiles files;
+    ContentFiles files;
     files.Put(kFileName, file->content);
     const FilterLoad load{kPictureSide, kPictureSide, file->bitsPerPixel, IgnoreRow};
     for (auto _ : state) LoadThroughFilter(files, kFileName, load);
 }
 
 void floorLoad(benchmark::State& state, const EncodedFile* file) {
-    MemoryFiles files;
+    ContentFiles files;
     files.Put(kFileName, file->content);
     const IoRoutines& io = files.Context()->Io;
     const uint32_t blockBytes = file->runLength ? kRunLengthReadBytes : kHostReadBytes;

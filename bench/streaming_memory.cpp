@@ -60,7 +60,7 @@ int32_t FLTAPI sampleKernelBlocks(uintptr_t param, BitmapDescriptor*, const uint
 }  // namespace
 
 void AddMemoryLines(RatioTable& table) {
-    MemoryFiles files;
+    ContentFiles files;
     files.Put(kFileName, std::make_shared<StreamedPicture>());
     Sampling sampling;
     LoadThroughFilter(files, kFileName,

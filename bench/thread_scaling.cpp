@@ -19,7 +19,7 @@ std::vector<std::shared_ptr<const FileContent>>& copies() {
 std::string threadsName(int threads) { return "loads on " + std::to_string(threads) + " threads"; }
 
 void threadLoads(benchmark::State& state) {
-    MemoryFiles files;
+    ContentFiles files;
     files.Put(kFileName, copies().at(static_cast<size_t>(state.thread_index())));
     const FilterLoad load{kPictureSide, kPictureSide, 24, IgnoreRow};
     for (auto _ : state) LoadThroughFilter(files, kFileName, load);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/memory_files.h"
+#include "bench/content_files.h"
 #include "host/filter_module.h"
 #include "host/rgba_image.h"
 

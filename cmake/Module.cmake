@@ -5,11 +5,14 @@ file(GLOB TGAFILTER_SOURCES CONFIGURE_DEPENDS
      ${PROJECT_SOURCE_DIR}/support/*.cpp
      ${PROJECT_SOURCE_DIR}/tga/*.cpp)
 
+# The loader's notifications come from Windows itself, elsewhere from a stand-in.
+list(REMOVE_ITEM TGAFILTER_SOURCES ${PROJECT_SOURCE_DIR}/filter/posix_loader.cpp)
 if(WIN32)
   list(APPEND TGAFILTER_SOURCES ${PROJECT_SOURCE_DIR}/platform/win32.cpp
        ${PROJECT_SOURCE_DIR}/filter/tgafilter.def ${PROJECT_SOURCE_DIR}/filter/version.rc)
 else()
-  list(APPEND TGAFILTER_SOURCES ${PROJECT_SOURCE_DIR}/platform/posix.cpp)
+  list(APPEND TGAFILTER_SOURCES ${PROJECT_SOURCE_DIR}/platform/posix.cpp
+       ${PROJECT_SOURCE_DIR}/filter/posix_loader.cpp)
 endif()
 
 add_library(tgafilter SHARED ${TGAFILTER_SOURCES})
@@ -41,6 +44,10 @@ else()
   if(NOT TGAFILTER_SANITIZE)
     target_link_options(tgafilter PRIVATE -Wl,--no-undefined)
   endif()
-  set_target_properties(tgafilter PROPERTIES BUILD_RPATH "$ORIGIN"
+  # libtgafilter.so.1.0.0 behind the usual links: the file name carries the
+  # version a host reports, as the version resource does on Windows.
+  set_target_properties(tgafilter PROPERTIES BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN"
+                                             VERSION ${PROJECT_VERSION}
+                                             SOVERSION ${PROJECT_VERSION_MAJOR}
                                              LINK_DEPENDS ${PROJECT_SOURCE_DIR}/filter/exports.map)
 endif()

@@ -1,4 +1,4 @@
-#include "bench/memory_files.h"
+#include "bench/content_files.h"
 
 #include <cstring>
 
@@ -25,7 +25,7 @@ private:
     Bytes bytes_;
 };
 
-MemoryFiles& filesOf(uintptr_t user) { return *reinterpret_cast<MemoryFiles*>(user); }
+ContentFiles& filesOf(uintptr_t user) { return *reinterpret_cast<ContentFiles*>(user); }
 
 int32_t FLTAPI openRoutine(const char* name, int32_t openFlags, int32_t /*permissionFlags*/,
                            uintptr_t user) {
@@ -46,24 +46,24 @@ std::shared_ptr<const FileContent> HeldContent(Bytes bytes) {
     return std::make_shared<HeldBytes>(std::move(bytes));
 }
 
-MemoryFiles::MemoryFiles() {
+ContentFiles::ContentFiles() {
     const auto self = reinterpret_cast<uintptr_t>(this);
     context_.Io = IoRoutines{openRoutine, readRoutine, writeRoutine, seekRoutine, closeRoutine,
                              self,        self,        self,         self,        self};
 }
 
-void MemoryFiles::Put(const std::string& name, std::shared_ptr<const FileContent> content) {
+void ContentFiles::Put(const std::string& name, std::shared_ptr<const FileContent> content) {
     files_[name] = std::move(content);
 }
 
-int32_t MemoryFiles::Open(const char* name, int32_t openFlags) {
+int32_t ContentFiles::Open(const char* name, int32_t openFlags) {
     const auto file = name != nullptr ? files_.find(name) : files_.end();
     if (file == files_.end() || (openFlags & OPEN_ACCESS_MASK) != OPEN_READ_ONLY) return -1;
     open_[nextHandle_] = OpenFile{file->second.get(), 0};
     return nextHandle_++;
 }
 
-int32_t MemoryFiles::Read(int32_t handle, void* buffer, uint32_t count) {
+int32_t ContentFiles::Read(int32_t handle, void* buffer, uint32_t count) {
     const auto found = open_.find(handle);
     if (found == open_.end()) return -1;
     OpenFile& file = found->second;
@@ -75,7 +75,7 @@ int32_t MemoryFiles::Read(int32_t handle, void* buffer, uint32_t count) {
     return static_cast<int32_t>(given);
 }
 
-int32_t MemoryFiles::Seek(int32_t handle, int32_t offset, int32_t origin) {
+int32_t ContentFiles::Seek(int32_t handle, int32_t offset, int32_t origin) {
     const auto found = open_.find(handle);
     if (found == open_.end()) return -1;
     OpenFile& file = found->second;
@@ -88,4 +88,4 @@ int32_t MemoryFiles::Seek(int32_t handle, int32_t offset, int32_t origin) {
     return target > INT32_MAX ? INT32_MAX : static_cast<int32_t>(target);
 }
 
-int32_t MemoryFiles::Close(int32_t handle) { return open_.erase(handle) == 1 ? 0 : -1; }
+int32_t ContentFiles::Close(int32_t handle) { return open_.erase(handle) == 1 ? 0 : -1; }

@@ -1,9 +1,9 @@
-// Read-only files in memory behind a context record's I/O routines, for
-// measuring the module without the file system: no logging and no locks, so
-// each thread keeps its own instance. A file's bytes are either held or
-// made on demand, so a file far larger than memory can be streamed.
-#ifndef TGAFILTER_BENCH_MEMORY_FILES_H
-#define TGAFILTER_BENCH_MEMORY_FILES_H
+// Read-only files behind a context record's I/O routines, for measuring the
+// module without the file system, each thread with its own instance. Unlike
+// the host's MemoryFiles, a file's bytes may be made on demand, so a file far
+// larger than memory can be streamed, and held bytes are shared, not copied.
+#ifndef TGAFILTER_BENCH_CONTENT_FILES_H
+#define TGAFILTER_BENCH_CONTENT_FILES_H
 
 #include <cstdint>
 #include <map>
@@ -25,11 +25,11 @@ public:
 
 std::shared_ptr<const FileContent> HeldContent(Bytes bytes);
 
-class MemoryFiles {
+class ContentFiles {
 public:
-    MemoryFiles();
-    MemoryFiles(const MemoryFiles&) = delete;
-    MemoryFiles& operator=(const MemoryFiles&) = delete;
+    ContentFiles();
+    ContentFiles(const ContentFiles&) = delete;
+    ContentFiles& operator=(const ContentFiles&) = delete;
 
     ThreadContext* Context() { return &context_; }
     void Put(const std::string& name, std::shared_ptr<const FileContent> content);
@@ -52,4 +52,4 @@ private:
     int32_t nextHandle_ = 3;
 };
 
-#endif  // TGAFILTER_BENCH_MEMORY_FILES_H
+#endif  // TGAFILTER_BENCH_CONTENT_FILES_H

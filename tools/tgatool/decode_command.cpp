@@ -1,0 +1,41 @@
+#include "tools/tgatool/decode_command.h"
+
+#include <cstdio>
+
+#include "host/png_file.h"
+#include "tools/tgatool/conversions.h"
+#include "tools/tgatool/picture_input.h"
+
+namespace {
+
+bool writePng(const RgbaImage& image, const std::string& output, const PngWriteOptions& options,
+              Console& console) {
+    std::string error;
+    const bool written = output == kStandardStream ? WritePngStream(stdout, image, options, error)
+                                                   : WritePngFile(output, image, options, error);
+    if (!written) console.Line(OutputName(output) + ": " + error);
+    return written;
+}
+
+bool decodeFile(const FilterModule& module, const DecodeOptions& options,
+                const Conversion& conversion, InputFiles& input, Console& console) {
+    TgaLoadOptions load;
+    if (options.rows) {
+        load.firstRow = options.rows->first;
+        load.rowCount = options.rows->count;
+    }
+    RgbaImage image;
+    if (!LoadTgaPicture(module, input, load, console, image)) return false;
+    PngWriteOptions png;
+    if (options.pngLevel) png.zlibLevel = *options.pngLevel;
+    return writePng(image, conversion.output, png, console);
+}
+
+}  // namespace
+
+int RunDecode(const FilterModule& module, const DecodeOptions& options, Console& console) {
+    return RunConversions(options.files, ".png", console,
+                          [&](const Conversion& conversion, InputFiles& input) {
+                              return decodeFile(module, options, conversion, input, console);
+                          });
+}
