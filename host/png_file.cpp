@@ -1,6 +1,7 @@
 #include "host/png_file.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
 #include <cstring>
@@ -175,6 +176,12 @@ bool writeRows(png_structp png, png_infop info, const RgbaImage* image, int colo
                uint8_t* rowBuffer) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_compression_level(png, level);
+    // Each row less the row above leaves runs of zeros wherever a picture is
+    // smooth or flat; at the fast level zlib looks for those runs only,
+    // which keeps the file near the size of a full search in a fraction of
+    // its time.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_compression_strategy(png, level == kRunMatchingLevel ? Z_RLE : Z_DEFAULT_STRATEGY);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image->width),
                  static_cast<png_uint_32>(image->height), 8, colorType, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);

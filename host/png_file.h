@@ -4,7 +4,8 @@
 // its tRNS transparency), RGB and RGBA, at any bit depth. 16-bit samples
 // become 8-bit as v / 257 rounded, with no gamma conversion. Writing uses the
 // smallest colour type that holds the picture exactly: grey, grey and alpha,
-// RGB or RGBA, 8 bits per sample.
+// RGB or RGBA, 8 bits per sample, every row filtered as its difference from
+// the row above.
 #ifndef TGAHOST_PNG_FILE_H
 #define TGAHOST_PNG_FILE_H
 
@@ -15,8 +16,12 @@
 
 #include "host/rgba_image.h"
 
+// The level at which zlib matches runs of equal bytes only: the default,
+// several times faster than a full search and barely larger on filtered rows.
+constexpr int kRunMatchingLevel = 1;
+
 struct PngWriteOptions {
-    int zlibLevel = 6;  // 0 (stored) to 9 (smallest)
+    int zlibLevel = kRunMatchingLevel;  // 0 (stored) to 9 (smallest)
 };
 
 // Each reads a whole PNG into image; on failure image is empty and error says
