@@ -9,12 +9,17 @@ namespace {
 // The words below are laid out for a little-endian machine, as every target is.
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "pixel patterns assume little-endian words");
 
+// Two words stored at once, by the compiler's vector extension: a 16-byte
+// store on every target that has one.
+typedef uint64_t WordPair __attribute__((vector_size(16)));
+
 // One pixel of PixelBytes bytes repeated over whole 8-byte words, the fewest
 // that also hold whole pixels: one word for 1, 2 and 4 bytes, three for 3.
 // Built in registers, so no store of a part of a word is read back whole.
 template <uint32_t PixelBytes>
 struct PixelPattern {
     static constexpr uint32_t kWords = PixelBytes == 3 ? 3 : 1;
+    static constexpr uint32_t kBytes = 8 * kWords;
     uint64_t words[kWords];
 
     explicit PixelPattern(const uint8_t* pixel) {
@@ -34,6 +39,14 @@ struct PixelPattern {
     void StoreAt(uint8_t* destination) const {
         for (uint32_t i = 0; i < kWords; ++i) std::memcpy(destination + 8 * i, &words[i], 8);
     }
+
+    // The pattern twice over, 2 x kBytes, in 16-byte stores.
+    void StoreTwiceAt(uint8_t* destination) const {
+        for (uint32_t i = 0; i < kWords; ++i) {
+            const WordPair pair = {words[2 * i % kWords], words[(2 * i + 1) % kWords]};
+            std::memcpy(destination + 16 * i, &pair, sizeof pair);
+        }
+    }
 };
 
 // Fills bytes (a whole number of pixels) with one pixel of PixelBytes bytes
@@ -42,17 +55,21 @@ struct PixelPattern {
 template <uint32_t PixelBytes>
 void fillWithPixel(uint8_t* destination, const uint8_t* pixel, uint32_t bytes) {
     using Pattern = PixelPattern<PixelBytes>;
-    constexpr uint32_t kPatternBytes = 8 * Pattern::kWords;
-    if (bytes < kPatternBytes) {
+    if (bytes < Pattern::kBytes) {
         for (uint32_t offset = 0; offset < bytes; offset += PixelBytes) {
             std::memcpy(destination + offset, pixel, PixelBytes);
         }
         return;
     }
     const Pattern pattern(pixel);
-    uint8_t* const last = destination + bytes - kPatternBytes;
-    for (; destination < last; destination += kPatternBytes) pattern.StoreAt(destination);
-    pattern.StoreAt(last);
+    if (bytes < 2 * Pattern::kBytes) {
+        pattern.StoreAt(destination);
+        pattern.StoreAt(destination + bytes - Pattern::kBytes);
+        return;
+    }
+    uint8_t* const last = destination + bytes - 2 * Pattern::kBytes;
+    for (; destination < last; destination += 2 * Pattern::kBytes) pattern.StoreTwiceAt(destination);
+    pattern.StoreTwiceAt(last);
 }
 
 // Pixels wider than 4 bytes: writes the pixel once, then doubles what is
@@ -77,27 +94,6 @@ void fillRun(uint8_t* destination, const uint8_t* pixel, uint32_t pixelBytes, ui
     }
 }
 
-// Copies a raw packet's pixels, at most 128 x 4 bytes, in 16-byte moves; the
-// last move may overlap the one before. The compiler would copy such a short
-// block of known bound with a string instruction, whose start-up costs more
-// than the whole copy.
-void copyPacketPixels(uint8_t* destination, const uint8_t* source, uint32_t bytes) {
-    if (bytes >= 16) {
-        for (uint32_t offset = 0; offset + 16 < bytes; offset += 16) {
-            std::memcpy(destination + offset, source + offset, 16);
-        }
-        std::memcpy(destination + bytes - 16, source + bytes - 16, 16);
-    } else if (bytes >= 8) {
-        std::memcpy(destination, source, 8);
-        std::memcpy(destination + bytes - 8, source + bytes - 8, 8);
-    } else if (bytes >= 4) {
-        std::memcpy(destination, source, 4);
-        std::memcpy(destination + bytes - 4, source + bytes - 4, 4);
-    } else {
-        for (uint32_t i = 0; i < bytes; ++i) destination[i] = source[i];
-    }
-}
-
 // Decodes packets straight from the bytes read ahead for as long as the next
 // packet lies wholly in them and ends inside the row. Gives the row position
 // reached; the caller takes over at a packet that straddles a refill or the
@@ -117,7 +113,7 @@ uint8_t* decodeWholePackets(ReadBuffer& source, uint8_t* row, const uint8_t* row
         if (run) {
             fillWithPixel<PixelBytes>(row, packet + 1, bytes);
         } else {
-            copyPacketPixels(row, packet + 1, bytes);
+            std::memmove(row, packet + 1, bytes);
         }
         packet += packetBytes;
         row += bytes;
