@@ -7,7 +7,8 @@ namespace {
 // The C library copies longer blocks with a string instruction that slows
 // down several times when the target lies a few bytes past the source
 // modulo 4 KiB; shorter pieces keep figures from depending on where blocks
-// happen to lie.
+// happen to lie. memmove, as the compiler expands a memcpy of bounded size
+// into that same instruction itself.
 constexpr uint32_t kCopyPiece = 1024;
 
 class HeldBytes : public FileContent {
@@ -17,7 +18,7 @@ public:
     void Read(uint64_t offset, uint8_t* out, uint32_t count) const override {
         for (uint32_t done = 0; done < count; done += kCopyPiece) {
             const uint32_t piece = count - done < kCopyPiece ? count - done : kCopyPiece;
-            std::memcpy(out + done, bytes_.data() + offset + done, piece);
+            std::memmove(out + done, bytes_.data() + offset + done, piece);
         }
     }
 

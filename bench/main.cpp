@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     const std::unique_ptr<Workload> workload = MakeWorkload();
     RegisterFilterBenchmarks(*workload);
     RegisterHostBenchmarks(*workload);
-    RegisterThreadBenchmarks(*workload);
+    RegisterThreadBenchmarks();
     MedianReporter medians;
     benchmark::RunSpecifiedBenchmarks(&medians);
 

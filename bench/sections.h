@@ -20,8 +20,8 @@ void AddHostLines(const Workload& workload, const MedianReporter& medians, Ratio
 // 4. Kernel blocks held while a 16000 x 16000 file streams through.
 void AddMemoryLines(RatioTable& table);
 
-// 5. Loads per second on 1, 2, 4 and 8 threads, each on its own file.
-void RegisterThreadBenchmarks(const Workload& workload);
+// 5. Loads per second on 1, 2, 4 and 8 threads, each on its own small file.
+void RegisterThreadBenchmarks();
 void AddThreadLines(const MedianReporter& medians, RatioTable& table);
 
 // 6. tgatool against Pillow, whole processes, runs interleaved.

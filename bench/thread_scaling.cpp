@@ -1,14 +1,23 @@
 // Loads per second with 1, 2, 4 and 8 threads loading at once, each thread
-// through its own routines and on its own copy of the 24-bit run-length file.
+// through its own routines and on its own copy of a 1024 x 1024 24-bit
+// run-length file: small enough for the processor's caches, so that the
+// figures show what the module shares between threads rather than how
+// fast the machine's memory is.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+
 #include "bench/filter_load.h"
+#include "bench/pictures.h"
 #include "bench/sections.h"
+#include "host/memory_files.h"
+#include "host/tga_saver.h"
 
 namespace {
 
 constexpr int kThreadCounts[] = {1, 2, 4, 8};
 constexpr const char* kFileName = "picture.tga";
+constexpr int32_t kSide = 1024;
 
 // One copy of the file per thread, made before any clock starts.
 std::vector<std::shared_ptr<const FileContent>>& copies() {
@@ -21,21 +30,28 @@ std::string threadsName(int threads) { return "loads on " + std::to_string(threa
 void threadLoads(benchmark::State& state) {
     ContentFiles files;
     files.Put(kFileName, copies().at(static_cast<size_t>(state.thread_index())));
-    const FilterLoad load{kPictureSide, kPictureSide, 24, IgnoreRow};
+    const FilterLoad load{kSide, kSide, 24, IgnoreRow};
     for (auto _ : state) LoadThroughFilter(files, kFileName, load);
     state.SetItemsProcessed(state.iterations());
 }
 
-Bytes allBytes(const FileContent& content) {
-    Bytes bytes(content.Size());
-    content.Read(0, bytes.data(), static_cast<uint32_t>(bytes.size()));
-    return bytes;
+Bytes runLengthFile() {
+    MemoryFiles files;
+    ThreadContext context = files.Context();
+    TgaSaveOptions options;
+    options.bitsPerPixel = 24;
+    options.runLength = true;
+    if (SaveTga(Filter(), context, BandedPicture(kSide, kSide, false), kFileName, options).result !=
+        RESULT_SUCCESS) {
+        std::abort();
+    }
+    return *files.Find(kFileName);
 }
 
 }  // namespace
 
-void RegisterThreadBenchmarks(const Workload& workload) {
-    const Bytes file = allBytes(*workload.File(24, true).content);
+void RegisterThreadBenchmarks() {
+    const Bytes file = runLengthFile();
     for (int copy = 0; copy < kThreadCounts[std::size(kThreadCounts) - 1]; ++copy) {
         copies().push_back(HeldContent(file));
     }
@@ -49,7 +65,7 @@ void RegisterThreadBenchmarks(const Workload& workload) {
 void AddThreadLines(const MedianReporter& medians, RatioTable& table) {
     const double oneThread = medians.Of(threadsName(1)).perSecond;
     for (const int threads : kThreadCounts) {
-        table.Add("5 threads", std::to_string(threads) + " threads vs 1 (24-bit RLE)",
+        table.Add("5 threads", std::to_string(threads) + " threads vs 1 (1024 x 1024 24-bit RLE)",
                   Measure::PerSecond, medians.Of(threadsName(threads)).perSecond, oneThread,
                   threads == 4 ? 3.5 : 0);
     }

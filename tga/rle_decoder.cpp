@@ -10,8 +10,10 @@ namespace {
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "pixel patterns assume little-endian words");
 
 // Two words stored at once, by the compiler's vector extension: a 16-byte
-// store on every target that has one.
+// store on every target that has one. Stored through an unaligned pointer
+// that may alias anything, as the compiler splits a copy of it into words.
 typedef uint64_t WordPair __attribute__((vector_size(16)));
+typedef uint64_t UnalignedWordPair __attribute__((vector_size(16), aligned(1), may_alias));
 
 // One pixel of PixelBytes bytes repeated over whole 8-byte words, the fewest
 // that also hold whole pixels: one word for 1, 2 and 4 bytes, three for 3.
@@ -21,6 +23,7 @@ struct PixelPattern {
     static constexpr uint32_t kWords = PixelBytes == 3 ? 3 : 1;
     static constexpr uint32_t kBytes = 8 * kWords;
     uint64_t words[kWords];
+    WordPair pairs[kWords];  // the words twice over, two at a time
 
     explicit PixelPattern(const uint8_t* pixel) {
         uint64_t value = 0;
@@ -34,6 +37,9 @@ struct PixelPattern {
             for (uint32_t bits = 8 * PixelBytes; bits < 64; bits *= 2) value |= value << bits;
             words[0] = value;
         }
+        for (uint32_t i = 0; i < kWords; ++i) {
+            pairs[i] = WordPair{words[2 * i % kWords], words[(2 * i + 1) % kWords]};
+        }
     }
 
     void StoreAt(uint8_t* destination) const {
@@ -43,8 +49,7 @@ struct PixelPattern {
     // The pattern twice over, 2 x kBytes, in 16-byte stores.
     void StoreTwiceAt(uint8_t* destination) const {
         for (uint32_t i = 0; i < kWords; ++i) {
-            const WordPair pair = {words[2 * i % kWords], words[(2 * i + 1) % kWords]};
-            std::memcpy(destination + 16 * i, &pair, sizeof pair);
+            *reinterpret_cast<UnalignedWordPair*>(destination + 16 * i) = pairs[i];
         }
     }
 };
