@@ -15,15 +15,26 @@ set(CORPUS_FILES
     gimp/200x32_la_bl_rle.tga gimp/200x32_p_tl_raw.tga)
 set(ROWS_PER_BAND 97)  # not a divisor of 700: the last band is shorter
 
-# Runs a program (under the emulator when there is one) and stops the test
-# when it fails. Paths handed to it get the prefix its platform needs.
+# Runs a program (under the emulator when there is one); gives its exit
+# status and what it wrote. Output goes through files, not pipes: a Wine
+# server started by the program holds on to inherited pipes for seconds
+# after the program ends.
+function(run_program_status status_var output_var)
+  execute_process(COMMAND ${EMULATOR} ${ARGN} RESULT_VARIABLE status
+                  OUTPUT_FILE ${WORK_DIR}/stdout.txt ERROR_FILE ${WORK_DIR}/stderr.txt)
+  file(READ ${WORK_DIR}/stdout.txt out)
+  file(READ ${WORK_DIR}/stderr.txt err)
+  set(${status_var} ${status} PARENT_SCOPE)
+  set(${output_var} "${out}${err}" PARENT_SCOPE)
+endfunction()
+
+# The same, stopping the test when the program fails.
 function(run_program)
-  execute_process(COMMAND ${EMULATOR} ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out
-                  ERROR_VARIABLE err)
+  run_program_status(status output ${ARGN})
   if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${ARGN}\nexit ${status}\n${out}${err}")
+    message(FATAL_ERROR "${ARGN}\nexit ${status}\n${output}")
   endif()
-  message("${out}")
+  message("${output}")
 endfunction()
 
 file(REMOVE_RECURSE ${WORK_DIR})
@@ -62,10 +73,9 @@ run_program(${CHECK_PROGRAM} compare ${pairs})
 
 if(EXAMPLE STREQUAL "band_reader")
   # Run-length files come whole: the band reader says so and fails.
-  execute_process(COMMAND ${EMULATOR} ${EXAMPLE_PROGRAM} ${PATH_PREFIX}${MODULE}
-                          ${dir}/rgb24_rle_bl.tga ${dir}/out/refused.ppm ${ROWS_PER_BAND}
-                  RESULT_VARIABLE status ERROR_VARIABLE err)
-  if(status EQUAL 0 OR NOT err MATCHES "run-length")
-    message(FATAL_ERROR "band_reader took a run-length file: exit ${status}, ${err}")
+  run_program_status(status output ${EXAMPLE_PROGRAM} ${PATH_PREFIX}${MODULE}
+                     ${dir}/rgb24_rle_bl.tga ${dir}/out/refused.ppm ${ROWS_PER_BAND})
+  if(status EQUAL 0 OR NOT output MATCHES "run-length files are delivered whole")
+    message(FATAL_ERROR "band_reader took a run-length file: exit ${status}, ${output}")
   endif()
 endif()
