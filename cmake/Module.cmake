@@ -5,11 +5,14 @@ file(GLOB TGAFILTER_SOURCES CONFIGURE_DEPENDS
      ${PROJECT_SOURCE_DIR}/support/*.cpp
      ${PROJECT_SOURCE_DIR}/tga/*.cpp)
 
+# The loader's notifications come from Windows itself, elsewhere from a stand-in.
+list(REMOVE_ITEM TGAFILTER_SOURCES ${PROJECT_SOURCE_DIR}/filter/posix_loader.cpp)
 if(WIN32)
   list(APPEND TGAFILTER_SOURCES ${PROJECT_SOURCE_DIR}/platform/win32.cpp
        ${PROJECT_SOURCE_DIR}/filter/tgafilter.def ${PROJECT_SOURCE_DIR}/filter/version.rc)
 else()
-  list(APPEND TGAFILTER_SOURCES ${PROJECT_SOURCE_DIR}/platform/posix.cpp)
+  list(APPEND TGAFILTER_SOURCES ${PROJECT_SOURCE_DIR}/platform/posix.cpp
+       ${PROJECT_SOURCE_DIR}/filter/posix_loader.cpp)
 endif()
 
 add_library(tgafilter SHARED ${TGAFILTER_SOURCES})

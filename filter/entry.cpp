@@ -2,7 +2,7 @@
 #include "filter/module_entry.h"
 #include "filter/records.h"
 #include "support/thread_contexts.h"
-#include "tga/jobs.h"
+#include "tga/operations.h"
 
 #if defined(_WIN32)
 #define FLT_EXPORT

@@ -48,11 +48,15 @@ extern "C" {
 #define VIEW_BOTTOM_RIGHT 3 /* first stored row is the bottom row; rows run right to left */
 #define VIEW_BOTTOM_LEFT 4  /* first stored row is the bottom row; rows run left to right */
 
+/* ---- Colour order of FileInfo and BitmapDescriptor. ---- */
+#define COLOR_ORDER_MAPPED 0   /* colour-mapped pixels of at most 8 bits */
+#define COLOR_ORDER_UNMAPPED 1 /* every other file */
+
 /* ---- Flag words. ---- */
 #define INFO_FLAG_16BIT 0x0800u      /* FileInfo.Flags: the file has 16 bits per pixel */
 #define SAVE_FLAG_ABOVE_8BIT 0x1000u /* SaveRequest.Flags: output above 8 bits per pixel */
 
-#define ROW_BASE 0x03u         /* on every delivered row */
+#define ROW_BASE 0x03u         /* two bits on every delivered row; their meaning is the host's */
 #define ROW_FIRST 0x04u        /* first row of the delivered range */
 #define ROW_LAST 0x08u         /* last row of the delivered range */
 #define ROW_UNCOMPRESSED 0x20u /* the file's pixel data is not run-length encoded */
@@ -200,11 +204,13 @@ typedef struct LoadRequest {
 
 /* Prepares the rows to be written at bitsPerPixel. Stores the prepared bitmap,
  * a row buffer of at least Width * BitsPerPixel / 8 bytes and, for 8-bit
- * output, a palette block of 256 entries. A result below 1 ends the save. */
+ * output, a palette block of 256 entries. rowsPerFetch is always 1, the rows
+ * each FetchRow asks for. A result below 1 ends the save. */
 typedef int32_t(FLTAPI* PrepareBitmapRoutine)(BitmapDescriptor* source, BitmapDescriptor** prepared,
                                               int32_t bitsPerPixel, uint32_t* flags,
-                                              void** rowBuffer, int32_t one, uintptr_t convertParam1,
-                                              uintptr_t convertParam2, PaletteBlock** palette);
+                                              void** rowBuffer, int32_t rowsPerFetch,
+                                              uintptr_t convertParam1, uintptr_t convertParam2,
+                                              PaletteBlock** palette);
 
 /* Called once on every way out of a save that called PrepareBitmap. */
 typedef int32_t(FLTAPI* ReleaseBitmapRoutine)(BitmapDescriptor* source,
@@ -213,14 +219,10 @@ typedef int32_t(FLTAPI* ReleaseBitmapRoutine)(BitmapDescriptor* source,
 
 /* Fills rowBuffer with one row in the prepared format. rowIndex numbers the
  * rows as the source bitmap stores them in its own view: row 0 is its first
- * stored row. The save asks for them from 0 upwards when the source view is
- * VIEW_BOTTOM_LEFT and from Height - 1 downwards for every other view, and
- * writes the file's origin bits to match, so that a saved bitmap reads back
- * the way it looks:
- *   VIEW_BOTTOM_LEFT  -> bottom-left file (origin bits 00)
- *   VIEW_TOP_LEFT     -> bottom-left file (00): top-first rows written last first
- *   VIEW_TOP_RIGHT    -> bottom-right file (01)
- *   VIEW_BOTTOM_RIGHT -> top-right file (11)
+ * stored row. The save asks for every row once, from 0 upwards when the
+ * source view is VIEW_BOTTOM_LEFT and from Height - 1 downwards for any other,
+ * and writes the file's origin bits so that the saved bitmap reads back the
+ * way it looks.
  * Any result but RESULT_SUCCESS ends the save with that result. */
 typedef int32_t(FLTAPI* FetchRowRoutine)(BitmapDescriptor* source, BitmapDescriptor* prepared,
                                          void* rowBuffer, int32_t rowIndex, int32_t rowCount,

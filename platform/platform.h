@@ -16,7 +16,15 @@ void PlatformRegisterWindowClass();
 void PlatformUnregisterWindowClass();
 
 // Makes sure the calling thread's exit reaches the module entry as a thread
-// detach. Windows's loader does that by itself.
+// detach. Windows's loader does that by itself; elsewhere the exit runs the
+// handler of PlatformStartThreadExitWatch.
 void PlatformWatchThreadExit();
+
+#if !defined(_WIN32)
+// Every thread watched from now on runs handler when it ends, until the watch
+// stops. Without a watch, PlatformWatchThreadExit does nothing.
+void PlatformStartThreadExitWatch(void (*handler)());
+void PlatformStopThreadExitWatch();
+#endif
 
 #endif  // TGAFILTER_PLATFORM_H

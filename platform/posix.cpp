@@ -1,36 +1,32 @@
-// POSIX stand-in for the Windows loader's notifications: an ELF constructor and
-// destructor deliver process attach and detach to the module entry, and a
-// pthread key's destructor delivers thread detach for every thread that made
-// itself known through PlatformWatchThreadExit.
+// The POSIX services the support layer needs. Thread exit is watched through
+// a pthread key, whose destructor runs the handler for every watched thread.
 #include <pthread.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 
-#include "filter/module_entry.h"
 #include "platform/platform.h"
 
 namespace {
 
 pthread_key_t threadExitKey;
 bool threadExitKeyLive = false;
+void (*threadExitHandler)() = nullptr;
 
-void deliverThreadDetach(void*) { DllMain(nullptr, MODULE_THREAD_DETACH, nullptr); }
+void runThreadExitHandler(void*) { threadExitHandler(); }
 
-__attribute__((constructor)) void deliverProcessAttach() {
-    threadExitKeyLive = pthread_key_create(&threadExitKey, deliverThreadDetach) == 0;
-    DllMain(nullptr, MODULE_PROCESS_ATTACH, nullptr);
+}  // namespace
+
+void PlatformStartThreadExitWatch(void (*handler)()) {
+    threadExitHandler = handler;
+    threadExitKeyLive = pthread_key_create(&threadExitKey, runThreadExitHandler) == 0;
 }
 
-__attribute__((destructor)) void deliverProcessDetach() {
-    DllMain(nullptr, MODULE_PROCESS_DETACH, nullptr);
-    // No hook may outlive the module's code.
+void PlatformStopThreadExitWatch() {
     if (threadExitKeyLive) pthread_key_delete(threadExitKey);
     threadExitKeyLive = false;
 }
-
-}  // namespace
 
 uint32_t PlatformThreadId() { return static_cast<uint32_t>(gettid()); }
 

@@ -30,6 +30,8 @@ struct ContextSlot {
     ContextRelease Release;
 };
 
+// The setting words of a new context. The module never reads them; hosts
+// find these values in a context they did not bring up to date.
 const int32_t kInitialHostSettings[HOST_SETTING_WORDS] = {7, 150, 150, 1};
 const int32_t kInitialModuleSettings[MODULE_SETTING_WORDS] = {2147483647, 0, 0, -100, 1};
 

@@ -78,6 +78,8 @@ TEST(HeaderValidation, ColorMapAndDepthRules) {
         // Validation takes any depth for these types; the depth limit refuses later.
         {"run-length true colour at 15 bits", {10, 0, 0, 15, 4, 4, 0}, RESULT_FAILURE, 0},
         {"grey at 7 bits", {3, 0, 0, 7, 4, 4, 0}, RESULT_FAILURE, 0},
+        // fltLoad refuses depth 0 with RESULT_BAD_FORMAT; the query keeps its plain refusal.
+        {"true colour at 0 bits", {2, 0, 0, 0, 4, 4, 0}, RESULT_FAILURE, 0},
     };
     for (const ValidationCase& c : cases) ExpectOutcome(c.what, c.fields, c.result, c.colorOrder);
 }

@@ -148,3 +148,28 @@ TEST(LoadFailure, CallbackResultOtherThanSuccessEndsTheLoadAtOnce) {
         }
     }
 }
+
+// PixelDepth 0 would make every row empty, so the largest header "loads"
+// 65535 rows of nothing: each image type is refused before any block is taken.
+TEST(LoadFailure, PixelDepthZeroIsRefusedBeforeAnyAllocation) {
+    for (uint8_t imageType : {1, 2, 3, 9, 10, 11}) {
+        SCOPED_TRACE("image type " + std::to_string(imageType));
+        TgaFile file;
+        file.imageType = imageType;
+        file.colorMapType = imageType % 8 == 1 ? 1 : 0;
+        file.colorMapLength = file.colorMapType == 1 ? 2 : 0;
+        file.colorMapEntrySize = 24;
+        file.colorMap = Bytes(file.colorMapLength * 3, 0x40);
+        file.pixelDepth = 0;
+        file.width = 65535;
+        file.height = 65535;
+        LoadRun run(file.Build());
+        run.bitmap.PaletteCount = -5;
+        const uint32_t before = ImgAllocationRequests();
+        EXPECT_EQ(run.Load(), RESULT_BAD_FORMAT);
+        EXPECT_EQ(ImgAllocationRequests(), before);
+        EXPECT_TRUE(run.rows.Rows().empty());
+        EXPECT_EQ(run.bitmap.PaletteCount, -5);
+        EXPECT_TRUE(run.CleanedUp());
+    }
+}

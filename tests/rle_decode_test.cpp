@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/imgkernel/imgkernel_controls.h"
-#include "tests/support/joined_bytes.h"
+#include "tests/support/bytes.h"
 #include "tests/support/load_run.h"
 #include "tests/support/tga_builder.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host/imgkernel/imgkernel_controls.h"
-#include "tests/support/joined_bytes.h"
+#include "tests/support/bytes.h"
 #include "tests/support/memory_host.h"
 #include "tests/support/module_under_test.h"
 #include "tests/support/save_host.h"

@@ -1,18 +1,21 @@
-// Bit fields of colour-map entries narrower than a byte per channel.
+// Channels of colour-map entries narrower than a byte per channel.
 #ifndef TGAFILTER_TGA_BIT_FIELDS_H
 #define TGAFILTER_TGA_BIT_FIELDS_H
 
 #include <stdint.h>
 
-// Takes bitCount bits from source, starting bitOffset bits in and going from
-// bit 0 towards bit 7 of each byte, and shifts each one into destination from
-// the right, eight to a byte. The first bit taken ends up most significant, so
-// a field of k bits comes out reversed in the low k bits of its byte. A count
-// of 0 leaves one destination byte, at 0.
-void ExtractBits(const uint8_t* source, uint32_t bitOffset, uint32_t bitCount, uint8_t* destination);
+// The first entryBytes (at most 3) bytes of a stored entry, little-endian.
+inline uint32_t PackedEntryValue(const uint8_t* stored, uint32_t entryBytes) {
+    uint32_t value = 0;
+    for (uint32_t i = entryBytes; i > 0; --i) value = (value << 8) | stored[i - 1];
+    return value;
+}
 
-// The byte with its eight bits in reverse order. After ExtractBits of k bits it
-// gives the field's value shifted left by 8 - k.
-uint8_t ReverseBits(uint8_t byte);
+// Field `channel` of bitsPerChannel bits (0 to 7), counted from bit 0 of the
+// entry, as the top bits of a byte: a 5-bit 31 becomes 248, the low bits stay 0.
+inline uint8_t PackedChannel(uint32_t entry, uint32_t channel, uint32_t bitsPerChannel) {
+    const uint32_t field = (entry >> (channel * bitsPerChannel)) & ((1u << bitsPerChannel) - 1);
+    return static_cast<uint8_t>(field << (8 - bitsPerChannel));
+}
 
 #endif  // TGAFILTER_TGA_BIT_FIELDS_H

@@ -15,34 +15,34 @@ void putLittle16(uint8_t* bytes, uint16_t value) {
 
 TgaHeader ParseTgaHeader(const uint8_t (&bytes)[kTgaHeaderBytes]) {
     TgaHeader header;
-    header.IdLength = bytes[0];
-    header.ColorMapType = bytes[1];
-    header.ImageType = bytes[2];
-    header.FirstEntryIndex = little16(bytes + 3);
-    header.ColorMapLength = little16(bytes + 5);
-    header.ColorMapEntrySize = bytes[7];
-    header.XOrigin = little16(bytes + 8);
-    header.YOrigin = little16(bytes + 10);
-    header.Width = little16(bytes + 12);
-    header.Height = little16(bytes + 14);
-    header.PixelDepth = bytes[16];
-    header.ImageDescriptor = bytes[17];
+    header.IdLength = bytes[TGA_ID_LENGTH_OFFSET];
+    header.ColorMapType = bytes[TGA_COLOR_MAP_TYPE_OFFSET];
+    header.ImageType = bytes[TGA_IMAGE_TYPE_OFFSET];
+    header.FirstEntryIndex = little16(bytes + TGA_FIRST_ENTRY_INDEX_OFFSET);
+    header.ColorMapLength = little16(bytes + TGA_COLOR_MAP_LENGTH_OFFSET);
+    header.ColorMapEntrySize = bytes[TGA_COLOR_MAP_ENTRY_SIZE_OFFSET];
+    header.XOrigin = little16(bytes + TGA_X_ORIGIN_OFFSET);
+    header.YOrigin = little16(bytes + TGA_Y_ORIGIN_OFFSET);
+    header.Width = little16(bytes + TGA_WIDTH_OFFSET);
+    header.Height = little16(bytes + TGA_HEIGHT_OFFSET);
+    header.PixelDepth = bytes[TGA_PIXEL_DEPTH_OFFSET];
+    header.ImageDescriptor = bytes[TGA_IMAGE_DESCRIPTOR_OFFSET];
     return header;
 }
 
 void SerializeTgaHeader(const TgaHeader& header, uint8_t (&bytes)[kTgaHeaderBytes]) {
-    bytes[0] = header.IdLength;
-    bytes[1] = header.ColorMapType;
-    bytes[2] = header.ImageType;
-    putLittle16(bytes + 3, header.FirstEntryIndex);
-    putLittle16(bytes + 5, header.ColorMapLength);
-    bytes[7] = header.ColorMapEntrySize;
-    putLittle16(bytes + 8, header.XOrigin);
-    putLittle16(bytes + 10, header.YOrigin);
-    putLittle16(bytes + 12, header.Width);
-    putLittle16(bytes + 14, header.Height);
-    bytes[16] = header.PixelDepth;
-    bytes[17] = header.ImageDescriptor;
+    bytes[TGA_ID_LENGTH_OFFSET] = header.IdLength;
+    bytes[TGA_COLOR_MAP_TYPE_OFFSET] = header.ColorMapType;
+    bytes[TGA_IMAGE_TYPE_OFFSET] = header.ImageType;
+    putLittle16(bytes + TGA_FIRST_ENTRY_INDEX_OFFSET, header.FirstEntryIndex);
+    putLittle16(bytes + TGA_COLOR_MAP_LENGTH_OFFSET, header.ColorMapLength);
+    bytes[TGA_COLOR_MAP_ENTRY_SIZE_OFFSET] = header.ColorMapEntrySize;
+    putLittle16(bytes + TGA_X_ORIGIN_OFFSET, header.XOrigin);
+    putLittle16(bytes + TGA_Y_ORIGIN_OFFSET, header.YOrigin);
+    putLittle16(bytes + TGA_WIDTH_OFFSET, header.Width);
+    putLittle16(bytes + TGA_HEIGHT_OFFSET, header.Height);
+    bytes[TGA_PIXEL_DEPTH_OFFSET] = header.PixelDepth;
+    bytes[TGA_IMAGE_DESCRIPTOR_OFFSET] = header.ImageDescriptor;
 }
 
 int32_t ValidateTgaHeader(TgaHeader& header) {
@@ -73,5 +73,5 @@ int32_t TgaViewPerspective(uint8_t imageDescriptor) {
 
 int32_t TgaColorOrder(const TgaHeader& header) {
     const bool mapped = header.ColorMapType == 1 && header.ColorMapLength > 0;
-    return mapped && header.PixelDepth <= 8 ? 0 : 1;
+    return mapped && header.PixelDepth <= 8 ? COLOR_ORDER_MAPPED : COLOR_ORDER_UNMAPPED;
 }

@@ -1,36 +1,42 @@
-// The TGA file header, the image types this module reads and writes, the
-// origin bits and the run-length packet layout.
+// The TGA file header as the module works with it: the image types it reads
+// and writes, the origin bits and the run-length packet layout, in the module's
+// names for the file facts it shares with hosts.
 #ifndef TGAFILTER_TGA_HEADER_H
 #define TGAFILTER_TGA_HEADER_H
 
 #include <stdint.h>
 
 #include "filter/records.h"
+#include "filter/tga_format.h"
 
-// A file is: header, image ID (IdLength bytes), colour map (when ColorMapType
-// is 1), pixel data. Nothing behind the pixel data is ever read.
-constexpr uint32_t kTgaHeaderBytes = 18;
+constexpr uint32_t kTgaHeaderBytes = TGA_HEADER_BYTES;
 
 enum TgaImageType : uint8_t {
-    kTgaColorMapped = 1,
-    kTgaTrueColor = 2,
-    kTgaGrey = 3,
-    kTgaColorMappedRle = 9,
-    kTgaTrueColorRle = 10,
-    kTgaGreyRle = 11,
+    kTgaColorMapped = TGA_TYPE_COLOR_MAPPED,
+    kTgaTrueColor = TGA_TYPE_TRUE_COLOR,
+    kTgaGrey = TGA_TYPE_GREY,
+    kTgaColorMappedRle = TGA_TYPE_COLOR_MAPPED_RLE,
+    kTgaTrueColorRle = TGA_TYPE_TRUE_COLOR_RLE,
+    kTgaGreyRle = TGA_TYPE_GREY_RLE,
 };
 
 // Among the accepted types, exactly those above this one are run-length encoded.
 constexpr uint8_t kTgaLastUncompressedType = 8;
+static_assert(kTgaColorMapped <= kTgaLastUncompressedType && kTgaGrey <= kTgaLastUncompressedType &&
+                  kTgaColorMappedRle > kTgaLastUncompressedType,
+              "run-length types are the ones above");
 
 // ImageDescriptor bits 4 and 5. Bits 0-3 (attribute bits) and 6-7 are ignored.
-constexpr uint8_t kTgaRightToLeft = 0x10;
-constexpr uint8_t kTgaTopFirst = 0x20;
+constexpr uint8_t kTgaRightToLeft = TGA_DESCRIPTOR_RIGHT_TO_LEFT;
+constexpr uint8_t kTgaTopFirst = TGA_DESCRIPTOR_TOP_FIRST;
 
 // Run-length packets: one header byte, then one pixel (run) or count pixels (raw).
-constexpr uint8_t kTgaRunPacket = 0x80;
-constexpr uint8_t kTgaPacketCountMask = 0x7F;
-constexpr uint32_t kTgaMaxPacketPixels = 128;
+constexpr uint8_t kTgaRunPacket = TGA_RUN_PACKET;
+constexpr uint8_t kTgaPacketCountMask = TGA_PACKET_COUNT_MASK;
+constexpr uint32_t kTgaMaxPacketPixels = TGA_MAX_PACKET_PIXELS;
+
+// The largest Width and Height a header can hold.
+constexpr int32_t kTgaMaxDimension = 65535;
 
 // The widest pixel a header can describe (PixelDepth 255) in bytes.
 constexpr uint32_t kTgaMaxPixelBytes = 32;
@@ -50,6 +56,8 @@ struct TgaHeader {
     uint8_t ImageDescriptor;
 };
 
+// A file is: header, image ID (IdLength bytes), colour map (when ColorMapType
+// is 1), pixel data. Nothing behind the pixel data is ever read.
 // Reads the header field by field, little-endian, from the 18 file bytes.
 TgaHeader ParseTgaHeader(const uint8_t (&bytes)[kTgaHeaderBytes]);
 
@@ -71,7 +79,8 @@ inline uint32_t TgaBytesPerPixel(uint32_t pixelDepth) { return (pixelDepth + 7) 
 // The VIEW_ value of the origin bits of ImageDescriptor.
 int32_t TgaViewPerspective(uint8_t imageDescriptor);
 
-// 0 for an image of at most 8 bits whose colour map has entries, else 1.
+// COLOR_ORDER_MAPPED for an image of at most 8 bits whose colour map has
+// entries, else COLOR_ORDER_UNMAPPED.
 int32_t TgaColorOrder(const TgaHeader& header);
 
 #endif  // TGAFILTER_TGA_HEADER_H

@@ -98,6 +98,7 @@ int32_t EncodeRleRow(int32_t file, const uint8_t* row, uint8_t* output, uint32_t
     const uint32_t pixelBytes = bitsPerPixel / 8;
     const uint32_t pixelCount = rowBytes / pixelBytes;
 
+    // Three blocks per row, taken and given back here: hosts see these allocations.
     KernelBlock current(pixelBytes);
     if (!current.IsHeld()) return RESULT_NO_MEMORY;
     // The first pixel of the pending run, or the candidate start of one.

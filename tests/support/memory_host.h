@@ -11,8 +11,7 @@
 #include <vector>
 
 #include "filter/records.h"
-
-using Bytes = std::vector<uint8_t>;
+#include "tests/support/bytes.h"
 
 enum class IoKind { Open, Read, Write, Seek, Close };
 

@@ -8,6 +8,11 @@
 
 #include "host/filter_module.h"
 
+// Loads the module for the whole test program; false when it does not load,
+// with Module() telling why.
+bool LoadModuleUnderTest();
+void UnloadModuleUnderTest();
+
 const FilterModule& Module();
 
 // Unloads the module, which is its last process detach, runs whileUnloaded,

@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "filter/records.h"
-
-using Bytes = std::vector<uint8_t>;
+#include "tests/support/bytes.h"
 
 struct DeliveredRow {
     Bytes bytes;  // the first rowBytes bytes of the row buffer

@@ -14,9 +14,9 @@ constexpr uintptr_t kConvertParam2 = 0x5EED2;
 constexpr int32_t kNoSuchRow = -99;
 
 int32_t FLTAPI prepareRoutine(BitmapDescriptor* source, BitmapDescriptor** prepared,
-                              int32_t bitsPerPixel, uint32_t* flags, void** rowBuffer, int32_t one,
+                              int32_t bitsPerPixel, uint32_t* flags, void** rowBuffer, int32_t rowsPerFetch,
                               uintptr_t param1, uintptr_t param2, PaletteBlock** palette) {
-    return SaveHost::Of(source).Prepare(prepared, bitsPerPixel, flags, rowBuffer, one, param1,
+    return SaveHost::Of(source).Prepare(prepared, bitsPerPixel, flags, rowBuffer, rowsPerFetch, param1,
                                         param2, palette);
 }
 
@@ -104,10 +104,10 @@ int SaveHost::Releases() const {
 }
 
 int32_t SaveHost::Prepare(BitmapDescriptor** prepared, int32_t bitsPerPixel, uint32_t* flags,
-                          void** rowBuffer, int32_t one, uintptr_t param1, uintptr_t param2,
+                          void** rowBuffer, int32_t rowsPerFetch, uintptr_t param1, uintptr_t param2,
                           PaletteBlock** palette) {
     const bool expected = *prepared == nullptr && *rowBuffer == nullptr && *palette == nullptr &&
-                          bitsPerPixel == bitsPerPixel_ && one == 1 && param1 == kConvertParam1 &&
+                          bitsPerPixel == bitsPerPixel_ && rowsPerFetch == 1 && param1 == kConvertParam1 &&
                           param2 == kConvertParam2;
     calls_.push_back({SaveStep::Prepare, -1, *flags, io_.OpenHandles(), expected});
     *flags |= addedFlags_;

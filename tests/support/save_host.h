@@ -57,7 +57,7 @@ public:
 
     // The host functions, reached through the source bitmap.
     int32_t Prepare(BitmapDescriptor** prepared, int32_t bitsPerPixel, uint32_t* flags,
-                    void** rowBuffer, int32_t one, uintptr_t param1, uintptr_t param2,
+                    void** rowBuffer, int32_t rowsPerFetch, uintptr_t param1, uintptr_t param2,
                     PaletteBlock** palette);
     int32_t Fetch(BitmapDescriptor* prepared, void* rowBuffer, int32_t rowIndex, int32_t rowCount,
                   uint32_t flags, uintptr_t param1, uintptr_t param2, PaletteBlock* palette);

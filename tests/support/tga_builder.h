@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-using Bytes = std::vector<uint8_t>;
+#include "tests/support/bytes.h"
 
 struct TgaFile {
     uint8_t colorMapType = 0;

@@ -1,7 +1,7 @@
-// The colour-map step of a load: the stored colour map, or a grey ramp,
-// becomes the target bitmap's palette.
-#ifndef TGAFILTER_TGA_COLORMAP_H
-#define TGAFILTER_TGA_COLORMAP_H
+// The palette step of a load: reads the stored colour map, or makes a grey
+// ramp, and sets it as the target bitmap's palette.
+#ifndef TGAFILTER_TGA_PALETTE_H
+#define TGAFILTER_TGA_PALETTE_H
 
 #include <stdint.h>
 
@@ -14,7 +14,7 @@
 // RESULT_SUCCESS with mapBytes set to the colour-map bytes that lie in front
 // of the pixel data, or RESULT_BAD_FORMAT for a map that is too large or cut
 // short, in which case the bitmap is left alone.
-int32_t ReadColorMap(int32_t file, const TgaHeader& header, BitmapDescriptor& bitmap,
-                     uint32_t& mapBytes);
+int32_t LoadPalette(int32_t file, const TgaHeader& header, BitmapDescriptor& bitmap,
+                    uint32_t& mapBytes);
 
-#endif  // TGAFILTER_TGA_COLORMAP_H
+#endif  // TGAFILTER_TGA_PALETTE_H

@@ -1,6 +1,7 @@
-// Byte strings laid end to end, for expected file contents.
-#ifndef TGAFILTER_TESTS_JOINED_BYTES_H
-#define TGAFILTER_TESTS_JOINED_BYTES_H
+// Byte strings of the tests: file contents, rows and packets, and laying them
+// end to end for expected file contents.
+#ifndef TGAFILTER_TESTS_BYTES_H
+#define TGAFILTER_TESTS_BYTES_H
 
 #include <cstdint>
 #include <initializer_list>
@@ -14,4 +15,4 @@ inline Bytes Join(std::initializer_list<Bytes> parts) {
     return out;
 }
 
-#endif  // TGAFILTER_TESTS_JOINED_BYTES_H
+#endif  // TGAFILTER_TESTS_BYTES_H

@@ -2,9 +2,9 @@
 // hands the pixel rows to the host one at a time, as the file stores them.
 #include "support/kernel_block.h"
 #include "support/redirected_io.h"
-#include "tga/colormap.h"
 #include "tga/header.h"
-#include "tga/jobs.h"
+#include "tga/operations.h"
+#include "tga/palette.h"
 #include "tga/read_buffer.h"
 #include "tga/rle_decoder.h"
 
@@ -36,10 +36,13 @@ bool acceptedTargetDepth(int32_t bitsPerPixel) {
 int32_t readHeader(int32_t file, TgaHeader& header) {
     uint8_t bytes[kTgaHeaderBytes];
     if (IoRead(file, bytes, kTgaHeaderBytes) != static_cast<int32_t>(kTgaHeaderBytes)) {
+        // A read failure, where fltInfo gives a plain RESULT_FAILURE: hosts tell the two apart.
         return RESULT_READ_FAILED;
     }
     header = ParseTgaHeader(bytes);
-    return ValidateTgaHeader(header) == RESULT_SUCCESS ? RESULT_SUCCESS : RESULT_BAD_FORMAT;
+    if (ValidateTgaHeader(header) != RESULT_SUCCESS) return RESULT_BAD_FORMAT;
+    // Pixels of no bits would make every row empty: such a file holds no image.
+    return header.PixelDepth == 0 ? RESULT_BAD_FORMAT : RESULT_SUCCESS;
 }
 
 // The image ID is read to get past it; its text is of no use to a load.
@@ -119,12 +122,13 @@ int32_t LoadTgaImage(const LoadRequest& request) {
     int32_t result = readHeader(file.Handle(), header);
     if (result == RESULT_SUCCESS) result = readImageId(file.Handle(), header);
     uint32_t mapBytes = 0;
-    if (result == RESULT_SUCCESS) result = ReadColorMap(file.Handle(), header, bitmap, mapBytes);
+    if (result == RESULT_SUCCESS) result = LoadPalette(file.Handle(), header, bitmap, mapBytes);
     if (result != RESULT_SUCCESS) return result;
 
     const bool compressed = IsRunLengthImage(header);
     const uint32_t bytesPerPixel = TgaBytesPerPixel(header.PixelDepth);
     const uint32_t fileRowBytes = bytesPerPixel * header.Width;  // at most 32 x 65535
+    // The file is already at the pixel data, but hosts observe this seek: it stays.
     IoSeek(file.Handle(), static_cast<int32_t>(kTgaHeaderBytes + header.IdLength + mapBytes),
            SEEK_FROM_START);
     const int32_t view = TgaViewPerspective(header.ImageDescriptor);

@@ -1,4 +1,4 @@
-#include "tga/colormap.h"
+#include "tga/palette.h"
 
 #include "kernel/kernel.h"
 #include "support/redirected_io.h"
@@ -6,8 +6,9 @@
 
 namespace {
 
-// A map that is read must fit this many bytes and PALETTE_CAPACITY entries.
-constexpr uint32_t kStoredMapCapacity = 1024;
+// A map that is read must fit as many bytes as a full palette holds, and
+// PALETTE_CAPACITY entries.
+constexpr uint32_t kStoredMapCapacity = PALETTE_CAPACITY * sizeof(PaletteEntry);
 
 uint32_t entryBytesOf(const TgaHeader& header) { return (header.ColorMapEntrySize + 7u) / 8u; }
 
@@ -30,16 +31,11 @@ PaletteEntry convertEntry(const TgaHeader& header, const uint8_t* stored) {
         if (entryBytesOf(header) == 4) entry.Reserved = stored[3];
         return entry;
     }
-    uint8_t channels[3];
-    for (uint32_t channel = 0; channel < 3; ++channel) {
-        uint8_t field;
-        ExtractBits(stored, channel * bitsPerChannel, bitsPerChannel, &field);
-        // A 5-bit value of 31 becomes 248: the low bits stay 0.
-        channels[channel] = ReverseBits(field);
-    }
-    entry.Blue = channels[0];
-    entry.Green = channels[1];
-    entry.Red = channels[2];
+    // Narrower entries fit 3 bytes: at most 23 bits.
+    const uint32_t packed = PackedEntryValue(stored, entryBytesOf(header));
+    entry.Blue = PackedChannel(packed, 0, bitsPerChannel);
+    entry.Green = PackedChannel(packed, 1, bitsPerChannel);
+    entry.Red = PackedChannel(packed, 2, bitsPerChannel);
     return entry;
 }
 
@@ -77,7 +73,7 @@ bool takesGreyRamp(const TgaHeader& header) {
 
 }  // namespace
 
-int32_t ReadColorMap(int32_t file, const TgaHeader& header, BitmapDescriptor& bitmap,
+int32_t LoadPalette(int32_t file, const TgaHeader& header, BitmapDescriptor& bitmap,
                      uint32_t& mapBytes) {
     PaletteEntry palette[PALETTE_CAPACITY] = {};
     uint32_t paletteCount = header.ColorMapLength;

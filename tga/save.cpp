@@ -4,10 +4,12 @@
 
 #include "support/kernel_block.h"
 #include "support/redirected_io.h"
-#include "tga/header_writer.h"
-#include "tga/jobs.h"
+#include "tga/header.h"
+#include "tga/header_and_map_writer.h"
+#include "tga/operations.h"
 #include "tga/prepared_bitmap.h"
 #include "tga/rle_encoder.h"
+#include "tga/save_orientation.h"
 
 namespace {
 
@@ -55,6 +57,8 @@ int32_t writeRawRow(int32_t file, const uint8_t* row, uint32_t rowBytes) {
                                                                           : RESULT_WRITE_FAILED;
 }
 
+// Takes and gives back its work block for every row, as hosts watching the
+// kernel's allocations have always seen it.
 int32_t writeEncodedRow(int32_t file, const uint8_t* row, uint32_t rowBytes,
                         const SaveRequest& request) {
     const uint32_t bitsPerPixel = static_cast<uint32_t>(request.BitsPerPixel);
@@ -63,14 +67,12 @@ int32_t writeEncodedRow(int32_t file, const uint8_t* row, uint32_t rowBytes,
     return EncodeRleRow(file, row, work.Bytes(), rowBytes, bitsPerPixel);
 }
 
-// Bottom-left sources are fetched from row 0 up, every other view from the
-// last row down; the header's origin bits follow from that.
 int32_t writeRows(int32_t file, const SaveRequest& request, const PreparedBitmap& prepared) {
     const bool runLength = request.Format == FORMAT_TGA_RLE;
     const uint32_t rowBytes = rowBytesOf(*prepared.Bitmap());
     const BitmapDescriptor& source = *request.Bitmap;
     const int32_t rows = source.Height > 0 ? source.Height : 0;
-    const bool upwards = source.ViewPerspective == VIEW_BOTTOM_LEFT;
+    const bool upwards = SaveOrientationOf(source.ViewPerspective).fetchUpwards;
     for (int32_t step = 0; step < rows; ++step) {
         const int32_t fetched = prepared.FetchRow(upwards ? step : rows - 1 - step);
         if (fetched != RESULT_SUCCESS) return fetched;
@@ -96,7 +98,7 @@ int32_t SaveTgaImage(SaveRequest& request) {
     // Declared after the preparation: closed before the host gets it back.
     const OpenedFile file(IoOpen(request.FileName, kCreateForWriting, PERMIT_WRITE));
     if (!file.IsOpen()) return RESULT_CREATE_FAILED;
-    const int32_t header = WriteTgaHeader(file.Handle(), *prepared.Bitmap(), request.BitsPerPixel,
+    const int32_t header = WriteHeaderAndColorMap(file.Handle(), *prepared.Bitmap(), request.BitsPerPixel,
                                           prepared.Palette(), request.Format == FORMAT_TGA_RLE);
     if (header != RESULT_SUCCESS) return header;
     return writeRows(file.Handle(), request, prepared);

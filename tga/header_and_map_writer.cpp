@@ -1,24 +1,14 @@
-#include "tga/header_writer.h"
+#include "tga/header_and_map_writer.h"
 
 #include "support/redirected_io.h"
 #include "tga/header.h"
+#include "tga/save_orientation.h"
 
 namespace {
 
 constexpr uint16_t kWrittenMapEntries = PALETTE_CAPACITY;
 constexpr uint8_t kWrittenMapEntryBits = 24;
 constexpr uint32_t kWrittenMapBytes = kWrittenMapEntries * 3;
-
-// FetchRow numbers rows as the bitmap stores them in its own view, and the
-// row loop walks them upwards for VIEW_BOTTOM_LEFT and downwards for every
-// other view. The bits say where that leaves the rows and pixels in the file.
-uint8_t originBits(int32_t preparedView) {
-    switch (preparedView) {
-        case VIEW_TOP_RIGHT: return kTgaRightToLeft;
-        case VIEW_BOTTOM_RIGHT: return kTgaTopFirst | kTgaRightToLeft;
-        default: return 0;  // bottom-left, top-left and views no host defines
-    }
-}
 
 TgaHeader headerFor(const BitmapDescriptor& prepared, int32_t bitsPerPixel, bool runLength) {
     const bool colorMapped = bitsPerPixel == 8;
@@ -35,7 +25,7 @@ TgaHeader headerFor(const BitmapDescriptor& prepared, int32_t bitsPerPixel, bool
     header.Height = static_cast<uint16_t>(prepared.Height);
     header.PixelDepth = static_cast<uint8_t>(bitsPerPixel);
     // No attribute bits, not even the alpha bits of 32-bit output.
-    header.ImageDescriptor = originBits(prepared.ViewPerspective);
+    header.ImageDescriptor = SaveOrientationOf(prepared.ViewPerspective).originBits;
     return header;
 }
 
@@ -45,7 +35,7 @@ bool writeWhole(int32_t file, const uint8_t* bytes, uint32_t count) {
 
 }  // namespace
 
-int32_t WriteTgaHeader(int32_t file, const BitmapDescriptor& prepared, int32_t bitsPerPixel,
+int32_t WriteHeaderAndColorMap(int32_t file, const BitmapDescriptor& prepared, int32_t bitsPerPixel,
                        const PaletteBlock* palette, bool runLength) {
     uint8_t header[kTgaHeaderBytes];
     SerializeTgaHeader(headerFor(prepared, bitsPerPixel, runLength), header);

@@ -3,22 +3,26 @@
 
 #include "support/redirected_io.h"
 #include "tga/header.h"
-#include "tga/jobs.h"
+#include "tga/operations.h"
 
 namespace {
 
 const char kRunLengthName[] = "Run Length";
 static_assert(sizeof kRunLengthName <= COMPRESSION_NAME_CAPACITY, "compression name fits");
 
-// The widest row each accepted depth may have.
+// The only depths the query accepts, each with its widest row: at most
+// 64000 bytes.
+struct WidthLimit {
+    uint8_t pixelDepth;
+    uint16_t maxWidth;
+};
+constexpr WidthLimit kWidthLimits[] = {{8, 64000}, {16, 32000}, {24, 20000}, {32, 16000}};
+
 bool widthWithinLimit(uint8_t pixelDepth, uint16_t width) {
-    switch (pixelDepth) {
-        case 8: return width <= 64000;
-        case 16: return width <= 32000;
-        case 24: return width <= 20000;
-        case 32: return width <= 16000;
-        default: return false;
+    for (const WidthLimit& limit : kWidthLimits) {
+        if (limit.pixelDepth == pixelDepth) return width <= limit.maxWidth;
     }
+    return false;
 }
 
 }  // namespace
@@ -29,6 +33,7 @@ int32_t QueryTgaInfo(const InfoRequest& request) {
     IoSeek(request.FileHandle, 0, SEEK_FROM_START);
     uint8_t bytes[kTgaHeaderBytes];
     if (IoRead(request.FileHandle, bytes, kTgaHeaderBytes) != static_cast<int32_t>(kTgaHeaderBytes)) {
+        // A plain refusal, where fltLoad says RESULT_READ_FAILED: hosts tell the two apart.
         return RESULT_FAILURE;
     }
     TgaHeader header = ParseTgaHeader(bytes);
