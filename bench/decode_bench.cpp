@@ -63,7 +63,7 @@ Bytes encodedPicture(const Encoding& encoding) {
     TgaSaveOptions options;
     options.bitsPerPixel = encoding.bitsPerPixel;
     options.runLength = encoding.runLength;
-    if (SaveTga(filter(), *host.Context(), testPicture(), "picture.tga", options) != RESULT_SUCCESS) {
+    if (SaveTga(filter(), *host.Context(), testPicture(), "picture.tga", options).result != RESULT_SUCCESS) {
         std::abort();
     }
     return host.FileBytes("picture.tga");
@@ -84,7 +84,7 @@ void ModuleDecode(benchmark::State& state) {
     host.PutFile("picture.tga", encodedPicture(encoding));
     for (auto _ : state) {
         RgbaImage image;
-        if (LoadTga(filter(), *host.Context(), "picture.tga", image) != RESULT_SUCCESS) std::abort();
+        if (LoadTga(filter(), *host.Context(), "picture.tga", image).result != RESULT_SUCCESS) std::abort();
         benchmark::DoNotOptimize(image.pixels.data());
     }
     setCounters(state, encoding);
@@ -112,7 +112,7 @@ void ModuleEncode(benchmark::State& state) {
     options.runLength = encoding.runLength;
     for (auto _ : state) {
         MemoryHost host;
-        if (SaveTga(filter(), *host.Context(), picture, "out.tga", options) != RESULT_SUCCESS) {
+        if (SaveTga(filter(), *host.Context(), picture, "out.tga", options).result != RESULT_SUCCESS) {
             std::abort();
         }
     }

@@ -44,6 +44,10 @@ else()
   if(NOT TGAFILTER_SANITIZE)
     target_link_options(tgafilter PRIVATE -Wl,--no-undefined)
   endif()
-  set_target_properties(tgafilter PROPERTIES BUILD_RPATH "$ORIGIN"
+  # libtgafilter.so.1.0.0 behind the usual links: the file name carries the
+  # version a host reports, as the version resource does on Windows.
+  set_target_properties(tgafilter PROPERTIES BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN"
+                                             VERSION ${PROJECT_VERSION}
+                                             SOVERSION ${PROJECT_VERSION_MAJOR}
                                              LINK_DEPENDS ${PROJECT_SOURCE_DIR}/filter/exports.map)
 endif()

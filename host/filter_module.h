@@ -29,6 +29,13 @@ public:
     // The platform's own handle and symbol lookup, for checks beyond the entries.
     void* Symbol(const char* name) const;
 
+    // The file the platform loaded, links resolved; "" when it cannot say.
+    std::string File() const;
+    // The module's version as "major.minor.patch": from the version resource
+    // on Windows, from the versioned file name (libtgafilter.so.1.0.0)
+    // elsewhere; "" when the file carries none.
+    std::string Version() const;
+
 private:
     void* handle_ = nullptr;
     InfoEntry info_ = nullptr;
@@ -37,8 +44,10 @@ private:
     std::string error_;
 };
 
-// Where the module lies beside the running program: bin/tgafilter.dll on
-// Windows, lib/libtgafilter.so next to bin/ elsewhere.
+// Where a program finds the module when it is not told: on Windows by the
+// loader's search, which starts in the program's folder; elsewhere in ../lib
+// from the program's folder (a build tree or an installed prefix), then in
+// the folder itself (a copied tool with the module beside it).
 std::string DefaultFilterModulePath();
 
 #endif  // TGAHOST_FILTER_MODULE_H

@@ -4,25 +4,41 @@
 
 namespace {
 
-const char* nameOf(int32_t result) {
-    switch (result) {
-        case RESULT_SUCCESS: return "success";
-        case RESULT_FAILURE: return "failure";
-        case RESULT_NO_MEMORY: return "no memory";
-        case RESULT_WRITE_FAILED: return "write failed";
-        case RESULT_READ_FAILED: return "read failed";
-        case RESULT_NO_FILE_NAME: return "no file name";
-        case RESULT_BAD_FORMAT: return "bad format";
-        case RESULT_OPEN_FAILED: return "open failed";
-        case RESULT_BAD_PARAMETER: return "bad parameter";
-        case RESULT_CREATE_FAILED: return "create failed";
-        case RESULT_BAD_BITS_PER_PIXEL: return "bad bits per pixel";
-        default: return "result";
+struct ResultName {
+    int32_t result;
+    const char* constant;
+    const char* words;
+};
+
+#define RESULT_NAME(code, words) {code, #code, words}
+constexpr ResultName kResultNames[] = {
+    RESULT_NAME(RESULT_SUCCESS, "success"),
+    RESULT_NAME(RESULT_FAILURE, "failure"),
+    RESULT_NAME(RESULT_NO_MEMORY, "no memory"),
+    RESULT_NAME(RESULT_WRITE_FAILED, "write failed"),
+    RESULT_NAME(RESULT_READ_FAILED, "read failed"),
+    RESULT_NAME(RESULT_NO_FILE_NAME, "no file name"),
+    RESULT_NAME(RESULT_BAD_FORMAT, "bad format"),
+    RESULT_NAME(RESULT_OPEN_FAILED, "open failed"),
+    RESULT_NAME(RESULT_BAD_PARAMETER, "bad parameter"),
+    RESULT_NAME(RESULT_CREATE_FAILED, "create failed"),
+    RESULT_NAME(RESULT_BAD_BITS_PER_PIXEL, "bad bits per pixel"),
+};
+#undef RESULT_NAME
+
+constexpr ResultName kUnknownResult = {0, "RESULT_UNKNOWN", "result"};
+
+const ResultName& nameOf(int32_t result) {
+    for (const ResultName& name : kResultNames) {
+        if (name.result == result) return name;
     }
+    return kUnknownResult;
 }
 
 }  // namespace
 
 std::string DescribeResult(int32_t result) {
-    return std::string(nameOf(result)) + " (" + std::to_string(result) + ")";
+    return std::string(nameOf(result).words) + " (" + std::to_string(result) + ")";
 }
+
+std::string ResultConstantName(int32_t result) { return nameOf(result).constant; }

@@ -8,4 +8,8 @@
 // "bad format (-9)", "failure (0)"; a value no code has is "result (5)".
 std::string DescribeResult(int32_t result);
 
+// The code's constant, "RESULT_BAD_FORMAT"; "RESULT_UNKNOWN" for a value no
+// code has.
+std::string ResultConstantName(int32_t result);
+
 #endif  // TGAHOST_RESULT_NAMES_H

@@ -2,13 +2,11 @@
 
 #include <new>
 
-bool ResizeRgbaImage(RgbaImage& image, int32_t width, int32_t height) {
+bool ResizeRgbaImage(RgbaImage& image, int32_t width, int32_t height, uint64_t maxBytes) {
     image = RgbaImage{};
     if (width < 0 || height < 0) return false;
-    // Both factors are below 2^31, so the product of three fits 64 bits.
-    const uint64_t bytes = uint64_t{static_cast<uint32_t>(width)} * static_cast<uint32_t>(height) *
-                           kRgbaBytes;
-    if (bytes > kMaxRgbaImageBytes) return false;
+    const uint64_t bytes = RgbaImageBytes(width, height);
+    if (bytes > maxBytes || bytes > SIZE_MAX) return false;
     try {
         image.pixels.assign(static_cast<std::size_t>(bytes), 0);
     } catch (const std::bad_alloc&) {
@@ -17,4 +15,11 @@ bool ResizeRgbaImage(RgbaImage& image, int32_t width, int32_t height) {
     image.width = width;
     image.height = height;
     return true;
+}
+
+bool HasTransparency(const RgbaImage& image) {
+    for (std::size_t alpha = 3; alpha < image.pixels.size(); alpha += kRgbaBytes) {
+        if (image.pixels[alpha] != 255) return true;
+    }
+    return false;
 }

@@ -8,8 +8,8 @@
 
 constexpr std::size_t kRgbaBytes = 4;
 
-// The largest picture the host takes on: 1 GiB of pixels. A TGA header can
-// ask for 16 GiB in 18 bytes.
+// The largest picture the host takes on unless told otherwise: 1 GiB of
+// pixels. A TGA header can ask for 16 GiB in 18 bytes.
 constexpr uint64_t kMaxRgbaImageBytes = uint64_t{1} << 30;
 
 struct RgbaImage {
@@ -25,9 +25,18 @@ private:
     std::size_t RowOffset(int32_t y) const { return static_cast<std::size_t>(y) * RowBytes(); }
 };
 
+// The bytes of a width x height RGBA picture; both are below 2^31, so the
+// product fits 64 bits.
+constexpr uint64_t RgbaImageBytes(int32_t width, int32_t height) {
+    return uint64_t{static_cast<uint32_t>(width)} * static_cast<uint32_t>(height) * kRgbaBytes;
+}
+
 // Sizes the pixels for width x height, all 0; false, leaving the image empty,
-// when either is negative, the pixels exceed kMaxRgbaImageBytes or memory
-// runs out.
-bool ResizeRgbaImage(RgbaImage& image, int32_t width, int32_t height);
+// when either is negative, the pixels exceed maxBytes or memory runs out.
+bool ResizeRgbaImage(RgbaImage& image, int32_t width, int32_t height,
+                     uint64_t maxBytes = kMaxRgbaImageBytes);
+
+// Whether any pixel's alpha is below 255.
+bool HasTransparency(const RgbaImage& image);
 
 #endif  // TGAHOST_RGBA_IMAGE_H

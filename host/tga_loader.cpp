@@ -1,17 +1,11 @@
 #include "host/tga_loader.h"
 
-#include "host/host_files.h"
+#include <cstring>
+
 #include "host/imgkernel/imgkernel_controls.h"
+#include "host/result_names.h"
 
 namespace {
-
-// Header fields fltInfo does not report, read by name at their offsets.
-constexpr int32_t kHeaderBytes = 18;
-constexpr int32_t kImageTypeOffset = 2;
-constexpr int32_t kImageDescriptorOffset = 17;
-constexpr uint8_t kGreyImage = 3;
-constexpr uint8_t kGreyRunLengthImage = 11;
-constexpr uint8_t kAttributeBitsMask = 0x0F;
 
 // Uncompressed files are read 64 KiB at a time; the module keeps run-length
 // reads between 2 and 8 KiB whatever is asked.
@@ -27,9 +21,10 @@ struct LoadTarget {
 // The palette and view are set before the first row arrives.
 void takeLoadedSettings(LoadTarget& target, BitmapDescriptor& bitmap) {
     target.layout.view = bitmap.ViewPerspective;
-    if (target.layout.bitsPerPixel == 8) ImgLastPalette(&bitmap, target.palette);
+    if (target.layout.kind == TgaPixelKind::Indexed) ImgLastPalette(&bitmap, target.palette);
 }
 
+// Rows arrive as a band of the image's height, in stored order.
 int32_t FLTAPI deliverRow(uintptr_t callbackParam, BitmapDescriptor* bitmap, const uint8_t* row,
                           uint32_t flags, int32_t rowNumber, int32_t rowCount,
                           uintptr_t /*userData*/) {
@@ -44,41 +39,36 @@ int32_t FLTAPI deliverRow(uintptr_t callbackParam, BitmapDescriptor* bitmap, con
     return RESULT_SUCCESS;
 }
 
-}  // namespace
-
-int32_t DescribeTga(const FilterModule& module, ThreadContext& host, const std::string& path,
-                    TgaDescription& description) {
-    const HostFile file(host, path);
-    if (!file.IsOpen()) return RESULT_OPEN_FAILED;
-    InfoRequest request{};
-    request.FileHandle = file.Handle();
-    request.Info = &description.info;
-    request.HostContext = &host;
-    const int32_t result = module.Info(&request);
-    if (result != RESULT_SUCCESS) return result;
-
-    uint8_t header[kHeaderBytes];
-    if (!file.ReadAt(0, header, sizeof header)) return RESULT_READ_FAILED;
-    const uint8_t imageType = header[kImageTypeOffset];
-    const uint8_t attributeBits = header[kImageDescriptorOffset] & kAttributeBitsMask;
-    description.layout = TgaPixelLayout{description.info.BitsPerPixel,
-                                        imageType == kGreyImage || imageType == kGreyRunLengthImage,
-                                        attributeBits != 0, description.info.ViewPerspective};
-    return RESULT_SUCCESS;
+// fltLoad's FirstRow for picture rows first to first + count - 1 from the
+// top. It counts a bottom-left file's band from the end of the stored rows,
+// which is from the top of the picture, and every other file's from the
+// first stored row, which is the bottom row of a bottom-right file.
+int32_t storedFirstRow(int32_t first, int32_t count, int32_t height, int32_t view) {
+    return view == VIEW_BOTTOM_RIGHT ? height - first - count : first;
 }
 
-int32_t LoadTga(const FilterModule& module, ThreadContext& host, const std::string& path,
-                RgbaImage& image) {
-    TgaDescription description;
-    const int32_t described = DescribeTga(module, host, path, description);
-    if (described != RESULT_SUCCESS) return described;
-    const FileInfo& info = description.info;
-    if (!ResizeRgbaImage(image, info.Width, info.Height)) return RESULT_NO_MEMORY;
+std::string sizeWords(const TgaDescription& description) {
+    return std::to_string(description.width) + " x " + std::to_string(description.height) +
+           " picture of " + std::to_string(description.bitsPerPixel) + " bits";
+}
 
+TgaLoadOutcome failed(int32_t result, std::string message) {
+    TgaLoadOutcome outcome;
+    outcome.result = result;
+    outcome.message = std::move(message);
+    return outcome;
+}
+
+// Hands rows first to first + count - 1 (picture rows for uncompressed
+// files; run-length files give all their rows) to fltLoad, into image.
+int32_t loadRows(const FilterModule& module, ThreadContext& host, const std::string& path,
+                 const TgaDescription& description, int32_t first, int32_t count,
+                 RgbaImage& image) {
     LoadTarget target;
-    target.bitmap.Width = info.Width;
-    target.bitmap.Height = info.Height;
-    target.bitmap.BitsPerPixel = info.BitsPerPixel;
+    target.bitmap.Width = description.width;
+    target.bitmap.Height = description.height;
+    // 15-bit pixels come in two bytes; fltLoad takes 16 as the target depth.
+    target.bitmap.BitsPerPixel = (description.bitsPerPixel + 7) / 8 * 8;
     target.layout = description.layout;
     target.image = &image;
     // A palette stored for an earlier bitmap at this address must not be taken.
@@ -89,12 +79,80 @@ int32_t LoadTga(const FilterModule& module, ThreadContext& host, const std::stri
     request.Bitmap = &target.bitmap;
     request.RowCallback = deliverRow;
     request.BufferSize = kReadBufferBytes;
-    request.FirstRow = 0;
-    request.RowCount = info.Height;
+    request.FirstRow = storedFirstRow(first, count, description.height, description.layout.view);
+    request.RowCount = count;
     request.CallbackParam = reinterpret_cast<uintptr_t>(&target);
     request.HostContext = &host;
     const int32_t result = module.Load(&request);
     ImgForgetPalette(&target.bitmap);
-    if (result != RESULT_SUCCESS) image = RgbaImage{};
     return result;
+}
+
+void keepBand(RgbaImage& whole, int32_t first, int32_t count) {
+    const std::size_t rowBytes = whole.RowBytes();
+    std::memmove(whole.pixels.data(), whole.Row(first), rowBytes * static_cast<std::size_t>(count));
+    whole.pixels.resize(rowBytes * static_cast<std::size_t>(count));
+    whole.pixels.shrink_to_fit();
+    whole.height = count;
+}
+
+}  // namespace
+
+TgaLoadOutcome LoadTga(const FilterModule& module, ThreadContext& host, const std::string& path,
+                       RgbaImage& image, const TgaLoadOptions& options) {
+    image = RgbaImage{};
+    TgaDescription description;
+    const int32_t described = DescribeTga(module, host, path, description);
+    if (described != RESULT_SUCCESS) return failed(described, description.refusal);
+    if (!description.showable) return failed(RESULT_BAD_FORMAT, description.unshowable);
+
+    const int32_t height = description.height;
+    const int32_t first = options.firstRow;
+    const int32_t count = options.rowCount == kAllRows ? height - first : options.rowCount;
+    if (first < 0 || count < 0 || first > height - count) {
+        return failed(RESULT_BAD_PARAMETER,
+                      "rows " + std::to_string(first) + " to " + std::to_string(first + count - 1) +
+                          " lie outside a picture of " + std::to_string(height) + " rows");
+    }
+    // Checked before anything is allocated: an 18-byte header may declare
+    // a gigabyte of pixels.
+    const uint64_t least = LeastTgaFileBytes(description.facts.header);
+    if (description.facts.fileSize < least) {
+        return failed(RESULT_READ_FAILED, "too short for a " + sizeWords(description) + ": " +
+                                              std::to_string(description.facts.fileSize) +
+                                              " bytes, at least " + std::to_string(least) +
+                                              " needed");
+    }
+
+    const bool wholeForBand = description.runLength && count != height;
+    const int32_t decodedRows = description.runLength ? height : count;
+    const uint64_t bytes = RgbaImageBytes(description.width, decodedRows);
+    if (bytes > options.maxPictureBytes) {
+        return failed(RESULT_NO_MEMORY, "a " + sizeWords(description) + " needs " +
+                                            std::to_string(bytes) +
+                                            " bytes of RGBA, above the limit of " +
+                                            std::to_string(options.maxPictureBytes));
+    }
+    if (!ResizeRgbaImage(image, description.width, decodedRows, options.maxPictureBytes)) {
+        return failed(RESULT_NO_MEMORY, "no memory for a " + sizeWords(description));
+    }
+
+    TgaLoadOutcome outcome;
+    outcome.pictureBytes = bytes;
+    outcome.result = description.runLength
+                         ? loadRows(module, host, path, description, 0, height, image)
+                         : loadRows(module, host, path, description, first, count, image);
+    if (outcome.result != RESULT_SUCCESS) {
+        image = RgbaImage{};
+        outcome.message = "fltLoad: " + DescribeResult(outcome.result);
+        return outcome;
+    }
+    if (wholeForBand) {
+        keepBand(image, first, count);
+        outcome.bandCutFromWhole = true;
+        outcome.warnings.push_back(
+            "run-length file: the module loads only whole pictures, so the rows were cut from it");
+    }
+    FinishTgaAlpha(description.alpha, image);
+    return outcome;
 }

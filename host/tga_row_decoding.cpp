@@ -34,13 +34,12 @@ void fiveBitPixel(const uint8_t* pixel, uint8_t* rgba) {
         ExpandFiveBits(value & kFiveBitMax), kOpaque);
 }
 
-void greyAlphaPixel(const uint8_t* pixel, bool declaresAlpha, uint8_t* rgba) {
-    put(rgba, pixel[0], pixel[0], pixel[0], declaresAlpha ? pixel[1] : kOpaque);
+void greyAlphaPixel(const uint8_t* pixel, bool alphaByte, uint8_t* rgba) {
+    put(rgba, pixel[0], pixel[0], pixel[0], alphaByte ? pixel[1] : kOpaque);
 }
 
-// The fourth byte is alpha only when the attribute bits say so.
-void trueColorPixel(const uint8_t* pixel, bool hasFourthByte, bool declaresAlpha, uint8_t* rgba) {
-    put(rgba, pixel[2], pixel[1], pixel[0], hasFourthByte && declaresAlpha ? pixel[3] : kOpaque);
+void trueColorPixel(const uint8_t* pixel, bool alphaByte, uint8_t* rgba) {
+    put(rgba, pixel[2], pixel[1], pixel[0], alphaByte ? pixel[3] : kOpaque);
 }
 
 }  // namespace
@@ -64,35 +63,35 @@ void convertRow(const uint8_t* fileRow, int32_t width, bool mirrored, uint8_t* r
 void FileRowToRgba(const uint8_t* fileRow, int32_t width, const TgaPixelLayout& layout,
                    const PaletteEntry* palette, uint8_t* rgbaRow) {
     const bool mirrored = isRightToLeft(layout.view);
-    const bool alpha = layout.declaresAlpha;
-    switch (layout.bitsPerPixel) {
-        case 8:
+    const bool alpha = layout.alphaByte;
+    switch (layout.kind) {
+        case TgaPixelKind::Indexed:
             convertRow<1>(fileRow, width, mirrored, rgbaRow,
                           [palette](const uint8_t* pixel, uint8_t* rgba) {
                               indexedPixel(pixel, palette, rgba);
                           });
             break;
-        case 16:
-            if (layout.grey) {
-                convertRow<2>(fileRow, width, mirrored, rgbaRow,
-                              [alpha](const uint8_t* pixel, uint8_t* rgba) {
-                                  greyAlphaPixel(pixel, alpha, rgba);
+        case TgaPixelKind::Grey:
+            convertRow<2>(fileRow, width, mirrored, rgbaRow,
+                          [alpha](const uint8_t* pixel, uint8_t* rgba) {
+                              greyAlphaPixel(pixel, alpha, rgba);
+                          });
+            break;
+        case TgaPixelKind::FiveBit:
+            convertRow<2>(fileRow, width, mirrored, rgbaRow, fiveBitPixel);
+            break;
+        case TgaPixelKind::TrueColor:
+            if (layout.bitsPerPixel == 24) {
+                convertRow<3>(fileRow, width, mirrored, rgbaRow,
+                              [](const uint8_t* pixel, uint8_t* rgba) {
+                                  trueColorPixel(pixel, false, rgba);
                               });
             } else {
-                convertRow<2>(fileRow, width, mirrored, rgbaRow, fiveBitPixel);
+                convertRow<4>(fileRow, width, mirrored, rgbaRow,
+                              [alpha](const uint8_t* pixel, uint8_t* rgba) {
+                                  trueColorPixel(pixel, alpha, rgba);
+                              });
             }
-            break;
-        case 24:
-            convertRow<3>(fileRow, width, mirrored, rgbaRow,
-                          [](const uint8_t* pixel, uint8_t* rgba) {
-                              trueColorPixel(pixel, false, false, rgba);
-                          });
-            break;
-        default:
-            convertRow<4>(fileRow, width, mirrored, rgbaRow,
-                          [alpha](const uint8_t* pixel, uint8_t* rgba) {
-                              trueColorPixel(pixel, true, alpha, rgba);
-                          });
             break;
     }
 }

@@ -7,20 +7,29 @@
 
 #include "filter/records.h"
 
-// What the host knows of a file's pixels: depth and view from fltInfo, the
-// rest from the header's ImageType and attribute bits.
+// What the stored pixel bytes stand for.
+enum class TgaPixelKind {
+    Indexed,    // 8-bit indices into the bitmap's palette (colour map or grey ramp)
+    Grey,       // 16 bits: a grey byte, then the byte that may be alpha
+    FiveBit,    // 15 or 16 bits: 5-5-5 little-endian; the top bit is never alpha
+    TrueColor,  // 24 bits B, G, R; 32 bits B, G, R and the byte that may be alpha
+};
+
+// What the host knows of a file's pixels, from its header (and, for alpha,
+// its extension area).
 struct TgaPixelLayout {
-    int32_t bitsPerPixel;  // 8, 16, 24 or 32
-    bool grey;             // image type 3 or 11: 16 bits are a grey byte and an alpha byte
-    bool declaresAlpha;    // attribute bits 0-3 of ImageDescriptor are not all 0
+    TgaPixelKind kind;
+    int32_t bitsPerPixel;  // the file's pixel depth
+    bool alphaByte;        // the byte beside the colour is alpha; otherwise opaque
     int32_t view;          // a VIEW_ value
 };
 
-// The picture row, counted from the top, of the file's stored row storedRow.
+// The picture row, counted from the top, of stored row storedRow of a band of
+// height rows.
 int32_t PictureRowOf(int32_t storedRow, int32_t height, int32_t view);
 
 // Converts one file row of width pixels into width RGBA pixels, left to
-// right. palette holds 256 entries and is used for 8-bit rows only.
+// right. palette holds 256 entries and is used for Indexed rows only.
 void FileRowToRgba(const uint8_t* fileRow, int32_t width, const TgaPixelLayout& layout,
                    const PaletteEntry* palette, uint8_t* rgbaRow);
 

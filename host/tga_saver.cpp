@@ -1,11 +1,16 @@
 #include "host/tga_saver.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <new>
 #include <type_traits>
 #include <vector>
 
+#include "filter/tga_format.h"
+#include "host/host_files.h"
+#include "host/replacement_file.h"
+#include "host/result_names.h"
 #include "host/tga_row_encoding.h"
 
 namespace {
@@ -14,6 +19,8 @@ namespace {
 struct SaveSource {
     const RgbaImage* image = nullptr;
     Quantizer quantize = nullptr;
+    bool bottomFirst = false;  // row index 0 is the bottom picture row
+    bool mirrored = false;     // rows are handed out right to left
     BitmapDescriptor prepared{};
     std::vector<uint8_t> preparedRows;  // top-down, in the prepared format
     std::vector<uint8_t> rowBuffer;
@@ -26,7 +33,8 @@ struct SourceBitmap {
     BitmapDescriptor descriptor;
     SaveSource* source;
 };
-static_assert(std::is_standard_layout<SourceBitmap>::value && offsetof(SourceBitmap, descriptor) == 0,
+static_assert(std::is_standard_layout<SourceBitmap>::value &&
+                  offsetof(SourceBitmap, descriptor) == 0,
               "the descriptor's address is the record's");
 
 SaveSource& sourceOf(BitmapDescriptor* descriptor) {
@@ -42,7 +50,8 @@ bool prepareIndexed(SaveSource& source) {
     IndexedImage indexed;
     if (source.quantize == nullptr || !source.quantize(*source.image, indexed)) return false;
     const RgbaImage& image = *source.image;
-    if (indexed.indices.size() != static_cast<std::size_t>(image.width) * image.height) return false;
+    if (indexed.indices.size() != static_cast<std::size_t>(image.width) * image.height)
+        return false;
     source.preparedRows.swap(indexed.indices);
     std::memcpy(source.palette.Entries, indexed.palette, sizeof indexed.palette);
     return true;
@@ -82,16 +91,31 @@ int32_t FLTAPI prepareBitmap(BitmapDescriptor* descriptor, BitmapDescriptor** pr
     return RESULT_SUCCESS;
 }
 
-// rowIndex counts the source's stored rows: from the top, as it is top-left.
+void reversePixels(uint8_t* row, int32_t width, std::size_t pixelBytes) {
+    for (int32_t left = 0, right = width - 1; left < right; ++left, --right) {
+        std::swap_ranges(row + static_cast<std::size_t>(left) * pixelBytes,
+                         row + static_cast<std::size_t>(left + 1) * pixelBytes,
+                         row + static_cast<std::size_t>(right) * pixelBytes);
+    }
+}
+
+// rowIndex counts the source's stored rows in the view it claims.
 int32_t FLTAPI fetchRow(BitmapDescriptor* descriptor, BitmapDescriptor* /*prepared*/,
                         void* rowBuffer, int32_t rowIndex, int32_t rowCount, uint32_t /*flags*/,
                         uintptr_t /*convertParam1*/, uintptr_t /*convertParam2*/,
                         PaletteBlock* /*palette*/) {
     SaveSource& source = sourceOf(descriptor);
-    if (rowCount != 1 || rowIndex < 0 || rowIndex >= source.image->height) return RESULT_FAILURE;
+    const int32_t height = source.image->height;
+    if (rowCount != 1 || rowIndex < 0 || rowIndex >= height) return RESULT_FAILURE;
+    const int32_t pictureRow = source.bottomFirst ? height - 1 - rowIndex : rowIndex;
     const std::size_t rowBytes = preparedRowBytes(source);
-    std::memcpy(rowBuffer, source.preparedRows.data() + static_cast<std::size_t>(rowIndex) * rowBytes,
+    uint8_t* row = static_cast<uint8_t*>(rowBuffer);
+    std::memcpy(row, source.preparedRows.data() + static_cast<std::size_t>(pictureRow) * rowBytes,
                 rowBytes);
+    if (source.mirrored) {
+        reversePixels(row, source.prepared.Width,
+                      static_cast<std::size_t>(source.prepared.BitsPerPixel / 8));
+    }
     return RESULT_SUCCESS;
 }
 
@@ -106,10 +130,64 @@ int32_t FLTAPI releaseBitmap(BitmapDescriptor* descriptor, BitmapDescriptor** pr
     return RESULT_SUCCESS;
 }
 
+// The source view that makes fltSave write a file of origin, with how row
+// indices of that view map to the picture. fltSave writes top-left files
+// only as bottom-left ones, so for top-left the source claims bottom-left
+// but hands out its top row first; the top-first bit is set afterwards.
+int32_t sourceViewFor(TgaOrigin origin, SaveSource& source) {
+    switch (origin) {
+        case TgaOrigin::TopLeft: return VIEW_BOTTOM_LEFT;
+        case TgaOrigin::BottomRight: source.mirrored = true; return VIEW_TOP_RIGHT;
+        case TgaOrigin::TopRight:
+            source.mirrored = true;
+            source.bottomFirst = true;
+            return VIEW_BOTTOM_RIGHT;
+        default: return VIEW_TOP_LEFT;
+    }
+}
+
+bool seekToDescriptor(const IoRoutines& io, int32_t file) {
+    return io.Seek(file, TGA_IMAGE_DESCRIPTOR_OFFSET, SEEK_FROM_START, io.SeekUser) ==
+           TGA_IMAGE_DESCRIPTOR_OFFSET;
+}
+
+// Sets the top-first bit of the saved file's header, through the same routines.
+bool markTopFirst(const ThreadContext& host, const std::string& name) {
+    const IoRoutines& io = host.Io;
+    const int32_t file =
+        io.Open(name.c_str(), OPEN_READ_WRITE, PERMIT_READ | PERMIT_WRITE, io.OpenUser);
+    if (file == -1) return false;
+    uint8_t descriptor = 0;
+    bool marked = seekToDescriptor(io, file) && io.Read(file, &descriptor, 1, io.ReadUser) == 1;
+    descriptor |= TGA_DESCRIPTOR_TOP_FIRST;
+    marked =
+        marked && seekToDescriptor(io, file) && io.Write(file, &descriptor, 1, io.WriteUser) == 1;
+    return io.Close(file, io.CloseUser) == 0 && marked;
+}
+
+int32_t depthFor(const RgbaImage& image, int32_t asked) {
+    if (asked != kDepthByAlpha) return asked;
+    return HasTransparency(image) ? 32 : 24;
+}
+
+TgaSaveOutcome failed(TgaSaveOutcome outcome, int32_t result, std::string message) {
+    outcome.result = result;
+    outcome.message = std::move(message);
+    outcome.warning.clear();
+    return outcome;
+}
+
 }  // namespace
 
-int32_t SaveTga(const FilterModule& module, ThreadContext& host, const RgbaImage& image,
-                const std::string& path, const TgaSaveOptions& options) {
+TgaSaveOutcome SaveTga(const FilterModule& module, ThreadContext& host, const RgbaImage& image,
+                       const std::string& name, const TgaSaveOptions& options) {
+    TgaSaveOutcome outcome;
+    outcome.bitsPerPixel = depthFor(image, options.bitsPerPixel);
+    if (outcome.bitsPerPixel != 32 && HasTransparency(image)) {
+        outcome.warning = "alpha dropped: " + std::to_string(outcome.bitsPerPixel) +
+                          "-bit TGA pixels keep no alpha";
+    }
+
     SaveSource source;
     source.image = &image;
     source.quantize = options.quantize;
@@ -117,17 +195,36 @@ int32_t SaveTga(const FilterModule& module, ThreadContext& host, const RgbaImage
     bitmap.descriptor.Width = image.width;
     bitmap.descriptor.Height = image.height;
     bitmap.descriptor.BitsPerPixel = 32;
-    bitmap.descriptor.ViewPerspective = VIEW_TOP_LEFT;
+    bitmap.descriptor.ViewPerspective = sourceViewFor(options.origin, source);
     bitmap.source = &source;
 
     SaveRequest request{};
-    request.FileName = path.c_str();
+    request.FileName = name.c_str();
     request.Bitmap = &bitmap.descriptor;
-    request.BitsPerPixel = options.bitsPerPixel;
+    request.BitsPerPixel = outcome.bitsPerPixel;
     request.Format = options.runLength ? FORMAT_TGA_RLE : FORMAT_TGA;
     request.PrepareBitmap = prepareBitmap;
     request.ReleaseBitmap = releaseBitmap;
     request.FetchRow = fetchRow;
     request.HostContext = &host;
-    return module.Save(&request);
+    outcome.result = module.Save(&request);
+    if (outcome.result != RESULT_SUCCESS) {
+        return failed(outcome, outcome.result, "fltSave: " + DescribeResult(outcome.result));
+    }
+    if (options.origin == TgaOrigin::TopLeft && !markTopFirst(host, name)) {
+        return failed(outcome, RESULT_WRITE_FAILED, "cannot mark " + name + " as stored top first");
+    }
+    return outcome;
+}
+
+TgaSaveOutcome SaveTgaFile(const FilterModule& module, const RgbaImage& image,
+                           const std::string& path, const TgaSaveOptions& options) {
+    ReplacementFile file(path);
+    if (!file.Created()) return failed(TgaSaveOutcome{}, RESULT_CREATE_FAILED, file.Error());
+    ThreadContext host = FileSystemContext();
+    TgaSaveOutcome outcome = SaveTga(module, host, image, file.TemporaryPath(), options);
+    if (outcome.result == RESULT_SUCCESS && !file.Commit()) {
+        return failed(outcome, RESULT_WRITE_FAILED, file.Error());
+    }
+    return outcome;
 }

@@ -1,12 +1,14 @@
 // The reference host's conversions between the rows a TGA file stores and
-// top-down RGBA pictures: every depth, the pixel order of each view and the
-// rules for alpha.
+// top-down RGBA pictures: every depth, the pixel order of each view, and the
+// alpha rule.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <vector>
 
+#include "filter/tga_format.h"
 #include "host/five_bit_channels.h"
+#include "host/tga_alpha.h"
 #include "host/tga_row_decoding.h"
 #include "host/tga_row_encoding.h"
 
@@ -29,30 +31,35 @@ std::vector<PaletteEntry> TwoColourPalette() {
     return palette;
 }
 
+constexpr TgaPixelKind kIndexed = TgaPixelKind::Indexed;
+constexpr TgaPixelKind kGrey = TgaPixelKind::Grey;
+constexpr TgaPixelKind kFiveBit = TgaPixelKind::FiveBit;
+constexpr TgaPixelKind kTrueColor = TgaPixelKind::TrueColor;
+
 const DecodeCase kDecodeCases[] = {
-    {"8-bit indices through the palette, opaque", {8, false, true, VIEW_TOP_LEFT},
+    {"8-bit indices through the palette, opaque", {kIndexed, 8, false, VIEW_TOP_LEFT},
      {1, 2}, {30, 20, 10, 255, 60, 50, 40, 255}},
-    {"8-bit grey through its ramp palette", {8, true, false, VIEW_BOTTOM_LEFT},
-     {2, 1}, {60, 50, 40, 255, 30, 20, 10, 255}},
-    {"right-to-left rows are mirrored", {8, false, false, VIEW_TOP_RIGHT},
+    {"right-to-left rows are mirrored", {kIndexed, 8, false, VIEW_TOP_RIGHT},
      {1, 2}, {60, 50, 40, 255, 30, 20, 10, 255}},
-    {"5-5-5 red and blue, little-endian", {16, false, false, VIEW_TOP_LEFT},
+    {"5-5-5 red and blue, little-endian", {kFiveBit, 16, false, VIEW_TOP_LEFT},
      {0x00, 0x7C, 0x1F, 0x00}, {255, 0, 0, 255, 0, 0, 255, 255}},
-    {"5-5-5 mid grey rounds 16 to 132", {16, false, false, VIEW_TOP_LEFT},
+    {"5-5-5 mid grey rounds 16 to 132", {kFiveBit, 16, false, VIEW_TOP_LEFT},
      {0x10, 0x42, 0xE0, 0x03}, {132, 132, 132, 255, 0, 255, 0, 255}},
-    {"5-5-5 attribute bit is not alpha", {16, false, true, VIEW_BOTTOM_LEFT},
+    {"5-5-5 attribute bit is not alpha", {kFiveBit, 16, false, VIEW_BOTTOM_LEFT},
      {0xE0, 0x03, 0xE0, 0x83}, {0, 255, 0, 255, 0, 255, 0, 255}},
-    {"grey and alpha bytes", {16, true, true, VIEW_TOP_LEFT},
+    {"15-bit pixels are 5-5-5 whatever the top bit", {kFiveBit, 15, false, VIEW_TOP_LEFT},
+     {0x1F, 0x80, 0x00, 0x7C}, {0, 0, 255, 255, 255, 0, 0, 255}},
+    {"grey and alpha bytes", {kGrey, 16, true, VIEW_TOP_LEFT},
      {9, 200, 7, 0}, {9, 9, 9, 200, 7, 7, 7, 0}},
-    {"grey with undeclared alpha is opaque", {16, true, false, VIEW_TOP_LEFT},
+    {"grey whose second byte is not alpha is opaque", {kGrey, 16, false, VIEW_TOP_LEFT},
      {9, 200, 7, 0}, {9, 9, 9, 255, 7, 7, 7, 255}},
-    {"24-bit B, G, R", {24, false, true, VIEW_TOP_LEFT},
+    {"24-bit B, G, R", {kTrueColor, 24, false, VIEW_TOP_LEFT},
      {1, 2, 3, 4, 5, 6}, {3, 2, 1, 255, 6, 5, 4, 255}},
-    {"24-bit bottom-right rows are mirrored", {24, false, false, VIEW_BOTTOM_RIGHT},
+    {"24-bit bottom-right rows are mirrored", {kTrueColor, 24, false, VIEW_BOTTOM_RIGHT},
      {1, 2, 3, 4, 5, 6}, {6, 5, 4, 255, 3, 2, 1, 255}},
-    {"32-bit with alpha declared", {32, false, true, VIEW_TOP_LEFT},
+    {"32-bit fourth byte as alpha", {kTrueColor, 32, true, VIEW_TOP_LEFT},
      {1, 2, 3, 4, 5, 6, 7, 8}, {3, 2, 1, 4, 7, 6, 5, 8}},
-    {"32-bit fourth byte without attribute bits is not alpha", {32, false, false, VIEW_TOP_LEFT},
+    {"32-bit fourth byte that is not alpha", {kTrueColor, 32, false, VIEW_TOP_LEFT},
      {1, 2, 3, 4, 5, 6, 7, 8}, {3, 2, 1, 255, 7, 6, 5, 255}},
 };
 
@@ -112,5 +119,63 @@ TEST(HostRows, FiveBitChannelsGoOutAndComeBackClose) {
     for (int value = 0; value <= 255; ++value) {
         const int back = ExpandFiveBits(ReduceToFiveBits(static_cast<uint8_t>(value)));
         EXPECT_LE(std::abs(back - value), 4) << value;
+    }
+}
+
+TEST(HostAlpha, TheAttributesTypeDecidesForPixelsThatCarryAnAlphaByte) {
+    const std::optional<uint8_t> none;
+    struct Case {
+        TgaPixelKind kind;
+        int32_t bitsPerPixel;
+        std::optional<uint8_t> attributesType;
+        TgaAlpha alpha;
+    };
+    const Case cases[] = {
+        {kTrueColor, 32, none, TgaAlpha::Straight},
+        {kGrey, 16, none, TgaAlpha::Straight},
+        {kTrueColor, 32, uint8_t{TGA_ATTRIBUTES_NO_ALPHA}, TgaAlpha::None},
+        {kTrueColor, 32, uint8_t{TGA_ATTRIBUTES_UNDEFINED_IGNORED}, TgaAlpha::None},
+        {kGrey, 16, uint8_t{TGA_ATTRIBUTES_UNDEFINED_RETAINED}, TgaAlpha::None},
+        {kTrueColor, 32, uint8_t{TGA_ATTRIBUTES_ALPHA}, TgaAlpha::Straight},
+        {kGrey, 16, uint8_t{TGA_ATTRIBUTES_PREMULTIPLIED_ALPHA}, TgaAlpha::Premultiplied},
+        // No alpha byte to decide about.
+        {kTrueColor, 24, uint8_t{TGA_ATTRIBUTES_ALPHA}, TgaAlpha::None},
+        {kFiveBit, 16, uint8_t{TGA_ATTRIBUTES_ALPHA}, TgaAlpha::None},
+        {kIndexed, 8, none, TgaAlpha::None},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TgaAlphaOf(c.kind, c.bitsPerPixel, c.attributesType), c.alpha)
+            << static_cast<int>(c.kind) << " at " << c.bitsPerPixel << " bits, attributes type "
+            << (c.attributesType ? int{*c.attributesType} : -1);
+    }
+}
+
+TEST(HostAlpha, PicturesAreFinishedByTheRule) {
+    struct Case {
+        const char* what;
+        TgaAlpha alpha;
+        Bytes stored;  // two RGBA pixels as decoded
+        Bytes shown;
+    };
+    const Case cases[] = {
+        {"straight alpha stays", TgaAlpha::Straight, {10, 20, 30, 0, 40, 50, 60, 7},
+         {10, 20, 30, 0, 40, 50, 60, 7}},
+        {"alpha 0 everywhere is absent", TgaAlpha::Straight, {10, 20, 30, 0, 40, 50, 60, 0},
+         {10, 20, 30, 255, 40, 50, 60, 255}},
+        {"premultiplied alpha 0 everywhere keeps its colours", TgaAlpha::Premultiplied,
+         {10, 20, 30, 0, 40, 50, 60, 0}, {10, 20, 30, 255, 40, 50, 60, 255}},
+        // 50 x 255 / 100 = 127.5 rounds up; channels above their alpha are clamped.
+        {"premultiplied becomes straight", TgaAlpha::Premultiplied,
+         {50, 1, 120, 100, 9, 9, 9, 0}, {128, 3, 255, 100, 0, 0, 0, 0}},
+        {"opaque pictures are left alone", TgaAlpha::None, {10, 20, 30, 255, 40, 50, 60, 255},
+         {10, 20, 30, 255, 40, 50, 60, 255}},
+    };
+    for (const Case& c : cases) {
+        RgbaImage image;
+        image.width = 2;
+        image.height = 1;
+        image.pixels = c.stored;
+        FinishTgaAlpha(c.alpha, image);
+        EXPECT_EQ(image.pixels, c.shown) << c.what;
     }
 }

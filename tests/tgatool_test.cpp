@@ -155,7 +155,7 @@ TEST_F(TgatoolTest, BadInputGivesOneLineAndAFailingStatus) {
     }
 
     std::string error;
-    ASSERT_TRUE(WritePngFile(File("good.png"), OpaqueSample(), error)) << error;
+    ASSERT_TRUE(WritePngFile(File("good.png"), OpaqueSample(), {}, error)) << error;
     const Outcome created = Tool("encode " + File("good.png") + " " + missingDirectory + ".tga");
     EXPECT_GT(created.status, 0);
     EXPECT_NE(created.err.find("create failed (-14)"), std::string::npos) << created.err;
@@ -170,7 +170,7 @@ TEST_F(TgatoolTest, PillowReadsWhatEncodeWrites) {
     }
     std::ofstream(File("compare.py")) << kPillowCompare;
     std::string error;
-    ASSERT_TRUE(WritePngFile(File("source.png"), OpaqueSample(), error)) << error;
+    ASSERT_TRUE(WritePngFile(File("source.png"), OpaqueSample(), {}, error)) << error;
     for (const int depth : {8, 16, 24, 32}) {
         for (const bool runLength : {false, true}) {
             const std::string what = std::to_string(depth) + (runLength ? " bits, run-length" : " bits");

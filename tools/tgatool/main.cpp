@@ -1,43 +1,43 @@
 // tgatool: describes, decodes and encodes TGA files through the filter
 // module, loaded as an imaging host loads it.
-#include <CLI/CLI.hpp>
-
 #include <cstdio>
 #include <exception>
 
-#include "tools/tgatool/commands.h"
+#include "tools/tgatool/command_line.h"
+#include "tools/tgatool/decode_command.h"
+#include "tools/tgatool/encode_command.h"
+#include "tools/tgatool/info_command.h"
+#include "tools/tgatool/tool_module.h"
 
-int main(int argc, char** argv) try {
-    CLI::App app{"Reads and writes TGA files through the tgafilter module."};
-    app.require_subcommand(1);
+namespace {
 
-    std::string infoInput;
-    CLI::App* info = app.add_subcommand("info", "print what the module reports about a TGA file");
-    info->add_option("FILE.tga", infoInput, "TGA file")->required();
+int run(const CommandLine& line, Console& console) {
+    const FilterModule module(ChosenModulePath(line.modulePath));
+    if (line.command == Command::Version) return PrintVersions(module, console);
+    if (!module.Loaded()) {
+        console.Line("cannot load the filter module: " + module.Error());
+        return kExitSomeFailed;
+    }
+    switch (line.command) {
+        case Command::Info: return RunInfo(module, line.info, console);
+        case Command::Decode: return RunDecode(module, line.decode, console);
+        case Command::Encode: return RunEncode(module, line.encode, console);
+        case Command::Version: break;
+    }
+    return kExitSucceeded;
+}
 
-    std::string decodeInput;
-    std::string decodeOutput;
-    CLI::App* decode = app.add_subcommand("decode", "read a TGA file and write it as PNG");
-    decode->add_option("IN.tga", decodeInput, "TGA file to read")->required();
-    decode->add_option("OUT.png", decodeOutput, "PNG file to write")->required();
+}  // namespace
 
-    std::string encodeInput;
-    std::string encodeOutput;
-    int32_t depth = 24;
-    bool runLength = false;
-    CLI::App* encode = app.add_subcommand("encode", "read a PNG and write it as a TGA file");
-    encode->add_option("IN.png", encodeInput, "PNG file to read")->required();
-    encode->add_option("OUT.tga", encodeOutput, "TGA file to write")->required();
-    encode->add_option("--depth", depth, "bits per pixel of the TGA file")
-        ->check(CLI::IsMember({8, 16, 24, 32}))
-        ->capture_default_str();
-    encode->add_flag("--rle", runLength, "run-length encode the pixel data");
-
-    CLI11_PARSE(app, argc, argv);
-    if (*info) return RunInfo(infoInput);
-    if (*decode) return RunDecode(decodeInput, decodeOutput);
-    return RunEncode(encodeInput, encodeOutput, depth, runLength);
-} catch (const std::exception& error) {
-    std::fprintf(stderr, "tgatool: %s\n", error.what());
-    return 1;
+int main(int argc, char** argv) {
+    Console console;
+    try {
+        CommandLine line;
+        int exitStatus = kExitSucceeded;
+        if (!ParseCommandLine(argc, argv, console, line, exitStatus)) return exitStatus;
+        return run(line, console);
+    } catch (const std::exception& error) {
+        console.Line(error.what());
+        return kExitSomeFailed;
+    }
 }

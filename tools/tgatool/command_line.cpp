@@ -1,0 +1,176 @@
+#include "tools/tgatool/command_line.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cctype>
+#include <cstdio>
+
+
+namespace {
+
+constexpr unsigned kMostThreads = 1024;
+
+// A whole number from text, or nothing when text is not one within [low, high].
+std::optional<long> wholeNumber(const std::string& text, long low, long high) {
+    if (text.empty() || text.size() > 10) return std::nullopt;
+    for (const char c : text) {
+        if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+    }
+    const long value = std::stol(text);
+    if (value < low || value > high) return std::nullopt;
+    return value;
+}
+
+// A check whose failure reads "VALUE is not WHAT"; CLI11 puts the option's
+// name in front.
+CLI::Validator accepting(const std::string& what, std::function<bool(const std::string&)> accept) {
+    return CLI::Validator(
+        [what, accept](std::string& text) {
+            return accept(text) ? std::string() : text + " is not " + what;
+        },
+        "");
+}
+
+const struct {
+    const char* name;
+    TgaOrigin origin;
+} kOrigins[] = {
+    {"bottom-left", TgaOrigin::BottomLeft},
+    {"top-left", TgaOrigin::TopLeft},
+    {"bottom-right", TgaOrigin::BottomRight},
+    {"top-right", TgaOrigin::TopRight},
+};
+
+std::optional<TgaOrigin> originNamed(const std::string& name) {
+    for (const auto& origin : kOrigins) {
+        if (name == origin.name) return origin.origin;
+    }
+    return std::nullopt;
+}
+
+std::optional<RowBand> bandOf(const std::string& text) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos) return std::nullopt;
+    const auto first = wholeNumber(text.substr(0, colon), 0, INT32_MAX);
+    const auto count = wholeNumber(text.substr(colon + 1), 1, INT32_MAX);
+    if (!first || !count) return std::nullopt;
+    return RowBand{static_cast<int32_t>(*first), static_cast<int32_t>(*count)};
+}
+
+// -o DIR, -j N and the file arguments that decode and encode share.
+void addFileArguments(CLI::App& command, FileArguments& files) {
+    command.add_option("IN", files.positional, "input file, then the output file; with -o, inputs")
+        ->type_name("")
+        ->required();
+    command.add_option("-o,--output-dir", files.outputDirectory,
+                       "write each output into DIR, named after its input");
+    command.add_option("-j,--jobs", files.threads, "files converted at once (default: one per core)")
+        ->check(accepting("a number of threads from 1 to " + std::to_string(kMostThreads),
+                          [](const std::string& text) {
+                              return wholeNumber(text, 1, kMostThreads).has_value();
+                          }));
+}
+
+// CLI11's words for what went wrong, made one line in the tool's manner.
+std::string usageWords(const CLI::Error& error) {
+    std::string words = error.what();
+    for (char& c : words) {
+        if (c == '\n') c = ' ';
+    }
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr) {
+        return words.substr(0, words.find(':')) + ": needs a value";
+    }
+    // "The following ..." reads as a sentence, "IN is required" names an argument.
+    if (words.size() > 1 && std::islower(static_cast<unsigned char>(words[1]))) {
+        words[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(words[0])));
+    }
+    return words;
+}
+
+}  // namespace
+
+bool ParseCommandLine(int argc, char** argv, Console& console, CommandLine& line,
+                      int& exitStatus) {
+    CLI::App app{"Describes, decodes and encodes TGA files through the tgafilter module.",
+                 "tgatool"};
+    app.allow_extras();
+    bool version = false;
+    app.add_flag("--version", version, "print the tool's and the module's versions");
+    app.add_option("--module", line.modulePath,
+                   "the filter module to load (default: $TGAFILTER_MODULE, else beside the tool)");
+
+    CLI::App* info = app.add_subcommand("info", "describe TGA files: header, extension area, fltInfo");
+    info->fallthrough();
+    info->add_option("FILE", line.info.files, "TGA file")->required();
+    info->add_flag("--json", line.info.json, "one JSON object per file per line");
+
+    CLI::App* decode = app.add_subcommand("decode", "read TGA files and write them as PNG");
+    decode->fallthrough();
+    addFileArguments(*decode, line.decode.files);
+    decode->add_option("--rows", "decode only COUNT rows from row FIRST, counted from the top")
+        ->type_name("FIRST:COUNT")
+        ->check(accepting("FIRST:COUNT, two whole numbers with COUNT at least 1",
+                          [](const std::string& text) { return bandOf(text).has_value(); }))
+        ->each([&line](const std::string& text) { line.decode.rows = bandOf(text); });
+    decode->add_option("--png-level", "zlib level of the PNG, 0 (fastest) to 9 (smallest)")
+        ->type_name("N")
+        ->check(accepting("a level from 0 to 9",
+                          [](const std::string& text) { return wholeNumber(text, 0, 9).has_value(); }))
+        ->each([&line](const std::string& text) {
+            line.decode.pngLevel = static_cast<int>(*wholeNumber(text, 0, 9));
+        });
+
+    CLI::App* encode = app.add_subcommand("encode", "read PNG or TGA files and write them as TGA");
+    encode->fallthrough();
+    addFileArguments(*encode, line.encode.files);
+    encode->add_option("--depth", "bits per pixel: 8, 16, 24 or 32 (default: 32 with alpha, else 24)")
+        ->type_name("D")
+        ->check(accepting("one of 8, 16, 24, 32",
+                          [](const std::string& text) {
+                              return text == "8" || text == "16" || text == "24" || text == "32";
+                          }))
+        ->each([&line](const std::string& text) { line.encode.depth = std::stoi(text); });
+    encode->add_flag("--rle", line.encode.runLength, "run-length encode the pixels");
+    encode->add_option("--origin", "first stored pixel: bottom-left (default), top-left, "
+                                   "bottom-right or top-right")
+        ->type_name("O")
+        ->check(accepting("one of bottom-left, top-left, bottom-right, top-right",
+                          [](const std::string& text) { return originNamed(text).has_value(); }))
+        ->each([&line](const std::string& text) { line.encode.origin = *originNamed(text); });
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        // Help is a ParseError that exits with 0; CLI11 prints it.
+        if (error.get_exit_code() == 0) {
+            exitStatus = app.exit(error);
+        } else {
+            console.Line(usageWords(error));
+            exitStatus = kExitUsage;
+        }
+        return false;
+    }
+
+    const std::vector<std::string> extras = app.remaining();
+    if (!extras.empty()) {
+        const std::string& extra = extras.front();
+        console.Line(extra + (extra[0] == '-' ? ": not an option here (tgatool --help lists them)"
+                                              : ": not a command (info, decode, encode)"));
+    } else if (version) {
+        line.command = Command::Version;
+        return true;
+    } else if (*info) {
+        line.command = Command::Info;
+        return true;
+    } else if (*decode) {
+        line.command = Command::Decode;
+        return true;
+    } else if (*encode) {
+        line.command = Command::Encode;
+        return true;
+    } else {
+        console.Line("no command given: info, decode or encode (tgatool --help tells more)");
+    }
+    exitStatus = kExitUsage;
+    return false;
+}

@@ -1,0 +1,42 @@
+#include "tools/tgatool/console.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "host/result_names.h"
+
+Console::Console() : terminal_(isatty(STDERR_FILENO) == 1) {}
+
+void Console::eraseProgressLocked() {
+    if (progress_.empty()) return;
+    std::fputs("\r\033[K", stderr);
+}
+
+void Console::Line(const std::string& text) {
+    const std::lock_guard<std::mutex> hold(lock_);
+    eraseProgressLocked();
+    std::fprintf(stderr, "tgatool: %s\n", text.c_str());
+    if (!progress_.empty()) std::fputs(progress_.c_str(), stderr);
+    std::fflush(stderr);
+}
+
+void Console::Progress(const std::string& text) {
+    if (!terminal_) return;
+    const std::lock_guard<std::mutex> hold(lock_);
+    eraseProgressLocked();
+    progress_ = text;
+    std::fputs(progress_.c_str(), stderr);
+    std::fflush(stderr);
+}
+
+void Console::ClearProgress() {
+    const std::lock_guard<std::mutex> hold(lock_);
+    eraseProgressLocked();
+    progress_.clear();
+    std::fflush(stderr);
+}
+
+std::string WithResultCode(const std::string& words, int32_t result) {
+    return words + " (" + std::to_string(result) + " " + ResultConstantName(result) + ")";
+}

@@ -1,0 +1,38 @@
+// Standard error as the tool writes to it: whole lines from any thread, one
+// at a time, and on a terminal a progress line kept below them.
+#ifndef TGATOOL_CONSOLE_H
+#define TGATOOL_CONSOLE_H
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+class Console {
+public:
+    Console();
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+
+    // Whether standard error is a terminal, where progress is shown.
+    bool Terminal() const { return terminal_; }
+
+    // Writes "tgatool: text" on a line of its own.
+    void Line(const std::string& text);
+    // Shows text as the progress line, in place of the one before; nothing
+    // unless standard error is a terminal.
+    void Progress(const std::string& text);
+    void ClearProgress();
+
+private:
+    void eraseProgressLocked();
+
+    std::mutex lock_;
+    const bool terminal_;
+    std::string progress_;
+};
+
+// "words (-9 RESULT_BAD_FORMAT)": what went wrong, with the result code of
+// the module or the host that says so.
+std::string WithResultCode(const std::string& words, int32_t result);
+
+#endif  // TGATOOL_CONSOLE_H

@@ -1,0 +1,34 @@
+#include "tools/tgatool/conversions.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "tools/tgatool/conversion_plan.h"
+#include "tools/tgatool/standard_streams.h"
+
+int RunConversions(const FileArguments& files, const std::string& extension, Console& console,
+                   const ConvertFile& convert) {
+    std::vector<Conversion> plan;
+    std::string problem;
+    if (!PlanConversions(files, extension, plan, problem)) {
+        console.Line(problem);
+        return kExitUsage;
+    }
+    for (const Conversion& conversion : plan) {
+        if (conversion.output == kStandardStream && StandardOutputIsTerminal()) {
+            console.Line("standard output: is a terminal; redirect it or name an output file");
+            return kExitUsage;
+        }
+    }
+    if (!files.outputDirectory.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(files.outputDirectory, error);
+        if (error) {
+            console.Line(files.outputDirectory + ": cannot make the folder: " + error.message());
+            return kExitSomeFailed;
+        }
+    }
+    const BatchSummary summary = RunBatch(plan, files.threads, console, convert);
+    if (plan.size() > 1) console.Line(SummaryLine(summary));
+    return summary.failed == 0 ? kExitSucceeded : kExitSomeFailed;
+}

@@ -1,0 +1,19 @@
+// What decode and encode share: pairing inputs with outputs, converting them
+// as a batch, and the summary and exit status at the end.
+#ifndef TGATOOL_CONVERSIONS_H
+#define TGATOOL_CONVERSIONS_H
+
+#include <string>
+
+#include "tools/tgatool/batch.h"
+#include "tools/tgatool/console.h"
+#include "tools/tgatool/options.h"
+
+// Converts every file that files names, each output named with extension.
+// kExitUsage when the files do not pair up, kExitSomeFailed when any file
+// failed (the others are still converted), else kExitSucceeded. Several
+// files end with a summary line.
+int RunConversions(const FileArguments& files, const std::string& extension, Console& console,
+                   const ConvertFile& convert);
+
+#endif  // TGATOOL_CONVERSIONS_H

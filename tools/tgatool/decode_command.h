@@ -1,0 +1,11 @@
+// tgatool decode: TGA files read through fltLoad and written as PNG.
+#ifndef TGATOOL_DECODE_COMMAND_H
+#define TGATOOL_DECODE_COMMAND_H
+
+#include "host/filter_module.h"
+#include "tools/tgatool/console.h"
+#include "tools/tgatool/options.h"
+
+int RunDecode(const FilterModule& module, const DecodeOptions& options, Console& console);
+
+#endif  // TGATOOL_DECODE_COMMAND_H

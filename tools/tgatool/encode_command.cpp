@@ -1,0 +1,57 @@
+#include "tools/tgatool/encode_command.h"
+
+#include "host/palette_quantizer.h"
+#include "host/tga_saver.h"
+#include "tools/tgatool/conversions.h"
+#include "tools/tgatool/picture_input.h"
+
+namespace {
+
+TgaSaveOutcome saveToStandardOutput(const FilterModule& module, const RgbaImage& image,
+                                    const TgaSaveOptions& options) {
+    MemoryFiles memory;
+    ThreadContext memoryHost = memory.Context();
+    TgaSaveOutcome outcome = SaveTga(module, memoryHost, image, kStandardStream, options);
+    if (outcome.result != RESULT_SUCCESS) return outcome;
+    if (!WriteStandardOutput(*memory.Find(kStandardStream), outcome.message)) {
+        outcome.result = RESULT_WRITE_FAILED;
+    }
+    return outcome;
+}
+
+bool encodeFile(const FilterModule& module, const EncodeOptions& options,
+                const Conversion& conversion, ThreadContext& host, Console& console) {
+    InputFiles input(conversion.input, host);
+    std::string error;
+    if (!input.Ready(error)) {
+        console.Line(InputName(conversion.input) + ": " + error);
+        return false;
+    }
+    RgbaImage image;
+    if (!ReadPicture(module, input, console, image)) return false;
+
+    TgaSaveOptions save;
+    save.bitsPerPixel = options.depth.value_or(kDepthByAlpha);
+    save.runLength = options.runLength;
+    save.origin = options.origin;
+    save.quantize = QuantizeToPalette;
+    const TgaSaveOutcome outcome = conversion.output == kStandardStream
+                                       ? saveToStandardOutput(module, image, save)
+                                       : SaveTgaFile(module, image, conversion.output, save);
+    const std::string name = OutputName(conversion.output);
+    if (outcome.result != RESULT_SUCCESS) {
+        console.Line(name + ": " + WithResultCode(outcome.message, outcome.result));
+        return false;
+    }
+    if (!outcome.warning.empty()) console.Line(name + ": " + outcome.warning);
+    return true;
+}
+
+}  // namespace
+
+int RunEncode(const FilterModule& module, const EncodeOptions& options, Console& console) {
+    return RunConversions(options.files, ".tga", console,
+                          [&](const Conversion& conversion, ThreadContext& host) {
+                              return encodeFile(module, options, conversion, host, console);
+                          });
+}

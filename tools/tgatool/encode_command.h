@@ -1,0 +1,11 @@
+// tgatool encode: PNG or TGA files written as TGA through fltSave.
+#ifndef TGATOOL_ENCODE_COMMAND_H
+#define TGATOOL_ENCODE_COMMAND_H
+
+#include "host/filter_module.h"
+#include "tools/tgatool/console.h"
+#include "tools/tgatool/options.h"
+
+int RunEncode(const FilterModule& module, const EncodeOptions& options, Console& console);
+
+#endif  // TGATOOL_ENCODE_COMMAND_H

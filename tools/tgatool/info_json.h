@@ -1,0 +1,15 @@
+// info --json: one JSON object per file, on one line.
+#ifndef TGATOOL_INFO_JSON_H
+#define TGATOOL_INFO_JSON_H
+
+#include <string>
+
+#include "host/tga_description.h"
+
+// The object for a file that could be described.
+std::string InfoJson(const std::string& file, const TgaDescription& description);
+// The object for a file that could not be read at all: its name, the
+// result that tells so and why.
+std::string InfoJsonError(const std::string& file, int32_t result, const std::string& error);
+
+#endif  // TGATOOL_INFO_JSON_H

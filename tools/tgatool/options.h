@@ -1,0 +1,51 @@
+// What the command line asks of each command, checked and converted.
+#ifndef TGATOOL_OPTIONS_H
+#define TGATOOL_OPTIONS_H
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/tga_saver.h"
+
+// Exit statuses: everything converted, some file failed, a usage error.
+constexpr int kExitSucceeded = 0;
+constexpr int kExitSomeFailed = 1;
+constexpr int kExitUsage = 2;
+
+// The name that stands for standard input or standard output.
+const std::string kStandardStream = "-";
+
+// Files of a decode or an encode: IN [OUT], or any number of inputs with
+// their outputs in outputDirectory.
+struct FileArguments {
+    std::vector<std::string> positional;
+    std::string outputDirectory;  // "" without -o
+    unsigned threads = 0;         // 0: one per core
+};
+
+struct RowBand {
+    int32_t first = 0;  // counted from the top of the picture
+    int32_t count = 0;
+};
+
+struct DecodeOptions {
+    FileArguments files;
+    std::optional<RowBand> rows;
+    std::optional<int> pngLevel;  // the host's default when absent
+};
+
+struct EncodeOptions {
+    FileArguments files;
+    std::optional<int32_t> depth;  // by the picture's alpha when absent
+    bool runLength = false;
+    TgaOrigin origin = TgaOrigin::BottomLeft;
+};
+
+struct InfoOptions {
+    std::vector<std::string> files;
+    bool json = false;
+};
+
+#endif  // TGATOOL_OPTIONS_H

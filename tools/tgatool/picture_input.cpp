@@ -1,0 +1,45 @@
+#include "tools/tgatool/picture_input.h"
+
+#include <cstring>
+
+#include "host/host_files.h"
+#include "host/png_file.h"
+
+namespace {
+
+constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+bool startsAsPng(InputFiles& input) {
+    const HostFile file(input.Host(), input.Name());
+    uint8_t start[sizeof kPngSignature];
+    return file.IsOpen() && file.ReadAt(0, start, sizeof start) &&
+           std::memcmp(start, kPngSignature, sizeof start) == 0;
+}
+
+}  // namespace
+
+bool LoadTgaPicture(const FilterModule& module, InputFiles& input, const TgaLoadOptions& options,
+                    Console& console, RgbaImage& image, TgaLoadOutcome& outcome) {
+    const std::string name = InputName(input.Name());
+    outcome = LoadTga(module, input.Host(), input.Name(), image, options);
+    if (outcome.result != RESULT_SUCCESS) {
+        console.Line(name + ": " + WithResultCode(outcome.message, outcome.result));
+        return false;
+    }
+    for (const std::string& warning : outcome.warnings) console.Line(name + ": " + warning);
+    return true;
+}
+
+bool ReadPicture(const FilterModule& module, InputFiles& input, Console& console,
+                 RgbaImage& image) {
+    if (!startsAsPng(input)) {
+        TgaLoadOutcome outcome;
+        return LoadTgaPicture(module, input, TgaLoadOptions{}, console, image, outcome);
+    }
+    std::string error;
+    const std::vector<uint8_t>* held = input.Held();
+    const bool read = held != nullptr ? ReadPngBytes(held->data(), held->size(), image, error)
+                                      : ReadPngFile(input.Name(), image, error);
+    if (!read) console.Line(InputName(input.Name()) + ": " + error);
+    return read;
+}

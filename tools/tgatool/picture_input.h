@@ -1,0 +1,20 @@
+// Reading a conversion's input into an RGBA picture, with its failure or
+// warnings reported on the console under the input's name.
+#ifndef TGATOOL_PICTURE_INPUT_H
+#define TGATOOL_PICTURE_INPUT_H
+
+#include "host/filter_module.h"
+#include "host/rgba_image.h"
+#include "host/tga_loader.h"
+#include "tools/tgatool/console.h"
+#include "tools/tgatool/standard_streams.h"
+
+// A TGA file through fltLoad; outcome tells how it went.
+bool LoadTgaPicture(const FilterModule& module, InputFiles& input, const TgaLoadOptions& options,
+                    Console& console, RgbaImage& image, TgaLoadOutcome& outcome);
+
+// A PNG or, failing the PNG signature, a TGA file through fltLoad.
+bool ReadPicture(const FilterModule& module, InputFiles& input, Console& console,
+                 RgbaImage& image);
+
+#endif  // TGATOOL_PICTURE_INPUT_H

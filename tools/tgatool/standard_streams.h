@@ -1,0 +1,45 @@
+// Standard input and output as files of a conversion: the input is read
+// whole into memory files, the module reads it from there through the host's
+// routines; an output is made in memory and then copied out.
+#ifndef TGATOOL_STANDARD_STREAMS_H
+#define TGATOOL_STANDARD_STREAMS_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "filter/records.h"
+#include "host/memory_files.h"
+
+// How messages name a conversion's file: "standard input" and "standard
+// output" for kStandardStream.
+std::string InputName(const std::string& input);
+std::string OutputName(const std::string& output);
+
+// The context and name through which a conversion reads its input: the
+// thread's own host for a real file; for standard input, memory files
+// holding all of it.
+class InputFiles {
+public:
+    InputFiles(const std::string& input, ThreadContext& fileHost);
+
+    // False, with error set, when standard input could not be read.
+    bool Ready(std::string& error);
+    ThreadContext& Host() { return *host_; }
+    const std::string& Name() const { return name_; }
+    // The bytes of standard input; null for a real file.
+    const std::vector<uint8_t>* Held() const { return memory_.Find(name_); }
+
+private:
+    std::string name_;
+    ThreadContext* host_;
+    MemoryFiles memory_;
+    ThreadContext memoryHost_{};
+};
+
+// Whether standard output is a terminal, which binary data would garble.
+bool StandardOutputIsTerminal();
+// Copies bytes to standard output; false, with error set, when it fails.
+bool WriteStandardOutput(const std::vector<uint8_t>& bytes, std::string& error);
+
+#endif  // TGATOOL_STANDARD_STREAMS_H

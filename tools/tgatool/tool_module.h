@@ -1,0 +1,18 @@
+// The filter module tgatool works with, and what --version says of it.
+#ifndef TGATOOL_TOOL_MODULE_H
+#define TGATOOL_TOOL_MODULE_H
+
+#include <string>
+
+#include "host/filter_module.h"
+#include "tools/tgatool/console.h"
+
+// --module when given, else $TGAFILTER_MODULE when set, else the module
+// beside the tool.
+std::string ChosenModulePath(const std::string& moduleOption);
+
+// Prints the tool's version and the module's on standard output;
+// kExitSomeFailed when the module did not load.
+int PrintVersions(const FilterModule& module, Console& console);
+
+#endif  // TGATOOL_TOOL_MODULE_H
