@@ -2,7 +2,8 @@
 # Runs scripts/demo.sh with a built tgatool and checks what it made: the
 # contact sheet it names on its last line, and every variant decoded back to
 # the test card's size. Variants of 24 and 32 bits give back the card's
-# colours exactly, 16-bit ones within the rounding of 5-bit channels.
+# colours exactly, 16-bit ones within the rounding of 5-bit channels, and
+# 32-bit ones its alpha too.
 #
 #   check_demo.sh TGATOOL OUT_DIR
 set -u
@@ -46,6 +47,10 @@ for origin in bottom-left top-left bottom-right top-right; do
             differing=$(compare -fuzz "$fuzz" -metric AE \( "$card" -alpha off \) \
                         \( "$decoded" -alpha off \) null: 2>&1)
             [ "$differing" = 0 ] || fail "$decoded: $differing pixels differ from the card"
+            if [ "$depth" = 32 ]; then
+                differing=$(compare -metric AE "$card" "$decoded" null: 2>&1)
+                [ "$differing" = 0 ] || fail "$decoded: $differing pixels differ in alpha from the card"
+            fi
         done
     done
 done

@@ -163,8 +163,8 @@ bool readPpm(const std::string& path, int32_t& width, int32_t& height, Bytes& rg
 std::string difference(const FilterModule& module, const std::string& tga, const std::string& ppm) {
     ThreadContext host = FileSystemContext();
     RgbaImage reference;
-    const int32_t loaded = LoadTga(module, host, tga, reference);
-    if (loaded != RESULT_SUCCESS) return "the reference host cannot load it (" + std::to_string(loaded) + ")";
+    const TgaLoadOutcome loaded = LoadTga(module, host, tga, reference);
+    if (loaded.result != RESULT_SUCCESS) return "the reference host cannot load it: " + loaded.message;
     int32_t width = 0;
     int32_t height = 0;
     Bytes rgb;
