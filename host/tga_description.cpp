@@ -128,9 +128,9 @@ void describePicture(TgaDescription& description) {
     description.bitsPerPixel = described ? description.info.BitsPerPixel : header.pixelDepth;
     description.runLength = runLengthType(header.imageType);
     TgaPixelLayout& layout = description.layout;
+    layout.view = described ? description.info.ViewPerspective : viewOf(header.imageDescriptor);
     description.showable = layoutOf(header, layout, description.unshowable);
     if (!description.showable) return;
-    layout.view = described ? description.info.ViewPerspective : viewOf(header.imageDescriptor);
     const auto& extension = description.facts.extension;
     description.alpha = TgaAlphaOf(layout.kind, layout.bitsPerPixel,
                                    extension ? extension->attributesType : std::nullopt);
@@ -145,7 +145,6 @@ int32_t DescribeTga(const FilterModule& module, ThreadContext& host, const std::
     {
         const HostFile file(host, path);
         if (!file.IsOpen()) {
-            description.infoResult = RESULT_OPEN_FAILED;
             description.refusal = unreadableReason(path, "cannot be opened");
             return RESULT_OPEN_FAILED;
         }

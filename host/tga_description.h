@@ -14,7 +14,7 @@
 #include "host/tga_row_decoding.h"
 
 struct TgaDescription {
-    int32_t infoResult = RESULT_FAILURE;  // what fltInfo returned
+    int32_t infoResult = RESULT_FAILURE;  // what fltInfo returned; RESULT_FAILURE when not called
     FileInfo info{};                      // as fltInfo filled it, when it succeeded
     std::string refusal;                  // why fltInfo refused, in plain words
 
@@ -28,7 +28,7 @@ struct TgaDescription {
     bool runLength = false;
     bool showable = false;    // the host can interpret the pixels
     std::string unshowable;   // otherwise, why not
-    TgaPixelLayout layout{};  // when showable
+    TgaPixelLayout layout{};  // its view always, the rest when showable
     TgaAlpha alpha = TgaAlpha::None;
 };
 

@@ -96,6 +96,38 @@ void keepBand(RgbaImage& whole, int32_t first, int32_t count) {
     whole.height = count;
 }
 
+// The host's refusals, all made before anything is allocated: result
+// RESULT_SUCCESS when there is none.
+TgaLoadOutcome refusalOf(const TgaDescription& description, int32_t first, int32_t count,
+                         uint64_t pictureBytes, uint64_t maxPictureBytes) {
+    // fltLoad validates the header as fltInfo does.
+    if (description.infoResult == RESULT_BAD_FORMAT) {
+        return failed(RESULT_BAD_FORMAT, "not a TGA file the module reads: " + description.refusal);
+    }
+    if (!description.showable) return failed(RESULT_BAD_FORMAT, description.unshowable);
+    const int32_t height = description.height;
+    if (first < 0 || count < 0 || first > height - count) {
+        return failed(RESULT_BAD_PARAMETER, "rows " + std::to_string(first) + " to " +
+                                                std::to_string(int64_t{first} + count - 1) +
+                                                " lie outside a picture of " +
+                                                std::to_string(height) + " rows");
+    }
+    // An 18-byte header may declare a gigabyte of pixels.
+    const uint64_t least = LeastTgaFileBytes(description.facts.header);
+    if (description.facts.fileSize < least) {
+        return failed(RESULT_READ_FAILED, "too short for a " + sizeWords(description) + ": " +
+                                              std::to_string(description.facts.fileSize) +
+                                              " bytes, at least " + std::to_string(least) +
+                                              " needed");
+    }
+    if (pictureBytes > maxPictureBytes) {
+        return failed(RESULT_NO_MEMORY,
+                      "a " + sizeWords(description) + " needs " + std::to_string(pictureBytes) +
+                          " bytes of RGBA, above the limit of " + std::to_string(maxPictureBytes));
+    }
+    return failed(RESULT_SUCCESS, "");
+}
+
 }  // namespace
 
 TgaLoadOutcome LoadTga(const FilterModule& module, ThreadContext& host, const std::string& path,
@@ -104,40 +136,19 @@ TgaLoadOutcome LoadTga(const FilterModule& module, ThreadContext& host, const st
     TgaDescription description;
     const int32_t described = DescribeTga(module, host, path, description);
     if (described != RESULT_SUCCESS) return failed(described, description.refusal);
-    if (!description.showable) return failed(RESULT_BAD_FORMAT, description.unshowable);
 
     const int32_t height = description.height;
     const int32_t first = options.firstRow;
     const int32_t count = options.rowCount == kAllRows ? height - first : options.rowCount;
-    if (first < 0 || count < 0 || first > height - count) {
-        return failed(RESULT_BAD_PARAMETER,
-                      "rows " + std::to_string(first) + " to " + std::to_string(first + count - 1) +
-                          " lie outside a picture of " + std::to_string(height) + " rows");
-    }
-    // Checked before anything is allocated: an 18-byte header may declare
-    // a gigabyte of pixels.
-    const uint64_t least = LeastTgaFileBytes(description.facts.header);
-    if (description.facts.fileSize < least) {
-        return failed(RESULT_READ_FAILED, "too short for a " + sizeWords(description) + ": " +
-                                              std::to_string(description.facts.fileSize) +
-                                              " bytes, at least " + std::to_string(least) +
-                                              " needed");
-    }
-
-    const bool wholeForBand = description.runLength && count != height;
+    // The module delivers every row of a run-length file, whatever the band.
     const int32_t decodedRows = description.runLength ? height : count;
-    const uint64_t bytes = RgbaImageBytes(description.width, decodedRows);
-    if (bytes > options.maxPictureBytes) {
-        return failed(RESULT_NO_MEMORY, "a " + sizeWords(description) + " needs " +
-                                            std::to_string(bytes) +
-                                            " bytes of RGBA, above the limit of " +
-                                            std::to_string(options.maxPictureBytes));
-    }
+    const uint64_t bytes = RgbaImageBytes(description.width, decodedRows < 0 ? 0 : decodedRows);
+    TgaLoadOutcome outcome = refusalOf(description, first, count, bytes, options.maxPictureBytes);
+    if (outcome.result != RESULT_SUCCESS) return outcome;
     if (!ResizeRgbaImage(image, description.width, decodedRows, options.maxPictureBytes)) {
         return failed(RESULT_NO_MEMORY, "no memory for a " + sizeWords(description));
     }
 
-    TgaLoadOutcome outcome;
     outcome.pictureBytes = bytes;
     outcome.result = description.runLength
                          ? loadRows(module, host, path, description, 0, height, image)
@@ -147,7 +158,7 @@ TgaLoadOutcome LoadTga(const FilterModule& module, ThreadContext& host, const st
         outcome.message = "fltLoad: " + DescribeResult(outcome.result);
         return outcome;
     }
-    if (wholeForBand) {
+    if (description.runLength && count != height) {
         keepBand(image, first, count);
         outcome.bandCutFromWhole = true;
         outcome.warnings.push_back(

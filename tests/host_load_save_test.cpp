@@ -368,6 +368,9 @@ TEST_F(HostLoadSave, FailedLoadsGiveTheResultAndNoPicture) {
         EXPECT_FALSE(outcome.message.empty()) << c.what;
         EXPECT_TRUE(image.pixels.empty()) << c.what;
     }
+    RgbaImage refused;
+    EXPECT_EQ(Load(Bytes(40, 0x47), refused).message,
+              "not a TGA file the module reads: colour-map type 71");
     RgbaImage image;
     EXPECT_EQ(LoadTga(Module(), *host_.Context(), "missing.tga", image).result, RESULT_OPEN_FAILED);
     smallLimit.maxPictureBytes = 16;
