@@ -7,7 +7,7 @@
 #include "tools/tgatool/standard_streams.h"
 
 int RunConversions(const FileArguments& files, const std::string& extension, Console& console,
-                   const ConvertFile& convert) {
+                   const ConvertInput& convert) {
     std::vector<Conversion> plan;
     std::string problem;
     if (!PlanConversions(files, extension, plan, problem)) {
@@ -28,7 +28,16 @@ int RunConversions(const FileArguments& files, const std::string& extension, Con
             return kExitSomeFailed;
         }
     }
-    const BatchSummary summary = RunBatch(plan, files.threads, console, convert);
+    const auto convertFile = [&](const Conversion& conversion, ThreadContext& host) {
+        InputFiles input(conversion.input, host);
+        std::string error;
+        if (!input.Ready(error)) {
+            console.Line(InputName(conversion.input) + ": " + error);
+            return false;
+        }
+        return convert(conversion, input);
+    };
+    const BatchSummary summary = RunBatch(plan, files.threads, console, convertFile);
     if (plan.size() > 1) console.Line(SummaryLine(summary));
     return summary.failed == 0 ? kExitSucceeded : kExitSomeFailed;
 }

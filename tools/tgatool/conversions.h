@@ -8,12 +8,18 @@
 #include "tools/tgatool/batch.h"
 #include "tools/tgatool/console.h"
 #include "tools/tgatool/options.h"
+#include "tools/tgatool/standard_streams.h"
 
-// Converts every file that files names, each output named with extension.
+// Converts one file whose input is ready in input; reports what went wrong on
+// the console and returns whether the file was converted.
+using ConvertInput = std::function<bool(const Conversion& conversion, InputFiles& input)>;
+
+// Converts every file that files names, each output named with extension;
+// standard input is read whole before convert sees it.
 // kExitUsage when the files do not pair up, kExitSomeFailed when any file
 // failed (the others are still converted), else kExitSucceeded. Several
 // files end with a summary line.
 int RunConversions(const FileArguments& files, const std::string& extension, Console& console,
-                   const ConvertFile& convert);
+                   const ConvertInput& convert);
 
 #endif  // TGATOOL_CONVERSIONS_H

@@ -17,30 +17,15 @@ bool writePng(const RgbaImage& image, const std::string& output, const PngWriteO
     return written;
 }
 
-// Tells that a band of a run-length file came from the whole picture.
-void noteWholeDecode(const std::string& input, const RowBand& rows, Console& console) {
-    console.Line(InputName(input) + ": run-length pixels are read whole, so rows " +
-                 std::to_string(rows.first) + " to " + std::to_string(rows.first + rows.count - 1) +
-                 " were cut from the whole picture");
-}
-
 bool decodeFile(const FilterModule& module, const DecodeOptions& options,
-                const Conversion& conversion, ThreadContext& host, Console& console) {
-    InputFiles input(conversion.input, host);
-    std::string error;
-    if (!input.Ready(error)) {
-        console.Line(InputName(conversion.input) + ": " + error);
-        return false;
-    }
+                const Conversion& conversion, InputFiles& input, Console& console) {
     TgaLoadOptions load;
     if (options.rows) {
         load.firstRow = options.rows->first;
         load.rowCount = options.rows->count;
     }
     RgbaImage image;
-    TgaLoadOutcome outcome;
-    if (!LoadTgaPicture(module, input, load, console, image, outcome)) return false;
-    if (outcome.bandCutFromWhole) noteWholeDecode(conversion.input, *options.rows, console);
+    if (!LoadTgaPicture(module, input, load, console, image)) return false;
     PngWriteOptions png;
     if (options.pngLevel) png.zlibLevel = *options.pngLevel;
     return writePng(image, conversion.output, png, console);
@@ -50,7 +35,7 @@ bool decodeFile(const FilterModule& module, const DecodeOptions& options,
 
 int RunDecode(const FilterModule& module, const DecodeOptions& options, Console& console) {
     return RunConversions(options.files, ".png", console,
-                          [&](const Conversion& conversion, ThreadContext& host) {
-                              return decodeFile(module, options, conversion, host, console);
+                          [&](const Conversion& conversion, InputFiles& input) {
+                              return decodeFile(module, options, conversion, input, console);
                           });
 }

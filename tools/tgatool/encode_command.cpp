@@ -20,13 +20,7 @@ TgaSaveOutcome saveToStandardOutput(const FilterModule& module, const RgbaImage&
 }
 
 bool encodeFile(const FilterModule& module, const EncodeOptions& options,
-                const Conversion& conversion, ThreadContext& host, Console& console) {
-    InputFiles input(conversion.input, host);
-    std::string error;
-    if (!input.Ready(error)) {
-        console.Line(InputName(conversion.input) + ": " + error);
-        return false;
-    }
+                const Conversion& conversion, InputFiles& input, Console& console) {
     RgbaImage image;
     if (!ReadPicture(module, input, console, image)) return false;
 
@@ -51,7 +45,7 @@ bool encodeFile(const FilterModule& module, const EncodeOptions& options,
 
 int RunEncode(const FilterModule& module, const EncodeOptions& options, Console& console) {
     return RunConversions(options.files, ".tga", console,
-                          [&](const Conversion& conversion, ThreadContext& host) {
-                              return encodeFile(module, options, conversion, host, console);
+                          [&](const Conversion& conversion, InputFiles& input) {
+                              return encodeFile(module, options, conversion, input, console);
                           });
 }

@@ -85,7 +85,7 @@ void addExtension(Lines& lines, const TgaExtensionArea& area) {
     lines.Add("  tables at", "colour correction " + number(area.colorCorrectionOffset) +
                                  ", postage stamp " + number(area.postageStampOffset) +
                                  ", scan lines " + number(area.scanLineOffset));
-    lines.Add("  attributes type",
+    lines.Add("  attributes",
               area.attributesType ? number(*area.attributesType) + " (" +
                                         AttributesTypeMeaning(*area.attributesType) + ")"
                                   : "not given (the area is shorter)");

@@ -19,9 +19,9 @@ bool startsAsPng(InputFiles& input) {
 }  // namespace
 
 bool LoadTgaPicture(const FilterModule& module, InputFiles& input, const TgaLoadOptions& options,
-                    Console& console, RgbaImage& image, TgaLoadOutcome& outcome) {
+                    Console& console, RgbaImage& image) {
     const std::string name = InputName(input.Name());
-    outcome = LoadTga(module, input.Host(), input.Name(), image, options);
+    const TgaLoadOutcome outcome = LoadTga(module, input.Host(), input.Name(), image, options);
     if (outcome.result != RESULT_SUCCESS) {
         console.Line(name + ": " + WithResultCode(outcome.message, outcome.result));
         return false;
@@ -32,10 +32,7 @@ bool LoadTgaPicture(const FilterModule& module, InputFiles& input, const TgaLoad
 
 bool ReadPicture(const FilterModule& module, InputFiles& input, Console& console,
                  RgbaImage& image) {
-    if (!startsAsPng(input)) {
-        TgaLoadOutcome outcome;
-        return LoadTgaPicture(module, input, TgaLoadOptions{}, console, image, outcome);
-    }
+    if (!startsAsPng(input)) return LoadTgaPicture(module, input, TgaLoadOptions{}, console, image);
     std::string error;
     const std::vector<uint8_t>* held = input.Held();
     const bool read = held != nullptr ? ReadPngBytes(held->data(), held->size(), image, error)

@@ -9,9 +9,10 @@
 #include "tools/tgatool/console.h"
 #include "tools/tgatool/standard_streams.h"
 
-// A TGA file through fltLoad; outcome tells how it went.
+// A TGA file through fltLoad. A band of a run-length file, which the module
+// reads whole, is cut from the whole picture with a warning.
 bool LoadTgaPicture(const FilterModule& module, InputFiles& input, const TgaLoadOptions& options,
-                    Console& console, RgbaImage& image, TgaLoadOutcome& outcome);
+                    Console& console, RgbaImage& image);
 
 // A PNG or, failing the PNG signature, a TGA file through fltLoad.
 bool ReadPicture(const FilterModule& module, InputFiles& input, Console& console,
