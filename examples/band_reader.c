@@ -16,7 +16,7 @@ typedef struct Band {
     int32_t firstStoredRow; /* stored row of the band's row number 0 */
     int32_t top;            /* picture row shown by the band's first line */
     int32_t rows;
-    uint8_t* pixels;        /* rows x width RGB pixels, top line first */
+    uint8_t* pixels; /* rows x width RGB pixels, top line first */
 } Band;
 
 /* The FirstRow that selects picture rows top to top + rows - 1, and the
@@ -26,17 +26,9 @@ typedef struct Band {
  * top-first file that is the top again, for a bottom-right file the bottom. */
 static int32_t firstRowFor(const PixelLayout* layout, int32_t top, int32_t rows,
                            int32_t* firstStoredRow) {
-    switch (layout->view) {
-        case VIEW_BOTTOM_LEFT:
-            *firstStoredRow = layout->height - top - rows;
-            return top;
-        case VIEW_BOTTOM_RIGHT:
-            *firstStoredRow = layout->height - top - rows;
-            return *firstStoredRow;
-        default:
-            *firstStoredRow = top;
-            return top;
-    }
+    const int bottomFirst = layout->view == VIEW_BOTTOM_LEFT || layout->view == VIEW_BOTTOM_RIGHT;
+    *firstStoredRow = bottomFirst ? layout->height - top - rows : top;
+    return layout->view == VIEW_BOTTOM_LEFT ? top : *firstStoredRow;
 }
 
 static int32_t FLTAPI receiveBandRow(uintptr_t callbackParam, BitmapDescriptor* bitmap,
@@ -88,7 +80,8 @@ static int readInBands(const FilterEntries* module, ThreadContext* context, cons
                     (long)(band->top + band->rows - 1), (int)result);
             return 0;
         }
-        if (fwrite(band->pixels, lineBytes, (size_t)band->rows, out) != (size_t)band->rows) return 0;
+        if (fwrite(band->pixels, lineBytes, (size_t)band->rows, out) != (size_t)band->rows)
+            return 0;
     }
     printf("%s: %ld rows in %ld bands of up to %ld rows, one band of %lu bytes held\n", path,
            (long)band->layout.height, (long)bands, (long)rowsPerBand,

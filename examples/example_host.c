@@ -50,7 +50,9 @@ int LoadFilterModule(const char* path, FilterEntries* entries) {
     return 1;
 }
 
-void UnloadFilterModule(FilterEntries* entries) { FreeLibrary((HMODULE)entries->library); }
+void UnloadFilterModule(FilterEntries* entries) {
+    FreeLibrary((HMODULE)entries->library);
+}
 #else
 /* The POSIX build delivers the module's attach and detach notifications
  * itself (on dlopen, dlclose and thread exit); the host calls no DllMain.
@@ -81,7 +83,9 @@ int LoadFilterModule(const char* path, FilterEntries* entries) {
     return 1;
 }
 
-void UnloadFilterModule(FilterEntries* entries) { dlclose(entries->library); }
+void UnloadFilterModule(FilterEntries* entries) {
+    dlclose(entries->library);
+}
 #endif
 
 /* ---- The host's file routines ---- */
@@ -235,8 +239,12 @@ int32_t DescribeFile(const FilterEntries* module, ThreadContext* context, const 
 
 /* ---- From delivered rows to a picture ---- */
 
-static int topFirst(int32_t view) { return view == VIEW_TOP_LEFT || view == VIEW_TOP_RIGHT; }
-static int rightToLeft(int32_t view) { return view == VIEW_TOP_RIGHT || view == VIEW_BOTTOM_RIGHT; }
+static int topFirst(int32_t view) {
+    return view == VIEW_TOP_LEFT || view == VIEW_TOP_RIGHT;
+}
+static int rightToLeft(int32_t view) {
+    return view == VIEW_TOP_RIGHT || view == VIEW_BOTTOM_RIGHT;
+}
 
 int32_t DisplayRowOf(const PixelLayout* layout, int32_t storedRow) {
     return topFirst(layout->view) ? storedRow : layout->height - 1 - storedRow;
@@ -252,7 +260,9 @@ void TakeKernelPalette(const BitmapDescriptor* bitmap, PaletteEntry* palette) {
 }
 
 /* 5-bit channel to 8 bits, rounded: 31 becomes 255. */
-static uint8_t expandFiveBits(uint32_t channel) { return (uint8_t)((channel * 255 + 15) / 31); }
+static uint8_t expandFiveBits(uint32_t channel) {
+    return (uint8_t)((channel * 255 + 15) / 31);
+}
 
 /* Pixel bytes as the file stores them: an 8-bit index into the palette; 16
  * bits little-endian 5-5-5 colour (bit 15 is no alpha), or for grey files a

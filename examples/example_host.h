@@ -49,11 +49,11 @@ void HostClose(const ThreadContext* context, int32_t handle);
 typedef struct PixelLayout {
     int32_t width;
     int32_t height;
-    int32_t bitsPerPixel;    /* 8, 16, 24 or 32 */
-    int32_t view;            /* a VIEW_ value: the order of the stored rows and pixels */
-    int runLength;           /* the module delivers every row of a run-length file */
-    int grey;                /* image type 3 or 11 */
-    uint32_t attributeBits;  /* bits 0-3 of the image descriptor */
+    int32_t bitsPerPixel;   /* 8, 16, 24 or 32 */
+    int32_t view;           /* a VIEW_ value: the order of the stored rows and pixels */
+    int runLength;          /* the module delivers every row of a run-length file */
+    int grey;               /* image type 3 or 11 */
+    uint32_t attributeBits; /* bits 0-3 of the image descriptor */
 } PixelLayout;
 
 /* Describes the file at path. RESULT_SUCCESS, or the failing result with a

@@ -165,9 +165,9 @@ static int32_t savePicture(const FilterEntries* module, ThreadContext* context,
     memset(&request, 0, sizeof request);
     request.FileName = path;
     request.Bitmap = &source;
-    request.BitsPerPixel = 24;        /* 8, 16, 24 or 32 */
-    request.Format = FORMAT_TGA_RLE;  /* FORMAT_TGA for uncompressed rows */
-    request.Flags = 0;                /* the module adds SAVE_FLAG_ABOVE_8BIT above 8 bits */
+    request.BitsPerPixel = 24;       /* 8, 16, 24 or 32 */
+    request.Format = FORMAT_TGA_RLE; /* FORMAT_TGA for uncompressed rows */
+    request.Flags = 0;               /* the module adds SAVE_FLAG_ABOVE_8BIT above 8 bits */
     request.ConvertParam1 = (uintptr_t)&save; /* handed to PrepareBitmap and FetchRow */
     request.PrepareBitmap = prepareBitmap;
     request.ReleaseBitmap = releaseBitmap;

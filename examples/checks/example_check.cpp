@@ -50,7 +50,8 @@ Bytes runLengthPackets(const Bytes& pixels, uint32_t pixelBytes) {
     for (size_t i = 0; i < count;) {
         size_t length = 1;
         if (i + 1 < count && same(i, i + 1)) {
-            while (i + length < count && length < TGA_MAX_PACKET_PIXELS && same(i, i + length)) ++length;
+            while (i + length < count && length < TGA_MAX_PACKET_PIXELS && same(i, i + length))
+                ++length;
             packets.push_back(static_cast<uint8_t>(TGA_RUN_PACKET | (length - 1)));
             packets.insert(packets.end(), pixels.begin() + i * pixelBytes,
                            pixels.begin() + (i + 1) * pixelBytes);
@@ -80,7 +81,8 @@ struct Layout {
 
 // Colour-mapped files use indices from the first entry on only.
 void keepIndicesInMap(Bytes& pixels, const Layout& layout) {
-    for (uint8_t& index : pixels) index = static_cast<uint8_t>(layout.firstEntryIndex + index % layout.mapEntries);
+    for (uint8_t& index : pixels)
+        index = static_cast<uint8_t>(layout.firstEntryIndex + index % layout.mapEntries);
 }
 
 TgaFile fileOf(const Layout& layout, uint16_t width, uint16_t height, uint8_t originBits) {
@@ -107,7 +109,8 @@ TgaFile fileOf(const Layout& layout, uint16_t width, uint16_t height, uint8_t or
 
 bool writeFile(const std::string& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
 }
 
@@ -132,14 +135,15 @@ int writeAll(const std::string& directory) {
     };
     for (const Layout& layout : layouts) {
         for (size_t origin = 0; origin < 4; ++origin) {
-            const std::string path = directory + "/" + layout.name + "_" + kOriginNames[origin] + ".tga";
+            const std::string path =
+                directory + "/" + layout.name + "_" + kOriginNames[origin] + ".tga";
             if (!writeFile(path, fileOf(layout, 37, 23, kOrigins[origin]).Build())) return 1;
         }
     }
     const Layout large[] = {layouts[6], layouts[2], layouts[5], layouts[8]};
     for (size_t origin = 0; origin < 4; ++origin) {
-        const std::string path = directory + "/band_" + large[origin].name + "_" +
-                                 kOriginNames[origin] + ".tga";
+        const std::string path =
+            directory + "/band_" + large[origin].name + "_" + kOriginNames[origin] + ".tga";
         if (!writeFile(path, fileOf(large[origin], 1000, 700, kOrigins[origin]).Build())) return 1;
     }
     return 0;
@@ -164,7 +168,8 @@ std::string difference(const FilterModule& module, const std::string& tga, const
     ThreadContext host = FileSystemContext();
     RgbaImage reference;
     const TgaLoadOutcome loaded = LoadTga(module, host, tga, reference);
-    if (loaded.result != RESULT_SUCCESS) return "the reference host cannot load it: " + loaded.message;
+    if (loaded.result != RESULT_SUCCESS)
+        return "the reference host cannot load it: " + loaded.message;
     int32_t width = 0;
     int32_t height = 0;
     Bytes rgb;
@@ -199,7 +204,8 @@ int compareAll(int count, char** pairs) {
             ++failures;
         }
     }
-    std::cout << count / 2 - failures << " of " << count / 2 << " pictures as the reference host loads them\n";
+    std::cout << count / 2 - failures << " of " << count / 2
+              << " pictures as the reference host loads them\n";
     return failures == 0 && count > 0 && count % 2 == 0 ? 0 : 1;
 }
 
