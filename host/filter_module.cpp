@@ -27,7 +27,9 @@ void* findSymbol(void* handle, const char* name) {
     return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name));
 }
 
-void closeLibrary(void* handle) { FreeLibrary(static_cast<HMODULE>(handle)); }
+void closeLibrary(void* handle) {
+    FreeLibrary(static_cast<HMODULE>(handle));
+}
 #else
 void* openLibrary(const std::string& path, std::string& error) {
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -38,9 +40,13 @@ void* openLibrary(const std::string& path, std::string& error) {
     return handle;
 }
 
-void* findSymbol(void* handle, const char* name) { return dlsym(handle, name); }
+void* findSymbol(void* handle, const char* name) {
+    return dlsym(handle, name);
+}
 
-void closeLibrary(void* handle) { dlclose(handle); }
+void closeLibrary(void* handle) {
+    dlclose(handle);
+}
 
 // "1.0.0" of ".../libtgafilter.so.1.0.0"; "" when the name has no version.
 std::string versionOfFileName(const std::string& file) {
@@ -49,12 +55,14 @@ std::string versionOfFileName(const std::string& file) {
     const std::size_t at = file.find(marker, slash == std::string::npos ? 0 : slash);
     if (at == std::string::npos) return "";
     const std::string version = file.substr(at + marker.size());
-    const bool wellFormed = !version.empty() && version.find_first_not_of("0123456789.") ==
-                                                    std::string::npos;
+    const bool wellFormed =
+        !version.empty() && version.find_first_not_of("0123456789.") == std::string::npos;
     return wellFormed ? version : "";
 }
 
-bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+bool exists(const std::string& path) {
+    return access(path.c_str(), F_OK) == 0;
+}
 #endif
 
 }  // namespace
@@ -72,7 +80,9 @@ FilterModule::~FilterModule() {
     if (handle_ != nullptr) closeLibrary(handle_);
 }
 
-void* FilterModule::Symbol(const char* name) const { return findSymbol(handle_, name); }
+void* FilterModule::Symbol(const char* name) const {
+    return findSymbol(handle_, name);
+}
 
 #ifdef _WIN32
 std::string FilterModule::File() const {
@@ -101,7 +111,9 @@ std::string FilterModule::Version() const {
            std::to_string(HIWORD(fixed->dwFileVersionLS));
 }
 
-std::string DefaultFilterModulePath() { return "tgafilter.dll"; }
+std::string DefaultFilterModulePath() {
+    return "tgafilter.dll";
+}
 #else
 std::string FilterModule::File() const {
     Dl_info where{};
@@ -113,7 +125,9 @@ std::string FilterModule::File() const {
     return realpath(where.dli_fname, resolved) != nullptr ? resolved : where.dli_fname;
 }
 
-std::string FilterModule::Version() const { return versionOfFileName(File()); }
+std::string FilterModule::Version() const {
+    return versionOfFileName(File());
+}
 
 std::string DefaultFilterModulePath() {
     const std::string name = "libtgafilter.so";

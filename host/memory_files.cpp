@@ -12,7 +12,9 @@ constexpr int32_t kFailed = -1;
 // A handle's position stays where the routines' 32-bit results can report it.
 constexpr uint64_t kLargestPosition = INT32_MAX;
 
-MemoryFiles& filesOf(uintptr_t user) { return *reinterpret_cast<MemoryFiles*>(user); }
+MemoryFiles& filesOf(uintptr_t user) {
+    return *reinterpret_cast<MemoryFiles*>(user);
+}
 
 int32_t FLTAPI openRoutine(const char* name, int32_t openFlags, int32_t /*permissionFlags*/,
                            uintptr_t user) {
@@ -31,7 +33,9 @@ int32_t FLTAPI seekRoutine(int32_t handle, int32_t offset, int32_t origin, uintp
     return filesOf(user).Seek(handle, offset, origin);
 }
 
-int32_t FLTAPI closeRoutine(int32_t handle, uintptr_t user) { return filesOf(user).Close(handle); }
+int32_t FLTAPI closeRoutine(int32_t handle, uintptr_t user) {
+    return filesOf(user).Close(handle);
+}
 
 }  // namespace
 
@@ -114,4 +118,6 @@ int32_t MemoryFiles::Seek(int32_t handle, int32_t offset, int32_t origin) {
     return static_cast<int32_t>(target);
 }
 
-int32_t MemoryFiles::Close(int32_t handle) { return open_.erase(handle) == 1 ? 0 : kFailed; }
+int32_t MemoryFiles::Close(int32_t handle) {
+    return open_.erase(handle) == 1 ? 0 : kFailed;
+}

@@ -10,7 +10,8 @@ struct ResultName {
     const char* words;
 };
 
-#define RESULT_NAME(code, words) {code, #code, words}
+#define RESULT_NAME(code, words) \
+    { code, #code, words }
 constexpr ResultName kResultNames[] = {
     RESULT_NAME(RESULT_SUCCESS, "success"),
     RESULT_NAME(RESULT_FAILURE, "failure"),
@@ -41,4 +42,6 @@ std::string DescribeResult(int32_t result) {
     return std::string(nameOf(result).words) + " (" + std::to_string(result) + ")";
 }
 
-std::string ResultConstantName(int32_t result) { return nameOf(result).constant; }
+std::string ResultConstantName(int32_t result) {
+    return nameOf(result).constant;
+}

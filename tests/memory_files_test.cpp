@@ -1,9 +1,10 @@
 // Files held in memory behind a context record: the module saves into them
 // and loads from them as from files on disk, and the routines answer as the
 // C run-time's do at the edges (missing files, ends, gaps, bad handles).
+#include "host/memory_files.h"
+
 #include <gtest/gtest.h>
 
-#include "host/memory_files.h"
 #include "host/tga_loader.h"
 #include "host/tga_saver.h"
 #include "tests/support/module_under_test.h"

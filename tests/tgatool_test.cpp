@@ -34,8 +34,8 @@ std::string ToolPath() {
     char self[PATH_MAX];
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     return fs::path(std::string(self, length > 0 ? static_cast<size_t>(length) : 0))
-               .replace_filename("tgatool")
-               .string();
+        .replace_filename("tgatool")
+        .string();
 }
 
 std::string ReadText(const std::string& path) {
@@ -54,7 +54,9 @@ bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-std::string Corpus(const std::string& relativePath) { return CorpusDirectory() + "/" + relativePath; }
+std::string Corpus(const std::string& relativePath) {
+    return CorpusDirectory() + "/" + relativePath;
+}
 
 bool Required(const char* variable) {
     const char* value = std::getenv(variable);
@@ -73,7 +75,8 @@ protected:
 
     void PutBytes(const std::string& name, const Bytes& bytes) const {
         std::ofstream out(File(name), std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
     }
 
     // Runs `command` through the shell with both outputs caught.
@@ -90,6 +93,15 @@ protected:
         std::string error;
         EXPECT_TRUE(ReadPngFile(path, image, error)) << path << ": " << error;
         return image;
+    }
+
+    // Installs the build tree into a prefix of the test's own; returns it.
+    std::string Install() const {
+        const std::string prefix = File("prefix");
+        const Outcome installed =
+            Run(std::string(TGATOOL_CMAKE) + " --install " TGATOOL_BUILD_DIR " --prefix " + prefix);
+        EXPECT_EQ(installed.status, 0) << installed.out << installed.err;
+        return prefix;
     }
 
     // False, with the test skipped (or failed under CI=true), without Pillow.
@@ -110,7 +122,10 @@ Bytes SmallTga() {
     file.height = 2;
     file.pixelDepth = 24;
     file.imageDescriptor = 0x20;
-    file.imageId = std::string("a\x01" "b", 3);
+    file.imageId = std::string(
+        "a\x01"
+        "b",
+        3);
     file.pixels = Bytes(18, 0x40);
     return file.Build();
 }
@@ -152,7 +167,8 @@ print('same')
 TEST_F(TgatoolTest, InfoShowsTheWholeFileThenWhatFltInfoReports) {
     REQUIRE_CORPUS();
     PutBytes("small.tga", SmallTga());
-    const Outcome outcome = Tool("info " + Corpus("conformance/utc16.tga") + " " + File("small.tga"));
+    const Outcome outcome =
+        Tool("info " + Corpus("conformance/utc16.tga") + " " + File("small.tga"));
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.err, "");
 
@@ -255,7 +271,8 @@ TEST_F(TgatoolTest, EachUsageErrorIsOneLineWithStatus2) {
         std::string arguments;
         std::string line;  // the whole message
     } cases[] = {
-        {"encode " + small + " a.tga --depth 12", "tgatool: --depth: 12 is not one of 8, 16, 24, 32"},
+        {"encode " + small + " a.tga --depth 12",
+         "tgatool: --depth: 12 is not one of 8, 16, 24, 32"},
         {"decode --png-level 10 " + small, "tgatool: --png-level: 10 is not a level from 0 to 9"},
         {"decode --rows 5 " + small,
          "tgatool: --rows: 5 is not FIRST:COUNT, two whole numbers with COUNT at least 1"},
@@ -266,13 +283,17 @@ TEST_F(TgatoolTest, EachUsageErrorIsOneLineWithStatus2) {
         {"decode -j 0 " + small, "tgatool: --jobs: 0 is not a number of threads from 1 to 1024"},
         {"encode --depth", "tgatool: --depth: needs a value"},
         {"decode", "tgatool: IN is required"},
-        {"decode a.tga b.png c.png", "tgatool: c.png: one IN and one OUT at most; -o DIR takes several inputs"},
-        {"decode -o " + File("out") + " -", "tgatool: -: standard input cannot be read with -o; give IN and OUT"},
-        {"encode " + small, "tgatool: " + File("small.tga") + ": is an input; the output would overwrite it"},
+        {"decode a.tga b.png c.png",
+         "tgatool: c.png: one IN and one OUT at most; -o DIR takes several inputs"},
+        {"decode -o " + File("out") + " -",
+         "tgatool: -: standard input cannot be read with -o; give IN and OUT"},
+        {"encode " + small,
+         "tgatool: " + File("small.tga") + ": is an input; the output would overwrite it"},
         {"decode -o " + File("out") + " " + small + " " + File("./small.tga"),
          "tgatool: " + File("out/small.png") + ": " + small + " and " + File("./small.tga") +
              " would both be written there"},
-        {"decode --bogus " + small, "tgatool: --bogus: not an option here (tgatool --help lists them)"},
+        {"decode --bogus " + small,
+         "tgatool: --bogus: not an option here (tgatool --help lists them)"},
         {"convert " + small, "tgatool: convert: not a command (info, decode, encode)"},
         {"", "tgatool: no command given: info, decode or encode (tgatool --help tells more)"},
     };
@@ -311,12 +332,14 @@ TEST_F(TgatoolTest, EachFileErrorIsOneLineWithTheResultCodeAndStatus1) {
          "(-7 RESULT_READ_FAILED)"},
         {"decode --rows 1:2 " + File("small.tga") + " " + File("a.png"), File("small.tga") + ": ",
          "(-13 RESULT_BAD_PARAMETER)"},
-        {"info " + File("text.tga"), File("text.tga") + ": fltInfo refused it: ", "(-9 RESULT_BAD_FORMAT)"},
-        {"info " + directory_.File(""), directory_.File("") + ": a directory", "(0 RESULT_FAILURE)"},
+        {"info " + File("text.tga"),
+         File("text.tga") + ": fltInfo refused it: ", "(-9 RESULT_BAD_FORMAT)"},
+        {"info " + directory_.File(""), directory_.File("") + ": a directory",
+         "(0 RESULT_FAILURE)"},
         {"decode " + File("small.tga") + " " + nowhere + ".png", nowhere + ".png: ", ""},
         {"encode " + File("text.png") + " " + File("a.tga"), File("text.png") + ": ", ""},
-        {"encode " + File("good.png") + " " + nowhere + ".tga", nowhere + ".tga: ",
-         "(-14 RESULT_CREATE_FAILED)"},
+        {"encode " + File("good.png") + " " + nowhere + ".tga",
+         nowhere + ".tga: ", "(-14 RESULT_CREATE_FAILED)"},
         {"--module " + nowhere + ".so info " + File("small.tga"),
          "cannot load the filter module: ", ""},
     };
@@ -327,7 +350,8 @@ TEST_F(TgatoolTest, EachFileErrorIsOneLineWithTheResultCodeAndStatus1) {
         ASSERT_EQ(lines.size(), 1u) << c.arguments << ": " << outcome.err;
         const std::string& line = lines.front();
         EXPECT_EQ(line.rfind("tgatool: " + c.start, 0), 0u) << line;
-        EXPECT_TRUE(line.size() >= c.end.size() && line.compare(line.size() - c.end.size(), c.end.size(), c.end) == 0)
+        EXPECT_TRUE(line.size() >= c.end.size() &&
+                    line.compare(line.size() - c.end.size(), c.end.size(), c.end) == 0)
             << line;
     }
     EXPECT_FALSE(fs::exists(File("a.png")));
@@ -402,14 +426,23 @@ TEST_F(TgatoolTest, RowsAreTheSameRowsOfAWholeDecode) {
     }
 }
 
+TEST_F(TgatoolTest, PngLevelChangesTheSizeAndNotThePicture) {
+    REQUIRE_CORPUS();
+    const std::string tga = Corpus("gimp/200x32_rgb_bl_raw.tga");
+    ASSERT_EQ(Tool("decode --png-level 0 " + tga + " " + File("stored.png")).status, 0);
+    ASSERT_EQ(Tool("decode --png-level 9 " + tga + " " + File("smallest.png")).status, 0);
+    EXPECT_GT(fs::file_size(File("stored.png")), fs::file_size(File("smallest.png")));
+    EXPECT_EQ(Png(File("stored.png")).pixels, Png(File("smallest.png")).pixels);
+}
+
 TEST_F(TgatoolTest, StandardStreamsCarryAWholeChainOfConversions) {
     REQUIRE_CORPUS();
     const std::string tga = Corpus("gimp/200x32_rgba_bl_raw.tga");
     ASSERT_EQ(Tool("decode " + tga + " " + File("direct.png")).status, 0);
     const std::string tool = ToolPath();
-    const Outcome chain = Run(tool + " decode - - <" + tga + " | " + tool +
-                              " encode --rle --origin top-right - - | " + tool + " decode - " +
-                              File("chained.png"));
+    const Outcome chain =
+        Run(tool + " decode - - <" + tga + " | " + tool +
+            " encode --rle --origin top-right - - | " + tool + " decode - " + File("chained.png"));
     ASSERT_EQ(chain.status, 0) << chain.err;
     EXPECT_EQ(chain.err, "");
     EXPECT_EQ(Png(File("chained.png")).pixels, Png(File("direct.png")).pixels);
@@ -435,7 +468,8 @@ TEST_F(TgatoolTest, PillowReadsTgaReencodedAtAnotherDepthAndOriginUpright) {
     };
     for (const auto& c : cases) {
         const std::string out = File("again.tga");
-        const Outcome encoded = Tool("encode " + c.arguments + " " + Corpus("gimp/200x32_rgb_tl_rle.tga") + " " + out);
+        const Outcome encoded =
+            Tool("encode " + c.arguments + " " + Corpus("gimp/200x32_rgb_tl_rle.tga") + " " + out);
         ASSERT_EQ(encoded.status, 0) << c.arguments << ": " << encoded.err;
         const Outcome read = Run("/usr/bin/python3 " + File("compare.py") + " " + out + " " +
                                  Corpus("gimp/200x32_rgb.png") + " " + std::to_string(c.tolerance));
@@ -450,7 +484,8 @@ TEST_F(TgatoolTest, PillowReadsWhatEncodeWritesAtEveryDepth) {
     ASSERT_TRUE(WritePngFile(File("source.png"), OpaqueSample(), {}, error)) << error;
     for (const int depth : {8, 16, 24, 32}) {
         for (const bool runLength : {false, true}) {
-            const std::string what = std::to_string(depth) + (runLength ? " bits, run-length" : " bits");
+            const std::string what =
+                std::to_string(depth) + (runLength ? " bits, run-length" : " bits");
             const std::string tga = File("out.tga");
             const Outcome encoded = Tool("encode " + File("source.png") + " " + tga + " --depth " +
                                          std::to_string(depth) + (runLength ? " --rle" : ""));
@@ -463,10 +498,7 @@ TEST_F(TgatoolTest, PillowReadsWhatEncodeWritesAtEveryDepth) {
 }
 
 TEST_F(TgatoolTest, AnInstalledCopyWorksFromAnyFolder) {
-    const std::string prefix = File("prefix");
-    const Outcome installed = Run(std::string(TGATOOL_CMAKE) + " --install " TGATOOL_BUILD_DIR
-                                  " --prefix " + prefix);
-    ASSERT_EQ(installed.status, 0) << installed.out << installed.err;
+    const std::string prefix = Install();
     for (const char* file : {"bin/tgatool", "lib/libtgafilter.so", "lib/libimgkernel.so",
                              "include/tgafilter/records.h", "include/tgafilter/kernel.h",
                              "lib/cmake/tgafilter/tgafilterConfig.cmake"}) {
@@ -485,24 +517,26 @@ TEST_F(TgatoolTest, AnInstalledCopyWorksFromAnyFolder) {
     EXPECT_TRUE(fs::exists(File("elsewhere/small.png")));
 
     // The environment chooses the module as --module does.
-    const Outcome chosen = Run(inElsewhere + "TGAFILTER_MODULE=" + File("nowhere.so") + " " + prefix +
-                               "/bin/tgatool info small.tga");
+    const Outcome chosen = Run(inElsewhere + "TGAFILTER_MODULE=" + File("nowhere.so") + " " +
+                               prefix + "/bin/tgatool info small.tga");
     EXPECT_EQ(chosen.status, 1);
     EXPECT_TRUE(Contains(chosen.err, "nowhere.so")) << chosen.err;
+}
 
+TEST_F(TgatoolTest, AnotherProjectBuildsAgainstTheInstall) {
 #ifdef TGATOOL_SANITIZED
     GTEST_SKIP() << "the installed kernel needs the sanitizer runtime: no plain host can link it";
-#else
-    // Another CMake project finds the headers, the kernel and the module.
-    const Outcome built = Run(std::string(TGATOOL_CMAKE) + " -S " TGATOOL_SOURCE_DIR
-                              "/tests/package_consumer -B " + File("consumer") +
-                              " -DCMAKE_PREFIX_PATH=" + prefix + " && " TGATOOL_CMAKE " --build " +
-                              File("consumer"));
+#endif
+    const std::string prefix = Install();
+    PutBytes("small.tga", SmallTga());
+    const Outcome built =
+        Run(std::string(TGATOOL_CMAKE) + " -S " TGATOOL_SOURCE_DIR "/tests/package_consumer -B " +
+            File("consumer") + " -DCMAKE_PREFIX_PATH=" + prefix + " && " TGATOOL_CMAKE " --build " +
+            File("consumer"));
     ASSERT_EQ(built.status, 0) << built.out << built.err;
-    const Outcome asked = Run(File("consumer/consumer") + " " + File("elsewhere/small.tga"));
+    const Outcome asked = Run(File("consumer/consumer") + " " + File("small.tga"));
     EXPECT_EQ(asked.status, 0) << asked.err;
     EXPECT_EQ(asked.out, "1 3 x 2\n");
-#endif
 }
 
 #endif  // _WIN32

@@ -1,5 +1,6 @@
 #include "tools/tgatool/batch.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>

@@ -1,10 +1,9 @@
 #include "tools/tgatool/command_line.h"
 
 #include <CLI/CLI.hpp>
-
 #include <cctype>
-#include <cstdio>
-
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -64,7 +63,8 @@ void addFileArguments(CLI::App& command, FileArguments& files) {
         ->required();
     command.add_option("-o,--output-dir", files.outputDirectory,
                        "write each output into DIR, named after its input");
-    command.add_option("-j,--jobs", files.threads, "files converted at once (default: one per core)")
+    command
+        .add_option("-j,--jobs", files.threads, "files converted at once (default: one per core)")
         ->check(accepting("a number of threads from 1 to " + std::to_string(kMostThreads),
                           [](const std::string& text) {
                               return wholeNumber(text, 1, kMostThreads).has_value();
@@ -89,8 +89,7 @@ std::string usageWords(const CLI::Error& error) {
 
 }  // namespace
 
-bool ParseCommandLine(int argc, char** argv, Console& console, CommandLine& line,
-                      int& exitStatus) {
+bool ParseCommandLine(int argc, char** argv, Console& console, CommandLine& line, int& exitStatus) {
     CLI::App app{"Describes, decodes and encodes TGA files through the tgafilter module.",
                  "tgatool"};
     app.allow_extras();
@@ -99,7 +98,8 @@ bool ParseCommandLine(int argc, char** argv, Console& console, CommandLine& line
     app.add_option("--module", line.modulePath,
                    "the filter module to load (default: $TGAFILTER_MODULE, else beside the tool)");
 
-    CLI::App* info = app.add_subcommand("info", "describe TGA files: header, extension area, fltInfo");
+    CLI::App* info =
+        app.add_subcommand("info", "describe TGA files: header, extension area, fltInfo");
     info->fallthrough();
     info->add_option("FILE", line.info.files, "TGA file")->required();
     info->add_flag("--json", line.info.json, "one JSON object per file per line");
@@ -114,8 +114,9 @@ bool ParseCommandLine(int argc, char** argv, Console& console, CommandLine& line
         ->each([&line](const std::string& text) { line.decode.rows = bandOf(text); });
     decode->add_option("--png-level", "zlib level of the PNG, 0 (fastest) to 9 (smallest)")
         ->type_name("N")
-        ->check(accepting("a level from 0 to 9",
-                          [](const std::string& text) { return wholeNumber(text, 0, 9).has_value(); }))
+        ->check(
+            accepting("a level from 0 to 9",
+                      [](const std::string& text) { return wholeNumber(text, 0, 9).has_value(); }))
         ->each([&line](const std::string& text) {
             line.decode.pngLevel = static_cast<int>(*wholeNumber(text, 0, 9));
         });
@@ -123,7 +124,8 @@ bool ParseCommandLine(int argc, char** argv, Console& console, CommandLine& line
     CLI::App* encode = app.add_subcommand("encode", "read PNG or TGA files and write them as TGA");
     encode->fallthrough();
     addFileArguments(*encode, line.encode.files);
-    encode->add_option("--depth", "bits per pixel: 8, 16, 24 or 32 (default: 32 with alpha, else 24)")
+    encode
+        ->add_option("--depth", "bits per pixel: 8, 16, 24 or 32 (default: 32 with alpha, else 24)")
         ->type_name("D")
         ->check(accepting("one of 8, 16, 24, 32",
                           [](const std::string& text) {
@@ -131,8 +133,10 @@ bool ParseCommandLine(int argc, char** argv, Console& console, CommandLine& line
                           }))
         ->each([&line](const std::string& text) { line.encode.depth = std::stoi(text); });
     encode->add_flag("--rle", line.encode.runLength, "run-length encode the pixels");
-    encode->add_option("--origin", "first stored pixel: bottom-left (default), top-left, "
-                                   "bottom-right or top-right")
+    encode
+        ->add_option("--origin",
+                     "first stored pixel: bottom-left (default), top-left, "
+                     "bottom-right or top-right")
         ->type_name("O")
         ->check(accepting("one of bottom-left, top-left, bottom-right, top-right",
                           [](const std::string& text) { return originNamed(text).has_value(); }))

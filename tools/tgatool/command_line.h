@@ -21,7 +21,6 @@ struct CommandLine {
 
 // Reads argv into line. False when the tool is to stop at once with
 // exitStatus: help was printed, or a usage error was reported.
-bool ParseCommandLine(int argc, char** argv, Console& console, CommandLine& line,
-                      int& exitStatus);
+bool ParseCommandLine(int argc, char** argv, Console& console, CommandLine& line, int& exitStatus);
 
 #endif  // TGATOOL_COMMAND_LINE_H

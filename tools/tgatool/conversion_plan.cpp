@@ -58,7 +58,8 @@ bool PlanConversions(const FileArguments& files, const std::string& extension,
     std::vector<Conversion> pairs = pairsOf(files, extension);
     std::map<std::string, std::string> inputs;
     for (const Conversion& conversion : pairs) {
-        if (conversion.input != kStandardStream) inputs[sameFileKey(conversion.input)] = conversion.input;
+        if (conversion.input != kStandardStream)
+            inputs[sameFileKey(conversion.input)] = conversion.input;
     }
     std::map<std::string, std::string> writers;
     for (const Conversion& conversion : pairs) {

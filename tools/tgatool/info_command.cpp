@@ -9,9 +9,10 @@
 
 namespace {
 
-// Describes one file on standard output; false when it failed.
+// Describes one file on standard output, its text a blank line below that of
+// an earlier file (textShown tells whether there was one); false when it failed.
 bool describe(const FilterModule& module, ThreadContext& host, const std::string& file, bool json,
-              bool first, Console& console) {
+              bool& textShown, Console& console) {
     TgaDescription description;
     const int32_t described = DescribeTga(module, host, file, description);
     if (described != RESULT_SUCCESS) {
@@ -24,7 +25,8 @@ bool describe(const FilterModule& module, ThreadContext& host, const std::string
     if (json) {
         std::printf("%s\n", InfoJson(file, description).c_str());
     } else {
-        std::printf("%s%s", first ? "" : "\n", InfoText(file, description).c_str());
+        std::printf("%s%s", textShown ? "\n" : "", InfoText(file, description).c_str());
+        textShown = true;
     }
     if (description.showable) return true;
     if (description.infoResult != RESULT_SUCCESS) {
@@ -41,11 +43,10 @@ bool describe(const FilterModule& module, ThreadContext& host, const std::string
 int RunInfo(const FilterModule& module, const InfoOptions& options, Console& console) {
     ThreadContext host = FileSystemContext();
     bool allDescribed = true;
-    for (std::size_t i = 0; i < options.files.size(); ++i) {
-        // Each file's lines go out before any message about it.
-        if (!describe(module, host, options.files[i], options.json, i == 0, console)) {
-            allDescribed = false;
-        }
+    bool textShown = false;
+    for (const std::string& file : options.files) {
+        if (!describe(module, host, file, options.json, textShown, console)) allDescribed = false;
+        // Each file's lines go out before any message about the next.
         std::fflush(stdout);
     }
     return allDescribed ? kExitSucceeded : kExitSomeFailed;

@@ -23,7 +23,9 @@ private:
     std::string text_;
 };
 
-std::string number(uint64_t value) { return std::to_string(value); }
+std::string number(uint64_t value) {
+    return std::to_string(value);
+}
 
 std::string hex(uint32_t value, int digits) {
     char text[16];
@@ -48,7 +50,8 @@ std::string textOrUnset(const std::string& text) {
 }
 
 void addHeader(Lines& lines, const TgaFileHeader& header) {
-    lines.Add("image type", number(header.imageType) + " (" + TgaImageTypeName(header.imageType) + ")");
+    lines.Add("image type",
+              number(header.imageType) + " (" + TgaImageTypeName(header.imageType) + ")");
     lines.Add("colour map", "type " + number(header.colorMapType) + ", first entry " +
                                 number(header.firstEntryIndex) + ", " +
                                 number(header.colorMapLength) + " entries of " +
@@ -77,7 +80,8 @@ void addExtension(Lines& lines, const TgaExtensionArea& area) {
     lines.Add("  job", textOrUnset(area.jobName) + ", " + jobTime);
     char version[32];
     std::snprintf(version, sizeof version, "%u.%02u%c", area.softwareVersion / 100,
-                  area.softwareVersion % 100, area.softwareLetter == ' ' ? '\0' : area.softwareLetter);
+                  area.softwareVersion % 100,
+                  area.softwareLetter == ' ' ? '\0' : area.softwareLetter);
     lines.Add("  software", textOrUnset(area.softwareId) + ", version " + PrintableText(version));
     lines.Add("  key colour", hex(area.keyColor, 8));
     lines.Add("  pixel aspect", ratio(area.aspectNumerator, area.aspectDenominator));
@@ -85,8 +89,8 @@ void addExtension(Lines& lines, const TgaExtensionArea& area) {
     lines.Add("  tables at", "colour correction " + number(area.colorCorrectionOffset) +
                                  ", postage stamp " + number(area.postageStampOffset) +
                                  ", scan lines " + number(area.scanLineOffset));
-    lines.Add("  attributes",
-              area.attributesType ? number(*area.attributesType) + " (" +
+    lines.Add("  attributes", area.attributesType
+                                  ? number(*area.attributesType) + " (" +
                                         AttributesTypeMeaning(*area.attributesType) + ")"
                                   : "not given (the area is shorter)");
 }
@@ -96,10 +100,12 @@ void addFileInfo(Lines& lines, const FileInfo& info) {
                               (info.Format == FORMAT_TGA_RLE ? " (run-length TGA)" : " (TGA)"));
     lines.Add("  size", std::to_string(info.Width) + " x " + std::to_string(info.Height));
     lines.Add("  bits per pixel", std::to_string(info.BitsPerPixel));
-    lines.Add("  view", std::to_string(info.ViewPerspective) + " (" + ViewName(info.ViewPerspective) + ")");
+    lines.Add("  view",
+              std::to_string(info.ViewPerspective) + " (" + ViewName(info.ViewPerspective) + ")");
     lines.Add("  colour order", std::to_string(info.ColorOrder));
     lines.Add("  image size", number(info.ImageSize) + " bytes");
-    lines.Add("  compression", info.Compression[0] != '\0' ? PrintableText(info.Compression) : "none");
+    lines.Add("  compression",
+              info.Compression[0] != '\0' ? PrintableText(info.Compression) : "none");
     lines.Add("  flags", hex(info.Flags, 4));
 }
 
@@ -121,17 +127,16 @@ std::string InfoText(const std::string& file, const TgaDescription& description)
     } else {
         lines.Add("extension area", "none");
     }
-    lines.Add("footer", facts.footer ? "TGA 2.0: extension area at " +
-                                           number(facts.footer->extensionOffset) +
-                                           ", developer area at " +
-                                           number(facts.footer->developerOffset)
-                                     : "none (a TGA 1.0 file)");
+    lines.Add("footer",
+              facts.footer ? "TGA 2.0: extension area at " + number(facts.footer->extensionOffset) +
+                                 ", developer area at " + number(facts.footer->developerOffset)
+                           : "none (a TGA 1.0 file)");
     if (description.infoResult == RESULT_SUCCESS) {
         lines.Add("fltInfo", WithResultCode("described", description.infoResult));
         addFileInfo(lines, description.info);
     } else {
-        lines.Add("fltInfo", WithResultCode("refused", description.infoResult) + ": " +
-                                 description.refusal);
+        lines.Add("fltInfo",
+                  WithResultCode("refused", description.infoResult) + ": " + description.refusal);
     }
     return lines.Text();
 }

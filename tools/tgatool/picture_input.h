@@ -15,7 +15,6 @@ bool LoadTgaPicture(const FilterModule& module, InputFiles& input, const TgaLoad
                     Console& console, RgbaImage& image);
 
 // A PNG or, failing the PNG signature, a TGA file through fltLoad.
-bool ReadPicture(const FilterModule& module, InputFiles& input, Console& console,
-                 RgbaImage& image);
+bool ReadPicture(const FilterModule& module, InputFiles& input, Console& console, RgbaImage& image);
 
 #endif  // TGATOOL_PICTURE_INPUT_H

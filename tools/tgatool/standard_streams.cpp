@@ -43,10 +43,13 @@ bool InputFiles::Ready(std::string& error) {
     return true;
 }
 
-bool StandardOutputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
+bool StandardOutputIsTerminal() {
+    return isatty(STDOUT_FILENO) == 1;
+}
 
 bool WriteStandardOutput(const std::vector<uint8_t>& bytes, std::string& error) {
-    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
+        std::fflush(stdout) != 0) {
         error = std::string("cannot be written: ") + std::strerror(errno);
         return false;
     }
