@@ -1,51 +1,116 @@
 #!/usr/bin/env bash
-# Builds the native tree and shows the module at work on the corpus of TGA
-# files written by other programs: describes one, decodes a few to PNG,
-# encodes one back at another depth, run-length encoded, and decodes that.
-# TGATOOL=path/to/tgatool skips the build and uses that tool instead.
+# Builds the native tree and shows the module at work. It draws a test card
+# (colour bars, gradients, an alpha ramp, fine lines, small text), writes it
+# through fltSave at 8, 16, 24 and 32 bits, raw and run-length, in each of
+# the four origins, describes every file with `tgatool info`, reads every
+# one back through fltLoad, and lays the 32 pictures out on one contact
+# sheet, over a checkerboard so that alpha shows. When the TGA corpus of
+# other programs is at ../shared/corpus it also decodes a few of its files.
+#
+# TGATOOL=path/to/tgatool skips the build and uses that tool instead;
+# DEMO_OUT=dir puts the files there instead of build/demo. The last line
+# printed is the path of the contact sheet.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if [ -z "${TGATOOL:-}" ]; then
   scripts/install-deps.sh
   cmake --preset native >/dev/null
-  cmake --build --preset native >/dev/null
+  cmake --build --preset native --target tgatool >/dev/null
   TGATOOL=build/native/bin/tgatool
 fi
-corpus=../shared/corpus
-out=build/demo
-if [ ! -f "$corpus/README.md" ]; then
-  echo "demo: the TGA corpus is not at $corpus" >&2
+out=${DEMO_OUT:-build/demo}
+font=/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf
+depths=(8 16 24 32)
+compressions=(raw rle)
+origins=(bottom-left top-left bottom-right top-right)
+if [ ! -f "$font" ]; then
+  echo "demo: the labels need $font (Debian's fonts-dejavu-core, which scripts/install-deps.sh installs)" >&2
   exit 1
 fi
-mkdir -p "$out"
+rm -rf "$out"
+mkdir -p "$out/variants"
 
-echo "== What fltInfo reports about conformance/ctc24.tga"
-"$TGATOOL" info "$corpus/conformance/ctc24.tga"
-
-echo
-echo "== Decoding through fltLoad into $out/"
-decode() {  # corpus file, what it is
-  local name
-  name=$(basename "$1" .tga)
-  "$TGATOOL" decode "$corpus/$1" "$out/$name.png"
-  echo "decoded $1 ($2) -> $out/$name.png"
+# 256 x 256, from the top: eight colour bars, a grey ramp, a red-to-blue
+# ramp, orange fading from transparent to opaque, 1-pixel lines (vertical,
+# horizontal, diagonal) and small text marking where top left is.
+draw_test_card() {
+  local vertical="" horizontal="" diagonal="" x y d
+  for x in $(seq 0 2 84); do vertical+="line $x,0 $x,47 "; done
+  for y in $(seq 0 2 46); do horizontal+="line 0,$y 85,$y "; done
+  for d in $(seq 0 4 132); do diagonal+="line $d,0 $((d - 48)),47 "; done
+  local lines=(+antialias -stroke white -strokewidth 1)
+  convert \
+    \( -size 32x64 xc:white xc:yellow xc:cyan xc:lime xc:magenta xc:red xc:blue xc:black +append \) \
+    \( -size 32x256 gradient:white-black -rotate 90 \) \
+    \( -size 32x256 gradient:'#ff0000'-'#0000ff' -rotate 90 \) \
+    \( -size 256x32 xc:orange \( -size 32x256 gradient:white-black -rotate 90 \) \
+       -alpha off -compose CopyOpacity -composite \) \
+    \( \( -size 86x48 xc:black "${lines[@]}" -draw "$vertical" \) \
+       \( -size 86x48 xc:black "${lines[@]}" -draw "$horizontal" \) \
+       \( -size 84x48 xc:black "${lines[@]}" -draw "$diagonal" \) +append \) \
+    \( -size 256x48 xc:'#202060' +antialias -fill white -font "$font" -pointsize 10 \
+       -annotate +4+12 'tgafilter 0123456789 ~!@#$%' -annotate +4+26 'The quick brown fox jumps' \
+       -fill yellow -annotate +4+40 'top left' -annotate +200+40 'right' \) \
+    -compose Over -append +repage -depth 8 -define png:color-type=6 "$1"
 }
-decode conformance/ctc24.tga "24-bit, run-length, bottom-left"
-decode conformance/cmap_offset.tga "colour-mapped, map starting at entry 39, top-left"
-decode gimp/200x32_rgba_tl_raw.tga "32-bit with alpha, top-left"
-decode conformance/bottom_right.tga "32-bit, run-length, rows right to left"
+
+card=$out/test_card.png
+draw_test_card "$card"
+echo "== Test card: $card (256 x 256, with an alpha ramp)"
 
 echo
-echo "== Encoding through fltSave, and reading the result back"
-"$TGATOOL" encode "$out/ctc24.png" "$out/ctc24_16bit_rle.tga" --depth 16 --rle
-echo "encoded $out/ctc24.png -> $out/ctc24_16bit_rle.tga (16 bits, run-length)"
-"$TGATOOL" info "$out/ctc24_16bit_rle.tga" | sed -n 's/^\(format\|bits per pixel\|compression\):/  &/p'
-"$TGATOOL" decode "$out/ctc24_16bit_rle.tga" "$out/ctc24_16bit_rle.png"
-echo "decoded $out/ctc24_16bit_rle.tga -> $out/ctc24_16bit_rle.png"
-"$TGATOOL" encode "$out/200x32_rgba_tl_raw.png" "$out/200x32_8bit_rle.tga" --depth 8 --rle
-"$TGATOOL" decode "$out/200x32_8bit_rle.tga" "$out/200x32_8bit_rle.png"
-echo "encoded $out/200x32_rgba_tl_raw.png at 8 bits with a 256-colour palette, run-length, and decoded it"
+echo "== Writing it through fltSave in every variant, and reading each back through fltLoad"
+tiles=()
+for origin in "${origins[@]}"; do
+  for depth in "${depths[@]}"; do
+    for compression in "${compressions[@]}"; do
+      name=${depth}bit_${compression}_${origin}
+      rle=()
+      [ "$compression" = rle ] && rle=(--rle)
+      "$TGATOOL" encode --depth "$depth" "${rle[@]}" --origin "$origin" "$card" \
+        "$out/variants/$name.tga" 2>"$out/variants/$name.encode.txt"
+      "$TGATOOL" info "$out/variants/$name.tga" >"$out/variants/$name.info.txt"
+      "$TGATOOL" decode "$out/variants/$name.tga" "$out/variants/$name.png"
+      # One line of what info says: image type and the descriptor's origin.
+      printf '%-28s %7d bytes  %s; %s\n' "$name.tga" "$(wc -c <"$out/variants/$name.tga")" \
+        "$(sed -n 's/^image type: *//p' "$out/variants/$name.info.txt")" \
+        "$(sed -n 's/^descriptor: *\([^,]*\), \([a-z-]*\):.*/descriptor \1, \2/p' "$out/variants/$name.info.txt")"
+      # Over a checkerboard, so that what is transparent shows.
+      convert \( -size 256x256 tile:pattern:checkerboard \) "$out/variants/$name.png" \
+        -compose Over -composite "$out/variants/$name.tile.png"
+      tiles+=(-label "$depth bits $compression\n$origin" "$out/variants/$name.tile.png")
+    done
+  done
+done
 
 echo
-echo "Done: the PNG files in $out/ show what the module read and wrote."
+echo "== What tgatool info says about one of them: 32bit_rle_top-right.tga"
+cat "$out/variants/32bit_rle_top-right.info.txt"
+
+sheet=$out/contact_sheet.png
+montage -font "$font" -pointsize 13 -background '#d8d8d8' -title "The test card through fltSave and back through fltLoad" \
+  "${tiles[@]}" -tile 8x4 -geometry +6+6 -depth 8 "$sheet"
+
+corpus=../shared/corpus
+echo
+if [ -f "$corpus/README.md" ]; then
+  echo "== Decoding files of other programs from $corpus"
+  mkdir -p "$out/corpus"
+  decode() {  # corpus file, what it is
+    local name
+    name=$(basename "$1" .tga)
+    "$TGATOOL" decode "$corpus/$1" "$out/corpus/$name.png"
+    echo "decoded $1 ($2) -> $out/corpus/$name.png"
+  }
+  decode conformance/ctc24.tga "24-bit, run-length, bottom-left"
+  decode conformance/cmap_offset.tga "colour-mapped, map starting at entry 39, top-left"
+  decode gimp/200x32_rgba_tl_raw.tga "32-bit with alpha, top-left"
+  decode conformance/bottom_right.tga "32-bit, run-length, rows right to left"
+else
+  echo "== Corpus part skipped: the TGA files of other programs are not at $corpus"
+fi
+
+echo
+echo "Contact sheet of the 32 variants:"
+realpath "$sheet"

@@ -8,7 +8,7 @@ packages=(
   g++-mingw-w64-i686 wine wine32:i386
   libgtest-dev googletest libbenchmark-dev
   libpng-dev libcli11-dev libimagequant-dev libstb-dev nlohmann-json3-dev
-  python3 python3-pil imagemagick
+  python3 python3-pil imagemagick fonts-dejavu-core
 )
 
 as_root() {

@@ -2,6 +2,7 @@
 // the host's answers, the row order and origin bits, and every way out.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,27 @@ TEST_F(Save, UnknownDepthIsRefusedBeforeAnythingHappens) {
         SaveRequest request = bitmap.Request(kName);
         request.Flags = 0x5;
         EXPECT_EQ(Module().Save(&request), RESULT_BAD_BITS_PER_PIXEL);
+        EXPECT_EQ(request.Flags, 0x5u);
+        EXPECT_TRUE(bitmap.Calls().empty());
+        EXPECT_TRUE(io.Calls().empty());
+    }
+}
+
+TEST_F(Save, MissingSourceOrHostFunctionIsRefusedBeforeAnythingHappens) {
+    void (*const withholds[])(SaveRequest&) = {
+        [](SaveRequest& r) { r.Bitmap = nullptr; },
+        [](SaveRequest& r) { r.PrepareBitmap = nullptr; },
+        [](SaveRequest& r) { r.FetchRow = nullptr; },
+        [](SaveRequest& r) { r.ReleaseBitmap = nullptr; },
+    };
+    for (std::size_t i = 0; i < std::size(withholds); ++i) {
+        SCOPED_TRACE(i);
+        MemoryHost io;
+        SaveHost bitmap(io, 2, 2, 24);
+        SaveRequest request = bitmap.Request(kName);
+        request.Flags = 0x5;
+        withholds[i](request);
+        EXPECT_EQ(Module().Save(&request), RESULT_BAD_PARAMETER);
         EXPECT_EQ(request.Flags, 0x5u);
         EXPECT_TRUE(bitmap.Calls().empty());
         EXPECT_TRUE(io.Calls().empty());

@@ -87,6 +87,12 @@ int32_t writeRows(int32_t file, const SaveRequest& request, const PreparedBitmap
 
 int32_t SaveTgaImage(SaveRequest& request) {
     if (!isWritableDepth(request.BitsPerPixel)) return RESULT_BAD_BITS_PER_PIXEL;
+    // Without its source bitmap or any of the three host functions a save
+    // cannot even start; calling through a null one would end the host.
+    if (request.Bitmap == nullptr || request.PrepareBitmap == nullptr ||
+        request.FetchRow == nullptr || request.ReleaseBitmap == nullptr) {
+        return RESULT_BAD_PARAMETER;
+    }
     uint32_t flags = request.Flags;
     if (request.BitsPerPixel > 8) flags |= SAVE_FLAG_ABOVE_8BIT;
 
