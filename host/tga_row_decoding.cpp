@@ -1,8 +1,7 @@
 #include "host/tga_row_decoding.h"
 
-#include <cstring>
-
 #include "host/five_bit_channels.h"
+#include "host/pixel_words.h"
 #include "host/rgba_image.h"
 
 namespace {
@@ -44,18 +43,10 @@ void trueColorPixel(const uint8_t* pixel, bool alphaByte, uint8_t* rgba) {
     put(rgba, pixel[2], pixel[1], pixel[0], alphaByte ? pixel[3] : kOpaque);
 }
 
-// The words below are read and written on a little-endian machine, as every target is.
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "pixel words assume little-endian");
-
-// A 32-bit pixel as one word: blue and red trade places and the alpha byte
-// is ORed with opaqueMask, whole words that the compiler turns into vector
-// code.
+// A 32-bit pixel as one word, alpha ORed with opaqueMask: whole words that
+// the compiler turns into vector code.
 void trueColorWord(const uint8_t* pixel, uint32_t opaqueMask, uint8_t* rgba) {
-    uint32_t bgra;
-    std::memcpy(&bgra, pixel, sizeof bgra);
-    const uint32_t rgbaWord =
-        (bgra & 0xFF00FF00u) | (bgra >> 16 & 0xFFu) | (bgra & 0xFFu) << 16 | opaqueMask;
-    std::memcpy(rgba, &rgbaWord, sizeof rgbaWord);
+    StorePixelWord(rgba, SwapRedAndBlue(LoadPixelWord(pixel)) | opaqueMask);
 }
 
 }  // namespace
@@ -103,7 +94,7 @@ void FileRowToRgba(const uint8_t* fileRow, int32_t width, const TgaPixelLayout& 
                                   trueColorPixel(pixel, false, rgba);
                               });
             } else {
-                const uint32_t opaqueMask = alpha ? 0 : uint32_t{kOpaque} << 24;
+                const uint32_t opaqueMask = alpha ? 0 : kAlphaByteMask;
                 convertRow<4>(fileRow, width, mirrored, rgbaRow,
                               [opaqueMask](const uint8_t* pixel, uint8_t* rgba) {
                                   trueColorWord(pixel, opaqueMask, rgba);

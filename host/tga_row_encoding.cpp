@@ -1,6 +1,7 @@
 #include "host/tga_row_encoding.h"
 
 #include "host/five_bit_channels.h"
+#include "host/pixel_words.h"
 #include "host/rgba_image.h"
 
 namespace {
@@ -15,24 +16,32 @@ void fiveBitPixel(const uint8_t* rgba, uint8_t* pixel) {
     pixel[1] = static_cast<uint8_t>(value >> 8);
 }
 
-void trueColorPixel(const uint8_t* rgba, bool withAlpha, uint8_t* pixel) {
+void threeBytePixel(const uint8_t* rgba, uint8_t* pixel) {
     pixel[0] = rgba[2];
     pixel[1] = rgba[1];
     pixel[2] = rgba[0];
-    if (withAlpha) pixel[3] = rgba[3];
+}
+
+void fourBytePixel(const uint8_t* rgba, uint8_t* pixel) {
+    StorePixelWord(pixel, SwapRedAndBlue(LoadPixelWord(rgba)));
+}
+
+// One loop per depth, so that the choice is made once a row and each pixel
+// compiles to straight-line code.
+template <std::size_t PixelBytes>
+void convertRow(const uint8_t* rgbaRow, int32_t width, uint8_t* fileRow,
+                void (*convert)(const uint8_t*, uint8_t*)) {
+    for (int32_t x = 0; x < width; ++x, rgbaRow += kRgbaBytes, fileRow += PixelBytes) {
+        convert(rgbaRow, fileRow);
+    }
 }
 
 }  // namespace
 
 void RgbaToFileRow(const uint8_t* rgbaRow, int32_t width, int32_t bitsPerPixel, uint8_t* fileRow) {
-    const std::size_t pixelBytes = static_cast<std::size_t>(bitsPerPixel / 8);
-    for (int32_t x = 0; x < width; ++x) {
-        const uint8_t* rgba = rgbaRow + static_cast<std::size_t>(x) * kRgbaBytes;
-        uint8_t* pixel = fileRow + static_cast<std::size_t>(x) * pixelBytes;
-        if (bitsPerPixel == 16) {
-            fiveBitPixel(rgba, pixel);
-        } else {
-            trueColorPixel(rgba, pixelBytes == 4, pixel);
-        }
+    switch (bitsPerPixel) {
+        case 16: convertRow<2>(rgbaRow, width, fileRow, fiveBitPixel); break;
+        case 24: convertRow<3>(rgbaRow, width, fileRow, threeBytePixel); break;
+        default: convertRow<4>(rgbaRow, width, fileRow, fourBytePixel); break;
     }
 }
