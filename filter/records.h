@@ -250,13 +250,14 @@ int32_t FLTAPI fltInfo(InfoRequest* request);
 int32_t FLTAPI fltLoad(LoadRequest* request);
 int32_t FLTAPI fltSave(SaveRequest* request);
 
-#if defined(_WIN32) && !defined(_WIN64)
-/* The 32-bit layout a real host relies on. */
-#ifdef __cplusplus
+/* The 32-bit layout a real host relies on, checked where the compiler can:
+ * in C++ and in C11 or later (a C99 host compiles the records unchecked). */
+#if defined(__cplusplus)
 #define TGAFILTER_STATIC_ASSERT static_assert
-#else
+#elif defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
 #define TGAFILTER_STATIC_ASSERT _Static_assert
 #endif
+#if defined(_WIN32) && !defined(_WIN64) && defined(TGAFILTER_STATIC_ASSERT)
 TGAFILTER_STATIC_ASSERT(sizeof(IoRoutines) == 40, "IoRoutines layout");
 TGAFILTER_STATIC_ASSERT(sizeof(ThreadContext) == 392, "ThreadContext layout");
 TGAFILTER_STATIC_ASSERT(sizeof(PaletteBlock) == 1032, "PaletteBlock layout");
@@ -265,8 +266,8 @@ TGAFILTER_STATIC_ASSERT(sizeof(FileInfo) == 84, "FileInfo layout");
 TGAFILTER_STATIC_ASSERT(sizeof(InfoRequest) == 20, "InfoRequest layout");
 TGAFILTER_STATIC_ASSERT(sizeof(LoadRequest) == 60, "LoadRequest layout");
 TGAFILTER_STATIC_ASSERT(sizeof(SaveRequest) == 52, "SaveRequest layout");
-#undef TGAFILTER_STATIC_ASSERT
 #endif
+#undef TGAFILTER_STATIC_ASSERT
 
 #ifdef __cplusplus
 }

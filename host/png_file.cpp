@@ -101,8 +101,9 @@ bool readPng(const PngSession& reader, RgbaImage& image, std::string& error,
     if (width > INT32_MAX || height > INT32_MAX ||
         !ResizeRgbaImage(image, static_cast<int32_t>(width), static_cast<int32_t>(height),
                          maxPictureBytes)) {
-        error = "a picture of " + std::to_string(width) + " x " + std::to_string(height) +
-                " is too large";
+        error = "a " + std::to_string(width) + " x " + std::to_string(height) +
+                " picture needs more than the limit of " + std::to_string(maxPictureBytes) +
+                " bytes of RGBA, or more memory than there is";
         return false;
     }
     std::vector<png_bytep> rows(height);

@@ -281,6 +281,8 @@ TEST_F(TgatoolTest, EachUsageErrorIsOneLineWithStatus2) {
         {"encode --origin middle " + small + " a.tga",
          "tgatool: --origin: middle is not one of bottom-left, top-left, bottom-right, top-right"},
         {"decode -j 0 " + small, "tgatool: --jobs: 0 is not a number of threads from 1 to 1024"},
+        {"encode --max-picture 0 " + small,
+         "tgatool: --max-picture: 0 is not a size from 1 to 65536 MiB"},
         {"encode --depth", "tgatool: --depth: needs a value"},
         {"decode", "tgatool: IN is required"},
         {"decode a.tga b.png c.png",
@@ -423,6 +425,38 @@ TEST_F(TgatoolTest, RowsAreTheSameRowsOfAWholeDecode) {
             EXPECT_TRUE(std::equal(rows.Row(y), rows.Row(y) + rows.RowBytes(), all.Row(5 + y)))
                 << c.tga << " row " << y;
         }
+    }
+}
+
+// A 1024 x 512 picture is 2 MiB of RGBA: above a 1 MiB limit, within 2 MiB.
+TEST_F(TgatoolTest, MaxPictureRefusesLargerPicturesAndTakesThoseWithin) {
+    TgaFile file;
+    file.imageType = 10;
+    file.width = 1024;
+    file.height = 512;
+    for (int packet = 0; packet < 1024 * 512 / 128; ++packet) {
+        file.pixels.insert(file.pixels.end(), {0xFF, 0x20, 0x40, 0x60});
+    }
+    PutBytes("large.tga", file.Build());
+    const std::string tga = File("large.tga");
+    const std::string png = File("large.png");
+
+    const Outcome refused = Tool("decode --max-picture 1 " + tga + " " + png);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(Contains(refused.err, "above the limit of 1048576")) << refused.err;
+    EXPECT_FALSE(fs::exists(png));
+    const Outcome taken = Tool("decode --max-picture 2 " + tga + " " + png);
+    ASSERT_EQ(taken.status, 0) << taken.err;
+    EXPECT_EQ(Png(png).height, 512);
+
+    for (const std::string& input : {tga, png}) {
+        SCOPED_TRACE(input);
+        const Outcome encodeRefused = Tool("encode --max-picture 1 " + input + " " + File("out.tga"));
+        EXPECT_EQ(encodeRefused.status, 1);
+        EXPECT_TRUE(Contains(encodeRefused.err, "the limit of 1048576")) << encodeRefused.err;
+        EXPECT_FALSE(fs::exists(File("out.tga")));
+        EXPECT_EQ(Tool("encode --max-picture 2 " + input + " " + File("out.tga")).status, 0);
+        fs::remove(File("out.tga"));
     }
 }
 

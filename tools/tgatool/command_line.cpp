@@ -8,6 +8,9 @@
 namespace {
 
 constexpr unsigned kMostThreads = 1024;
+constexpr uint64_t kMebibyte = uint64_t{1} << 20;
+// Up to 64 GiB: every picture a TGA header can declare is below 17 GiB.
+constexpr long kMostPictureMebibytes = 65536;
 
 // A whole number from text, or nothing when text is not one within [low, high].
 std::optional<long> wholeNumber(const std::string& text, long low, long high) {
@@ -69,6 +72,19 @@ void addFileArguments(CLI::App& command, FileArguments& files) {
                           [](const std::string& text) {
                               return wholeNumber(text, 1, kMostThreads).has_value();
                           }));
+    command
+        .add_option("--max-picture")
+        ->description("largest picture read, in MiB of RGBA (default: " +
+                      std::to_string(kMaxRgbaImageBytes / kMebibyte) + ")")
+        ->type_name("MIB")
+        ->check(accepting("a size from 1 to " + std::to_string(kMostPictureMebibytes) + " MiB",
+                          [](const std::string& text) {
+                              return wholeNumber(text, 1, kMostPictureMebibytes).has_value();
+                          }))
+        ->each([&files](const std::string& text) {
+            files.maxPictureBytes =
+                static_cast<uint64_t>(*wholeNumber(text, 1, kMostPictureMebibytes)) * kMebibyte;
+        });
 }
 
 // CLI11's words for what went wrong, made one line in the tool's manner.

@@ -20,6 +20,7 @@ bool writePng(const RgbaImage& image, const std::string& output, const PngWriteO
 bool decodeFile(const FilterModule& module, const DecodeOptions& options,
                 const Conversion& conversion, InputFiles& input, Console& console) {
     TgaLoadOptions load;
+    load.maxPictureBytes = options.files.maxPictureBytes;
     if (options.rows) {
         load.firstRow = options.rows->first;
         load.rowCount = options.rows->count;

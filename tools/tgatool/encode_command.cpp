@@ -22,7 +22,7 @@ TgaSaveOutcome saveToStandardOutput(const FilterModule& module, const RgbaImage&
 bool encodeFile(const FilterModule& module, const EncodeOptions& options,
                 const Conversion& conversion, InputFiles& input, Console& console) {
     RgbaImage image;
-    if (!ReadPicture(module, input, console, image)) return false;
+    if (!ReadPicture(module, input, options.files.maxPictureBytes, console, image)) return false;
 
     TgaSaveOptions save;
     save.bitsPerPixel = options.depth.value_or(kDepthByAlpha);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/rgba_image.h"
 #include "host/tga_saver.h"
 
 // Exit statuses: everything converted, some file failed, a usage error.
@@ -23,6 +24,7 @@ struct FileArguments {
     std::vector<std::string> positional;
     std::string outputDirectory;  // "" without -o
     unsigned threads = 0;         // 0: one per core
+    uint64_t maxPictureBytes = kMaxRgbaImageBytes;  // the largest RGBA picture read
 };
 
 struct RowBand {

@@ -30,13 +30,18 @@ bool LoadTgaPicture(const FilterModule& module, InputFiles& input, const TgaLoad
     return true;
 }
 
-bool ReadPicture(const FilterModule& module, InputFiles& input, Console& console,
-                 RgbaImage& image) {
-    if (!startsAsPng(input)) return LoadTgaPicture(module, input, TgaLoadOptions{}, console, image);
+bool ReadPicture(const FilterModule& module, InputFiles& input, uint64_t maxPictureBytes,
+                 Console& console, RgbaImage& image) {
+    if (!startsAsPng(input)) {
+        TgaLoadOptions options;
+        options.maxPictureBytes = maxPictureBytes;
+        return LoadTgaPicture(module, input, options, console, image);
+    }
     std::string error;
     const std::vector<uint8_t>* held = input.Held();
-    const bool read = held != nullptr ? ReadPngBytes(held->data(), held->size(), image, error)
-                                      : ReadPngFile(input.Name(), image, error);
+    const bool read =
+        held != nullptr ? ReadPngBytes(held->data(), held->size(), image, error, maxPictureBytes)
+                        : ReadPngFile(input.Name(), image, error, maxPictureBytes);
     if (!read) console.Line(InputName(input.Name()) + ": " + error);
     return read;
 }

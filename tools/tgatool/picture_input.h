@@ -14,7 +14,9 @@
 bool LoadTgaPicture(const FilterModule& module, InputFiles& input, const TgaLoadOptions& options,
                     Console& console, RgbaImage& image);
 
-// A PNG or, failing the PNG signature, a TGA file through fltLoad.
-bool ReadPicture(const FilterModule& module, InputFiles& input, Console& console, RgbaImage& image);
+// A PNG or, failing the PNG signature, a TGA file through fltLoad; either
+// refused above maxPictureBytes of RGBA.
+bool ReadPicture(const FilterModule& module, InputFiles& input, uint64_t maxPictureBytes,
+                 Console& console, RgbaImage& image);
 
 #endif  // TGATOOL_PICTURE_INPUT_H
