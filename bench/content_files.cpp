@@ -26,7 +26,9 @@ private:
     Bytes bytes_;
 };
 
-ContentFiles& filesOf(uintptr_t user) { return *reinterpret_cast<ContentFiles*>(user); }
+ContentFiles& filesOf(uintptr_t user) {
+    return *reinterpret_cast<ContentFiles*>(user);
+}
 
 int32_t FLTAPI openRoutine(const char* name, int32_t openFlags, int32_t /*permissionFlags*/,
                            uintptr_t user) {
@@ -35,11 +37,15 @@ int32_t FLTAPI openRoutine(const char* name, int32_t openFlags, int32_t /*permis
 int32_t FLTAPI readRoutine(int32_t handle, void* buffer, uint32_t count, uintptr_t user) {
     return filesOf(user).Read(handle, buffer, count);
 }
-int32_t FLTAPI writeRoutine(int32_t, const void*, uint32_t, uintptr_t) { return -1; }
+int32_t FLTAPI writeRoutine(int32_t, const void*, uint32_t, uintptr_t) {
+    return -1;
+}
 int32_t FLTAPI seekRoutine(int32_t handle, int32_t offset, int32_t origin, uintptr_t user) {
     return filesOf(user).Seek(handle, offset, origin);
 }
-int32_t FLTAPI closeRoutine(int32_t handle, uintptr_t user) { return filesOf(user).Close(handle); }
+int32_t FLTAPI closeRoutine(int32_t handle, uintptr_t user) {
+    return filesOf(user).Close(handle);
+}
 
 }  // namespace
 
@@ -89,4 +95,6 @@ int32_t ContentFiles::Seek(int32_t handle, int32_t offset, int32_t origin) {
     return target > INT32_MAX ? INT32_MAX : static_cast<int32_t>(target);
 }
 
-int32_t ContentFiles::Close(int32_t handle) { return open_.erase(handle) == 1 ? 0 : -1; }
+int32_t ContentFiles::Close(int32_t handle) {
+    return open_.erase(handle) == 1 ? 0 : -1;
+}

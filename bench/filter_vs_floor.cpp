@@ -15,8 +15,12 @@ namespace {
 constexpr const char* kFileName = "picture.tga";
 constexpr size_t kHalfPage = 2048;
 
-std::string filterName(const EncodedFile& file) { return "filter " + file.label; }
-std::string floorName(const EncodedFile& file) { return "floor " + file.label; }
+std::string filterName(const EncodedFile& file) {
+    return "filter " + file.label;
+}
+std::string floorName(const EncodedFile& file) {
+    return "floor " + file.label;
+}
 
 void filterLoad(benchmark::State& state, const EncodedFile* file) {
     ContentFiles files;
@@ -42,7 +46,8 @@ void floorLoad(benchmark::State& state, const EncodedFile* file) {
         const int32_t handle = io.Open(kFileName, OPEN_READ_ONLY, PERMIT_READ, io.OpenUser);
         // The header on its own, as a decoder must read it before the pixels.
         uint8_t header[TGA_HEADER_BYTES];
-        uint64_t bytesRead = static_cast<uint64_t>(io.Read(handle, header, sizeof header, io.ReadUser));
+        uint64_t bytesRead =
+            static_cast<uint64_t>(io.Read(handle, header, sizeof header, io.ReadUser));
         // Rows are copied as the bytes that hold them come in.
         uint64_t rowsCopied = 0;
         int32_t got;

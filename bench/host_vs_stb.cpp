@@ -17,10 +17,18 @@
 
 namespace {
 
-std::string hostDecodeName(const EncodedFile& file) { return "host decode " + file.label; }
-std::string stbDecodeName(const EncodedFile& file) { return "stb decode " + file.label; }
-std::string hostEncodeName(const EncodedFile& file) { return "host encode " + file.label; }
-std::string stbEncodeName(const EncodedFile& file) { return "stb encode " + file.label; }
+std::string hostDecodeName(const EncodedFile& file) {
+    return "host decode " + file.label;
+}
+std::string stbDecodeName(const EncodedFile& file) {
+    return "stb decode " + file.label;
+}
+std::string hostEncodeName(const EncodedFile& file) {
+    return "host encode " + file.label;
+}
+std::string stbEncodeName(const EncodedFile& file) {
+    return "stb encode " + file.label;
+}
 
 std::string hostOutput(const Workload& workload, const EncodedFile& file) {
     return workload.directory + "/host-" + std::to_string(file.bitsPerPixel) +
@@ -58,7 +66,8 @@ void hostEncode(benchmark::State& state, const Workload* workload, const Encoded
     const RgbaImage& picture = workload->PictureFor(file->bitsPerPixel);
     const std::string output = hostOutput(*workload, *file);
     for (auto _ : state) {
-        if (SaveTga(Filter(), host, picture, output, options).result != RESULT_SUCCESS) std::abort();
+        if (SaveTga(Filter(), host, picture, output, options).result != RESULT_SUCCESS)
+            std::abort();
     }
 }
 
@@ -68,12 +77,14 @@ void stbEncode(benchmark::State& state, const Workload* workload, const EncodedF
     Bytes source;
     source.reserve(picture.pixels.size() / kRgbaBytes * components);
     for (std::size_t i = 0; i < picture.pixels.size(); i += kRgbaBytes) {
-        source.insert(source.end(), picture.pixels.begin() + i, picture.pixels.begin() + i + components);
+        source.insert(source.end(), picture.pixels.begin() + i,
+                      picture.pixels.begin() + i + components);
     }
     const std::string output = stbOutput(*workload, *file);
     stbi_write_tga_with_rle = file->runLength ? 1 : 0;
     for (auto _ : state) {
-        if (!stbi_write_tga(output.c_str(), picture.width, picture.height, components, source.data())) {
+        if (!stbi_write_tga(output.c_str(), picture.width, picture.height, components,
+                            source.data())) {
             std::abort();
         }
     }
@@ -90,12 +101,14 @@ double sizeOf(const std::string& path) {
 
 void RegisterHostBenchmarks(const Workload& workload) {
     for (const EncodedFile& file : workload.files) {
-        MeasuredForTable(benchmark::RegisterBenchmark(hostDecodeName(file).c_str(), hostDecode, &file));
-        MeasuredForTable(benchmark::RegisterBenchmark(stbDecodeName(file).c_str(), stbDecode, &file));
+        MeasuredForTable(
+            benchmark::RegisterBenchmark(hostDecodeName(file).c_str(), hostDecode, &file));
+        MeasuredForTable(
+            benchmark::RegisterBenchmark(stbDecodeName(file).c_str(), stbDecode, &file));
     }
     for (const EncodedFile* file : workload.TrueColourFiles()) {
-        MeasuredForTable(
-            benchmark::RegisterBenchmark(hostEncodeName(*file).c_str(), hostEncode, &workload, file));
+        MeasuredForTable(benchmark::RegisterBenchmark(hostEncodeName(*file).c_str(), hostEncode,
+                                                      &workload, file));
         MeasuredForTable(
             benchmark::RegisterBenchmark(stbEncodeName(*file).c_str(), stbEncode, &workload, file));
     }
@@ -109,8 +122,8 @@ void AddHostLines(const Workload& workload, const MedianReporter& medians, Ratio
     }
     for (const EncodedFile* file : workload.TrueColourFiles()) {
         table.Add("3 encode vs stb_image_write", file->label, Measure::Milliseconds,
-                  medians.Of(hostEncodeName(*file)).seconds, medians.Of(stbEncodeName(*file)).seconds,
-                  1.5);
+                  medians.Of(hostEncodeName(*file)).seconds,
+                  medians.Of(stbEncodeName(*file)).seconds, 1.5);
         table.Add("3 encode vs stb_image_write", file->label + " size", Measure::Bytes,
                   sizeOf(hostOutput(workload, *file)), sizeOf(stbOutput(workload, *file)), 1.0);
     }

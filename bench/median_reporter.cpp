@@ -1,7 +1,7 @@
 #include "bench/median_reporter.h"
 
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -17,7 +17,9 @@ benchmark::internal::Benchmark* MeasuredForTable(benchmark::internal::Benchmark*
         ->ReportAggregatesOnly(true);
 }
 
-bool MedianReporter::ReportContext(const Context& /*context*/) { return true; }
+bool MedianReporter::ReportContext(const Context& /*context*/) {
+    return true;
+}
 
 void MedianReporter::ReportRuns(const std::vector<Run>& runs) {
     for (const Run& run : runs) {

@@ -16,7 +16,9 @@ struct Noise {
     }
 };
 
-bool inNoisyBand(int32_t y) { return y / kBandRows % 2 == 0; }
+bool inNoisyBand(int32_t y) {
+    return y / kBandRows % 2 == 0;
+}
 
 RgbaImage emptyPicture(int32_t width, int32_t height) {
     RgbaImage image;
@@ -54,7 +56,8 @@ RgbaImage FewColourPicture(int32_t width, int32_t height) {
         uint8_t* pixel = image.Row(y);
         for (int32_t x = 0; x < width; ++x, pixel += kRgbaBytes) {
             // 8 x 8 levels of red and green, and 4 of blue.
-            const uint8_t level = inNoisyBand(y) ? noise.Next() : static_cast<uint8_t>(x / kBlockPixels % 8);
+            const uint8_t level =
+                inNoisyBand(y) ? noise.Next() : static_cast<uint8_t>(x / kBlockPixels % 8);
             pixel[0] = static_cast<uint8_t>(level * 32);
             pixel[1] = static_cast<uint8_t>(y / kBlockPixels % 8 * 32);
             pixel[2] = static_cast<uint8_t>(x / kBlockPixels % 4 * 64);

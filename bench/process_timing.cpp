@@ -13,7 +13,9 @@ extern char** environ;
 
 double SecondsToRun(const std::vector<std::string>& arguments) {
     std::vector<char*> argv;
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
     argv.push_back(nullptr);
     const auto start = std::chrono::steady_clock::now();
     pid_t child;

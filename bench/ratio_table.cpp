@@ -25,7 +25,6 @@ double ratioOf(Measure measure, double ours, double reference) {
     return measure == Measure::Milliseconds ? reference / ours : ours / reference;
 }
 
-
 }  // namespace
 
 void RatioTable::Add(const std::string& section, const std::string& what, Measure measure,
@@ -33,8 +32,8 @@ void RatioTable::Add(const std::string& section, const std::string& what, Measur
     lines_.push_back(Line{section, what, measure, ours, reference, target, false});
 }
 
-void RatioTable::AddBelowLimit(const std::string& section, const std::string& what,
-                               Measure measure, double ours, double reference, double limit) {
+void RatioTable::AddBelowLimit(const std::string& section, const std::string& what, Measure measure,
+                               double ours, double reference, double limit) {
     lines_.push_back(Line{section, what, measure, ours, reference, limit, true});
 }
 
@@ -66,7 +65,7 @@ void RatioTable::Print(std::FILE* out, unsigned cores) const {
         const double ratio = ratioOf(line.measure, line.ours, line.reference);
         std::fprintf(out, "| %s | %s | %s | %s | %.2f | %s | %s |\n", line.section.c_str(),
                      line.what.c_str(), figure(line.measure, line.ours).c_str(),
-                     figure(line.measure, line.reference).c_str(), ratio,
-                     targetText(line).c_str(), verdict(line, ratio));
+                     figure(line.measure, line.reference).c_str(), ratio, targetText(line).c_str(),
+                     verdict(line, ratio));
     }
 }

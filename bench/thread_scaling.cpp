@@ -25,7 +25,9 @@ std::vector<std::shared_ptr<const FileContent>>& copies() {
     return files;
 }
 
-std::string threadsName(int threads) { return "loads on " + std::to_string(threads) + " threads"; }
+std::string threadsName(int threads) {
+    return "loads on " + std::to_string(threads) + " threads";
+}
 
 void threadLoads(benchmark::State& state) {
     ContentFiles files;

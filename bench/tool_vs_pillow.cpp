@@ -48,7 +48,9 @@ Times interleaved(const Contest& contest) {
     return Times{median(tool), median(pillow)};
 }
 
-double sizeOf(const std::string& path) { return static_cast<double>(std::filesystem::file_size(path)); }
+double sizeOf(const std::string& path) {
+    return static_cast<double>(std::filesystem::file_size(path));
+}
 
 }  // namespace
 
@@ -57,14 +59,15 @@ void AddToolLines(const Workload& workload, RatioTable& table) {
     const std::string tga = dir + "/tool-input.tga";
     TgaSaveOptions options;
     ThreadContext host = FileSystemContext();
-    if (SaveTga(Filter(), host, BandedPicture(kSide, kSide, false), tga, options).result != RESULT_SUCCESS) {
+    if (SaveTga(Filter(), host, BandedPicture(kSide, kSide, false), tga, options).result !=
+        RESULT_SUCCESS) {
         std::abort();
     }
     const std::string tgatool = ProgramDirectory() + "/tgatool";
 
     const std::string toolPng = dir + "/tool.png", pillowPng = dir + "/pillow.png";
-    const Times toPng = interleaved({{tgatool, "decode", tga, toolPng},
-                                     {kPython, "-c", kPillowToPng, tga, pillowPng}});
+    const Times toPng = interleaved(
+        {{tgatool, "decode", tga, toolPng}, {kPython, "-c", kPillowToPng, tga, pillowPng}});
     const std::string section = "6 tgatool vs Pillow";
     table.Add(section, "8000 x 8000 24-bit TGA to PNG", Measure::Milliseconds, toPng.tool,
               toPng.pillow, 3.0);
@@ -72,9 +75,9 @@ void AddToolLines(const Workload& workload, RatioTable& table) {
 
     // Both read the PNG Pillow wrote, an RGB one.
     const std::string toolTga = dir + "/tool-rle.tga", pillowTga = dir + "/pillow-rle.tga";
-    const Times toTga = interleaved(
-        {{tgatool, "encode", pillowPng, toolTga, "--depth", "24", "--rle"},
-         {kPython, "-c", kPillowToRunLengthTga, pillowPng, pillowTga}});
+    const Times toTga =
+        interleaved({{tgatool, "encode", pillowPng, toolTga, "--depth", "24", "--rle"},
+                     {kPython, "-c", kPillowToRunLengthTga, pillowPng, pillowTga}});
     table.Add(section, "PNG to 24-bit RLE TGA", Measure::Milliseconds, toTga.tool, toTga.pillow,
               1.5);
     table.Add(section, "RLE TGA size", Measure::Bytes, sizeOf(toolTga), sizeOf(pillowTga), 0);

@@ -65,7 +65,8 @@ std::unique_ptr<Workload> MakeWorkload() {
     workload->translucent = BandedPicture(kPictureSide, kPictureSide, true);
     for (const int32_t bits : {24, 32}) {
         for (const bool runLength : {false, true}) {
-            workload->files.push_back(saved(*workload, workload->PictureFor(bits), bits, runLength));
+            workload->files.push_back(
+                saved(*workload, workload->PictureFor(bits), bits, runLength));
         }
     }
     workload->files.push_back(
@@ -73,7 +74,9 @@ std::unique_ptr<Workload> MakeWorkload() {
     return workload;
 }
 
-void RemoveWorkload(const Workload& workload) { std::filesystem::remove_all(workload.directory); }
+void RemoveWorkload(const Workload& workload) {
+    std::filesystem::remove_all(workload.directory);
+}
 
 std::vector<const EncodedFile*> Workload::TrueColourFiles() const {
     std::vector<const EncodedFile*> trueColour;

@@ -19,7 +19,9 @@ inline uint32_t LoadPixelWord(const uint8_t* pixel) {
     return word;
 }
 
-inline void StorePixelWord(uint8_t* pixel, uint32_t word) { std::memcpy(pixel, &word, sizeof word); }
+inline void StorePixelWord(uint8_t* pixel, uint32_t word) {
+    std::memcpy(pixel, &word, sizeof word);
+}
 
 inline uint32_t SwapRedAndBlue(uint32_t word) {
     return (word & 0xFF00FF00u) | (word >> 16 & 0xFFu) | (word & 0xFFu) << 16;

@@ -7,7 +7,8 @@
 namespace {
 
 // The words below are laid out for a little-endian machine, as every target is.
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "pixel patterns assume little-endian words");
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
+              "pixel patterns assume little-endian words");
 
 // Two words stored at once, by the compiler's vector extension: a 16-byte
 // store on every target that has one. Stored through an unaligned pointer
@@ -73,7 +74,9 @@ void fillWithPixel(uint8_t* destination, const uint8_t* pixel, uint32_t bytes) {
         return;
     }
     uint8_t* const last = destination + bytes - 2 * Pattern::kBytes;
-    for (; destination < last; destination += 2 * Pattern::kBytes) pattern.StoreTwiceAt(destination);
+    for (; destination < last; destination += 2 * Pattern::kBytes) {
+        pattern.StoreTwiceAt(destination);
+    }
     pattern.StoreTwiceAt(last);
 }
 
@@ -139,7 +142,8 @@ bool RleDecoder::DecodeRow(uint8_t* row, uint32_t width) {
             if (!startPacket()) return false;
         }
         const uint32_t rowPixelsLeft = static_cast<uint32_t>(rowEnd - row) / bytesPerPixel_;
-        const uint32_t pixels = packetPixelsLeft_ < rowPixelsLeft ? packetPixelsLeft_ : rowPixelsLeft;
+        const uint32_t pixels =
+            packetPixelsLeft_ < rowPixelsLeft ? packetPixelsLeft_ : rowPixelsLeft;
         // At most 128 pixels of 32 bytes: no overflow.
         const uint32_t bytes = pixels * bytesPerPixel_;
         if (runPacket_) {
