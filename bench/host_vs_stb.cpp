@@ -66,8 +66,9 @@ void hostEncode(benchmark::State& state, const Workload* workload, const Encoded
     const RgbaImage& picture = workload->PictureFor(file->bitsPerPixel);
     const std::string output = hostOutput(*workload, *file);
     for (auto _ : state) {
-        if (SaveTga(Filter(), host, picture, output, options).result != RESULT_SUCCESS)
+        if (SaveTga(Filter(), host, picture, output, options).result != RESULT_SUCCESS) {
             std::abort();
+        }
     }
 }
 
