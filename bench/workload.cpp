@@ -24,10 +24,15 @@ Bytes fileBytes(const std::string& path) {
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// "24-bit raw", "32-bit RLE".
+std::string kindLabel(int32_t bitsPerPixel, bool runLength) {
+    return std::to_string(bitsPerPixel) + (runLength ? "-bit RLE" : "-bit raw");
+}
+
 EncodedFile saved(const Workload& workload, const RgbaImage& picture, int32_t bitsPerPixel,
                   bool runLength) {
     EncodedFile file;
-    file.label = bitsPerPixel == 8 ? "8-bit colour-mapped" : KindLabel(bitsPerPixel, runLength);
+    file.label = bitsPerPixel == 8 ? "8-bit colour-mapped" : kindLabel(bitsPerPixel, runLength);
     file.bitsPerPixel = bitsPerPixel;
     file.runLength = runLength;
     file.path = workload.directory + "/" + std::to_string(bitsPerPixel) +
@@ -45,10 +50,6 @@ EncodedFile saved(const Workload& workload, const RgbaImage& picture, int32_t bi
 }
 
 }  // namespace
-
-std::string KindLabel(int32_t bitsPerPixel, bool runLength) {
-    return std::to_string(bitsPerPixel) + (runLength ? "-bit RLE" : "-bit raw");
-}
 
 const FilterModule& Filter() {
     static const FilterModule module(DefaultFilterModulePath());
@@ -84,11 +85,4 @@ std::vector<const EncodedFile*> Workload::TrueColourFiles() const {
         if (file.bitsPerPixel != 8) trueColour.push_back(&file);
     }
     return trueColour;
-}
-
-const EncodedFile& Workload::File(int32_t bitsPerPixel, bool runLength) const {
-    for (const EncodedFile& file : files) {
-        if (file.bitsPerPixel == bitsPerPixel && file.runLength == runLength) return file;
-    }
-    fail("no " + KindLabel(bitsPerPixel, runLength) + " file");
 }

@@ -40,7 +40,6 @@ struct Workload {
     }
     // The files of 24 and 32 bits, the kinds measured against a floor or an encoder.
     std::vector<const EncodedFile*> TrueColourFiles() const;
-    const EncodedFile& File(int32_t bitsPerPixel, bool runLength) const;
 };
 
 const FilterModule& Filter();
@@ -49,8 +48,5 @@ const FilterModule& Filter();
 // when anything fails, as no figure would mean anything.
 std::unique_ptr<Workload> MakeWorkload();
 void RemoveWorkload(const Workload& workload);
-
-// Label of a file kind: "24-bit raw", "32-bit RLE".
-std::string KindLabel(int32_t bitsPerPixel, bool runLength);
 
 #endif  // TGAFILTER_BENCH_WORKLOAD_H
