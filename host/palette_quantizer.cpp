@@ -29,7 +29,7 @@ bool QuantizeToPalette(const RgbaImage& image, IndexedImage& indexed) try {
         return true;
     }
     // The colour map written has no alpha, so the palette is made for opaque pixels.
-    std::vector<uint8_t> opaque(image.pixels);
+    std::vector<uint8_t> opaque(image.pixels.begin(), image.pixels.end());
     for (std::size_t alpha = 3; alpha < opaque.size(); alpha += kRgbaBytes) opaque[alpha] = 255;
 
     const Attributes attributes(liq_attr_create());

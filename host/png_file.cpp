@@ -99,8 +99,9 @@ bool readPng(const PngSession& reader, RgbaImage& image, std::string& error,
         return false;
     }
     if (width > INT32_MAX || height > INT32_MAX ||
-        !ResizeRgbaImage(image, static_cast<int32_t>(width), static_cast<int32_t>(height),
-                         maxPictureBytes)) {
+        // png_read_image writes every row or fails, and a failure empties the picture.
+        !ResizeRgbaImageUnset(image, static_cast<int32_t>(width), static_cast<int32_t>(height),
+                              maxPictureBytes)) {
         error = "a " + std::to_string(width) + " x " + std::to_string(height) +
                 " picture needs more than the limit of " + std::to_string(maxPictureBytes) +
                 " bytes of RGBA, or more memory than there is";

@@ -6,16 +6,21 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/picture_allocator.h"
+
 constexpr std::size_t kRgbaBytes = 4;
 
 // The largest picture the host takes on unless told otherwise: 1 GiB of
 // pixels. A TGA header can ask for 16 GiB in 18 bytes.
 constexpr uint64_t kMaxRgbaImageBytes = uint64_t{1} << 30;
 
+// Picture bytes: a resize leaves new bytes unset (see picture_allocator.h).
+using RgbaPixels = std::vector<uint8_t, PictureAllocator<uint8_t>>;
+
 struct RgbaImage {
     int32_t width = 0;
     int32_t height = 0;
-    std::vector<uint8_t> pixels;  // width * height * 4 bytes, row 0 at the top
+    RgbaPixels pixels;  // width * height * 4 bytes, row 0 at the top
 
     uint8_t* Row(int32_t y) { return pixels.data() + RowOffset(y); }
     const uint8_t* Row(int32_t y) const { return pixels.data() + RowOffset(y); }
@@ -35,6 +40,10 @@ constexpr uint64_t RgbaImageBytes(int32_t width, int32_t height) {
 // when either is negative, the pixels exceed maxBytes or memory runs out.
 bool ResizeRgbaImage(RgbaImage& image, int32_t width, int32_t height,
                      uint64_t maxBytes = kMaxRgbaImageBytes);
+// The same with the pixels left unset, for a decoder that writes every one
+// of them (or fills what it did not write) before the picture is seen.
+bool ResizeRgbaImageUnset(RgbaImage& image, int32_t width, int32_t height,
+                          uint64_t maxBytes = kMaxRgbaImageBytes);
 
 // Whether any pixel's alpha is below 255.
 bool HasTransparency(const RgbaImage& image);

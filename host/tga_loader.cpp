@@ -16,6 +16,7 @@ struct LoadTarget {
     TgaPixelLayout layout{};
     PaletteEntry palette[PALETTE_CAPACITY]{};
     RgbaImage* image = nullptr;
+    int32_t deliveredRows = 0;  // rows 0 to deliveredRows - 1 of the band, in stored order
 };
 
 // The palette and view are set before the first row arrives.
@@ -24,19 +25,32 @@ void takeLoadedSettings(LoadTarget& target, BitmapDescriptor& bitmap) {
     if (target.layout.kind == TgaPixelKind::Indexed) ImgLastPalette(&bitmap, target.palette);
 }
 
-// Rows arrive as a band of the image's height, in stored order.
+// Rows arrive as a band of the image's height, one after the other in
+// stored order; any other row is refused.
 int32_t FLTAPI deliverRow(uintptr_t callbackParam, BitmapDescriptor* bitmap, const uint8_t* row,
                           uint32_t flags, int32_t rowNumber, int32_t rowCount,
                           uintptr_t /*userData*/) {
     LoadTarget& target = *reinterpret_cast<LoadTarget*>(callbackParam);
     RgbaImage& image = *target.image;
-    if (bitmap != &target.bitmap || rowCount != 1 || rowNumber < 0 || rowNumber >= image.height) {
+    if (bitmap != &target.bitmap || rowCount != 1 || rowNumber != target.deliveredRows ||
+        rowNumber >= image.height) {
         return RESULT_FAILURE;
     }
     if (flags & ROW_FIRST) takeLoadedSettings(target, *bitmap);
     const int32_t y = PictureRowOf(rowNumber, image.height, target.layout.view);
     FileRowToRgba(row, image.width, target.layout, target.palette, image.Row(y));
+    ++target.deliveredRows;
     return RESULT_SUCCESS;
+}
+
+// The picture's pixels are not zeroed beforehand: rows a load that reports
+// success did not deliver are zeroed here, so that none shows stale memory.
+void zeroUndeliveredRows(const LoadTarget& target) {
+    RgbaImage& image = *target.image;
+    for (int32_t stored = target.deliveredRows; stored < image.height; ++stored) {
+        const int32_t y = PictureRowOf(stored, image.height, target.layout.view);
+        std::memset(image.Row(y), 0, image.RowBytes());
+    }
 }
 
 // fltLoad's FirstRow for picture rows first to first + count - 1 from the
@@ -85,6 +99,7 @@ int32_t loadRows(const FilterModule& module, ThreadContext& host, const std::str
     request.HostContext = &host;
     const int32_t result = module.Load(&request);
     ImgForgetPalette(&target.bitmap);
+    if (result == RESULT_SUCCESS) zeroUndeliveredRows(target);
     return result;
 }
 
@@ -145,7 +160,7 @@ TgaLoadOutcome LoadTga(const FilterModule& module, ThreadContext& host, const st
     const uint64_t bytes = RgbaImageBytes(description.width, decodedRows < 0 ? 0 : decodedRows);
     TgaLoadOutcome outcome = refusalOf(description, first, count, bytes, options.maxPictureBytes);
     if (outcome.result != RESULT_SUCCESS) return outcome;
-    if (!ResizeRgbaImage(image, description.width, decodedRows, options.maxPictureBytes)) {
+    if (!ResizeRgbaImageUnset(image, description.width, decodedRows, options.maxPictureBytes)) {
         return failed(RESULT_NO_MEMORY, "no memory for a " + sizeWords(description));
     }
 

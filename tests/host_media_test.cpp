@@ -138,6 +138,10 @@ RgbaImage ReadPng(const Bytes& png) {
     return image;
 }
 
+Bytes PixelBytes(const RgbaImage& image) {
+    return Bytes(image.pixels.begin(), image.pixels.end());
+}
+
 Bytes ReadRealFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -150,7 +154,7 @@ RgbaImage OnePixelRow(const Bytes& rgba) {
     RgbaImage image;
     image.width = static_cast<int32_t>(rgba.size() / 4);
     image.height = 1;
-    image.pixels = rgba;
+    image.pixels.assign(rgba.begin(), rgba.end());
     return image;
 }
 
@@ -225,7 +229,7 @@ TEST(HostMedia, PalettesOfManyColoursStayClose) {
 
 TEST(HostMedia, SixteenBitSamplesBecomeEightBitsWithoutGamma) {
     const uint16_t sample[] = {16000, 0, 64535};
-    EXPECT_EQ(ReadPng(PngFixture(1, 1, PNG_FORMAT_LINEAR_RGB, sample)).pixels,
+    EXPECT_EQ(PixelBytes(ReadPng(PngFixture(1, 1, PNG_FORMAT_LINEAR_RGB, sample))),
               (Bytes{62, 0, 251, 255}));
 
     // Every 16-bit value, as grey: v / 257 rounded.
@@ -255,7 +259,7 @@ TEST(HostMedia, GreyPaletteAndTransparentPngsReadAsStored) {
         {"palette with tRNS", PngFixture(3, 1, PNG_FORMAT_RGBA_COLORMAP, indices, colormap, 3),
          {1, 2, 3, 99, 200, 10, 20, 0, 30, 40, 50, 255}},
     };
-    for (const auto& c : cases) EXPECT_EQ(ReadPng(c.png).pixels, c.rgba) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(PixelBytes(ReadPng(c.png)), c.rgba) << c.what;
 }
 
 TEST(HostMedia, PngOutputTakesTheSmallestColourType) {
@@ -276,7 +280,7 @@ TEST(HostMedia, PngOutputTakesTheSmallestColourType) {
         const Bytes written = ReadRealFile(path);
         ASSERT_GT(written.size(), kColorTypeOffset);
         EXPECT_EQ(written[kColorTypeOffset], c.colorType);
-        EXPECT_EQ(ReadPng(written).pixels, c.rgba) << "colour type " << c.colorType;
+        EXPECT_EQ(PixelBytes(ReadPng(written)), c.rgba) << "colour type " << c.colorType;
     }
 }
 

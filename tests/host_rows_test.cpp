@@ -174,8 +174,8 @@ TEST(HostAlpha, PicturesAreFinishedByTheRule) {
         RgbaImage image;
         image.width = 2;
         image.height = 1;
-        image.pixels = c.stored;
+        image.pixels.assign(c.stored.begin(), c.stored.end());
         FinishTgaAlpha(c.alpha, image);
-        EXPECT_EQ(image.pixels, c.shown) << c.what;
+        EXPECT_EQ(Bytes(image.pixels.begin(), image.pixels.end()), c.shown) << c.what;
     }
 }
