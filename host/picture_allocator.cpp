@@ -22,7 +22,7 @@ bool takesHugePages(std::size_t count) {
 void* AllocatePictureBytes(std::size_t count) {
 #ifdef __linux__
     if (takesHugePages(count)) {
-        void* bytes = ::operator new(count, std::align_val_t{kHugePageBytes});
+        void* bytes = ::operator new (count, std::align_val_t{kHugePageBytes});
         // Only advice: without huge pages the block works as any other.
         madvise(bytes, count, MADV_HUGEPAGE);
         return bytes;
@@ -34,7 +34,7 @@ void* AllocatePictureBytes(std::size_t count) {
 void FreePictureBytes(void* bytes, std::size_t count) noexcept {
 #ifdef __linux__
     if (takesHugePages(count)) {
-        ::operator delete(bytes, std::align_val_t{kHugePageBytes});
+        ::operator delete (bytes, std::align_val_t{kHugePageBytes});
         return;
     }
 #endif
