@@ -31,12 +31,12 @@ void* AllocatePictureBytes(std::size_t count) {
     return ::operator new(count);
 }
 
-void FreePictureBytes(void* bytes, std::size_t count) noexcept {
+void FreePictureBytes(void* bytes, [[maybe_unused]] std::size_t count) noexcept {
 #ifdef __linux__
     if (takesHugePages(count)) {
         ::operator delete (bytes, std::align_val_t{kHugePageBytes});
         return;
     }
 #endif
-    ::operator delete(bytes, count);
+    ::operator delete(bytes);
 }
