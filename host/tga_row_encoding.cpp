@@ -22,6 +22,16 @@ void threeBytePixel(const uint8_t* rgba, uint8_t* pixel) {
     pixel[2] = rgba[0];
 }
 
+// Every pixel but the last is stored as a whole B, G, R, A word whose alpha
+// byte the next pixel overwrites: one load and one store a pixel.
+void threeByteRow(const uint8_t* rgbaRow, int32_t width, uint8_t* fileRow) {
+    if (width <= 0) return;
+    for (int32_t x = 1; x < width; ++x, rgbaRow += kRgbaBytes, fileRow += 3) {
+        StorePixelWord(fileRow, SwapRedAndBlue(LoadPixelWord(rgbaRow)));
+    }
+    threeBytePixel(rgbaRow, fileRow);
+}
+
 void fourBytePixel(const uint8_t* rgba, uint8_t* pixel) {
     StorePixelWord(pixel, SwapRedAndBlue(LoadPixelWord(rgba)));
 }
@@ -41,7 +51,7 @@ void convertRow(const uint8_t* rgbaRow, int32_t width, uint8_t* fileRow,
 void RgbaToFileRow(const uint8_t* rgbaRow, int32_t width, int32_t bitsPerPixel, uint8_t* fileRow) {
     switch (bitsPerPixel) {
         case 16: convertRow<2>(rgbaRow, width, fileRow, fiveBitPixel); break;
-        case 24: convertRow<3>(rgbaRow, width, fileRow, threeBytePixel); break;
+        case 24: threeByteRow(rgbaRow, width, fileRow); break;
         default: convertRow<4>(rgbaRow, width, fileRow, fourBytePixel); break;
     }
 }

@@ -22,7 +22,7 @@ struct SaveSource {
     bool bottomFirst = false;  // row index 0 is the bottom picture row
     bool mirrored = false;     // rows are handed out right to left
     BitmapDescriptor prepared{};
-    std::vector<uint8_t> preparedRows;  // top-down, in the prepared format
+    std::vector<uint8_t> indexedRows;  // top-down, for 8 bits only
     std::vector<uint8_t> rowBuffer;
     PaletteBlock palette{};
 };
@@ -52,22 +52,13 @@ bool prepareIndexed(SaveSource& source) {
     const RgbaImage& image = *source.image;
     if (indexed.indices.size() != static_cast<std::size_t>(image.width) * image.height)
         return false;
-    source.preparedRows.swap(indexed.indices);
+    source.indexedRows.swap(indexed.indices);
     std::memcpy(source.palette.Entries, indexed.palette, sizeof indexed.palette);
     return true;
 }
 
-void prepareTrueColor(SaveSource& source) {
-    const RgbaImage& image = *source.image;
-    const std::size_t rowBytes = preparedRowBytes(source);
-    source.preparedRows.assign(rowBytes * static_cast<std::size_t>(image.height), 0);
-    for (int32_t y = 0; y < image.height; ++y) {
-        RgbaToFileRow(image.Row(y), image.width, source.prepared.BitsPerPixel,
-                      source.preparedRows.data() + static_cast<std::size_t>(y) * rowBytes);
-    }
-}
-
-// The whole picture is converted here, so FetchRow only copies.
+// Only a colour-mapped save needs the whole picture up front, for its
+// palette; true-colour rows are converted as FetchRow hands them out.
 int32_t FLTAPI prepareBitmap(BitmapDescriptor* descriptor, BitmapDescriptor** prepared,
                              int32_t bitsPerPixel, uint32_t* /*flags*/, void** rowBuffer,
                              int32_t /*one*/, uintptr_t /*convertParam1*/,
@@ -80,8 +71,6 @@ int32_t FLTAPI prepareBitmap(BitmapDescriptor* descriptor, BitmapDescriptor** pr
         if (bitsPerPixel == 8) {
             if (!prepareIndexed(source)) return RESULT_FAILURE;
             *palette = &source.palette;
-        } else {
-            prepareTrueColor(source);
         }
     } catch (const std::bad_alloc&) {
         return RESULT_NO_MEMORY;
@@ -110,8 +99,14 @@ int32_t FLTAPI fetchRow(BitmapDescriptor* descriptor, BitmapDescriptor* /*prepar
     const int32_t pictureRow = source.bottomFirst ? height - 1 - rowIndex : rowIndex;
     const std::size_t rowBytes = preparedRowBytes(source);
     uint8_t* row = static_cast<uint8_t*>(rowBuffer);
-    std::memcpy(row, source.preparedRows.data() + static_cast<std::size_t>(pictureRow) * rowBytes,
-                rowBytes);
+    if (source.prepared.BitsPerPixel == 8) {
+        std::memcpy(row,
+                    source.indexedRows.data() + static_cast<std::size_t>(pictureRow) * rowBytes,
+                    rowBytes);
+    } else {
+        RgbaToFileRow(source.image->Row(pictureRow), source.image->width,
+                      source.prepared.BitsPerPixel, row);
+    }
     if (source.mirrored) {
         reversePixels(row, source.prepared.Width,
                       static_cast<std::size_t>(source.prepared.BitsPerPixel / 8));
@@ -122,7 +117,7 @@ int32_t FLTAPI fetchRow(BitmapDescriptor* descriptor, BitmapDescriptor* /*prepar
 int32_t FLTAPI releaseBitmap(BitmapDescriptor* descriptor, BitmapDescriptor** prepared,
                              uint32_t* /*flags*/, void** rowBuffer, PaletteBlock** palette) {
     SaveSource& source = sourceOf(descriptor);
-    std::vector<uint8_t>().swap(source.preparedRows);
+    std::vector<uint8_t>().swap(source.indexedRows);
     std::vector<uint8_t>().swap(source.rowBuffer);
     *prepared = nullptr;
     *rowBuffer = nullptr;
