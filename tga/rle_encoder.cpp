@@ -56,6 +56,24 @@ bool samePixel(const uint8_t* a, const uint8_t* b) {
     return std::memcmp(a, b, PixelBytes) == 0;
 }
 
+// The first pixel from `from` on that is unlike the one before it, or
+// pixelCount. A pixel equals the one before it when each of its bytes equals
+// the byte PixelBytes back, so the row is compared with itself shifted by one
+// pixel: 8 bytes at a time while whole words remain, then byte by byte up to
+// the first difference.
+template <uint32_t PixelBytes>
+uint32_t runEnd(const uint8_t* row, uint32_t from, uint32_t pixelCount) {
+    constexpr uint32_t kWordBytes = 8;
+    const uint32_t rowBytes = pixelCount * PixelBytes;
+    uint32_t byte = from * PixelBytes;
+    while (byte + kWordBytes <= rowBytes &&
+           std::memcmp(row + byte, row + byte - PixelBytes, kWordBytes) == 0) {
+        byte += kWordBytes;
+    }
+    while (byte < rowBytes && row[byte] == row[byte - PixelBytes]) ++byte;
+    return byte / PixelBytes;
+}
+
 // The encoding pass for one pixel size, reading the row in place and copying
 // raw stretches straight from it. Pixels equal to their neighbour form runs;
 // the pixels between runs form raw stretches, except that a last pixel unlike
@@ -71,8 +89,7 @@ uint32_t encodePixels(const uint8_t* row, uint32_t pixelCount, uint8_t* output) 
             ++i;
             continue;
         }
-        uint32_t end = i + 2;
-        while (end < pixelCount && samePixel<PixelBytes>(row + end * PixelBytes, pixel)) ++end;
+        const uint32_t end = runEnd<PixelBytes>(row, i + 2, pixelCount);
         packets.Raw(row + rawStart * PixelBytes, i - rawStart);
         packets.Run(pixel, end - i);
         rawStart = i = end;
