@@ -6,6 +6,7 @@
 
 namespace {
 
+constexpr uint8_t kOpaque = 255;
 constexpr uint8_t kHalfOpaque = 128;
 constexpr uint32_t kAttributeBit = 0x8000;
 
@@ -24,12 +25,16 @@ void threeBytePixel(const uint8_t* rgba, uint8_t* pixel) {
 
 // Every pixel but the last is stored as a whole B, G, R, A word whose alpha
 // byte the next pixel overwrites: one load and one store a pixel.
-void threeByteRow(const uint8_t* rgbaRow, int32_t width, uint8_t* fileRow) {
-    if (width <= 0) return;
+bool threeByteRow(const uint8_t* rgbaRow, int32_t width, uint8_t* fileRow) {
+    if (width <= 0) return true;
+    uint32_t allWords = kAlphaByteMask;  // the AND of every word: alpha stays 255 if all are
     for (int32_t x = 1; x < width; ++x, rgbaRow += kRgbaBytes, fileRow += 3) {
-        StorePixelWord(fileRow, SwapRedAndBlue(LoadPixelWord(rgbaRow)));
+        const uint32_t word = LoadPixelWord(rgbaRow);
+        allWords &= word;
+        StorePixelWord(fileRow, SwapRedAndBlue(word));
     }
     threeBytePixel(rgbaRow, fileRow);
+    return (allWords & LoadPixelWord(rgbaRow) & kAlphaByteMask) == kAlphaByteMask;
 }
 
 void fourBytePixel(const uint8_t* rgba, uint8_t* pixel) {
@@ -39,19 +44,22 @@ void fourBytePixel(const uint8_t* rgba, uint8_t* pixel) {
 // One loop per depth, so that the choice is made once a row and each pixel
 // compiles to straight-line code.
 template <std::size_t PixelBytes>
-void convertRow(const uint8_t* rgbaRow, int32_t width, uint8_t* fileRow,
+bool convertRow(const uint8_t* rgbaRow, int32_t width, uint8_t* fileRow,
                 void (*convert)(const uint8_t*, uint8_t*)) {
+    uint8_t allAlphas = kOpaque;  // the AND of every alpha
     for (int32_t x = 0; x < width; ++x, rgbaRow += kRgbaBytes, fileRow += PixelBytes) {
+        allAlphas &= rgbaRow[3];
         convert(rgbaRow, fileRow);
     }
+    return allAlphas == kOpaque;
 }
 
 }  // namespace
 
-void RgbaToFileRow(const uint8_t* rgbaRow, int32_t width, int32_t bitsPerPixel, uint8_t* fileRow) {
+bool RgbaToFileRow(const uint8_t* rgbaRow, int32_t width, int32_t bitsPerPixel, uint8_t* fileRow) {
     switch (bitsPerPixel) {
-        case 16: convertRow<2>(rgbaRow, width, fileRow, fiveBitPixel); break;
-        case 24: threeByteRow(rgbaRow, width, fileRow); break;
-        default: convertRow<4>(rgbaRow, width, fileRow, fourBytePixel); break;
+        case 16: return convertRow<2>(rgbaRow, width, fileRow, fiveBitPixel);
+        case 24: return threeByteRow(rgbaRow, width, fileRow);
+        default: return convertRow<4>(rgbaRow, width, fileRow, fourBytePixel);
     }
 }

@@ -19,8 +19,9 @@ namespace {
 struct SaveSource {
     const RgbaImage* image = nullptr;
     Quantizer quantize = nullptr;
-    bool bottomFirst = false;  // row index 0 is the bottom picture row
-    bool mirrored = false;     // rows are handed out right to left
+    bool bottomFirst = false;      // row index 0 is the bottom picture row
+    bool mirrored = false;         // rows are handed out right to left
+    bool translucentRows = false;  // a true-colour row handed out had alpha below 255
     BitmapDescriptor prepared{};
     std::vector<uint8_t> indexedRows;  // top-down, for 8 bits only
     std::vector<uint8_t> rowBuffer;
@@ -103,9 +104,9 @@ int32_t FLTAPI fetchRow(BitmapDescriptor* descriptor, BitmapDescriptor* /*prepar
         std::memcpy(row,
                     source.indexedRows.data() + static_cast<std::size_t>(pictureRow) * rowBytes,
                     rowBytes);
-    } else {
-        RgbaToFileRow(source.image->Row(pictureRow), source.image->width,
-                      source.prepared.BitsPerPixel, row);
+    } else if (!RgbaToFileRow(source.image->Row(pictureRow), source.image->width,
+                              source.prepared.BitsPerPixel, row)) {
+        source.translucentRows = true;
     }
     if (source.mirrored) {
         reversePixels(row, source.prepared.Width,
@@ -165,6 +166,13 @@ int32_t depthFor(const RgbaImage& image, int32_t asked) {
     return HasTransparency(image) ? 32 : 24;
 }
 
+// After a save that handed out every row: true-colour rows told of their
+// alpha as they were converted; colour-mapped ones were made up front.
+bool droppedAlpha(const SaveSource& source, int32_t bitsPerPixel) {
+    if (bitsPerPixel == 32) return false;
+    return bitsPerPixel == 8 ? HasTransparency(*source.image) : source.translucentRows;
+}
+
 TgaSaveOutcome failed(TgaSaveOutcome outcome, int32_t result, std::string message) {
     outcome.result = result;
     outcome.message = std::move(message);
@@ -178,10 +186,6 @@ TgaSaveOutcome SaveTga(const FilterModule& module, ThreadContext& host, const Rg
                        const std::string& name, const TgaSaveOptions& options) {
     TgaSaveOutcome outcome;
     outcome.bitsPerPixel = depthFor(image, options.bitsPerPixel);
-    if (outcome.bitsPerPixel != 32 && HasTransparency(image)) {
-        outcome.warning = "alpha dropped: " + std::to_string(outcome.bitsPerPixel) +
-                          "-bit TGA pixels keep no alpha";
-    }
 
     SaveSource source;
     source.image = &image;
@@ -205,6 +209,10 @@ TgaSaveOutcome SaveTga(const FilterModule& module, ThreadContext& host, const Rg
     outcome.result = module.Save(&request);
     if (outcome.result != RESULT_SUCCESS) {
         return failed(outcome, outcome.result, "fltSave: " + DescribeResult(outcome.result));
+    }
+    if (droppedAlpha(source, outcome.bitsPerPixel)) {
+        outcome.warning = "alpha dropped: " + std::to_string(outcome.bitsPerPixel) +
+                          "-bit TGA pixels keep no alpha";
     }
     if (options.origin == TgaOrigin::TopLeft && !markTopFirst(host, name)) {
         return failed(outcome, RESULT_WRITE_FAILED, "cannot mark " + name + " as stored top first");

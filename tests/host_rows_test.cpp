@@ -110,6 +110,31 @@ TEST(HostRows, RgbaBecomesTrueColourRows) {
     }
 }
 
+// The conversion tells a save whether it drops alpha; a 24-bit row takes its
+// last pixel apart from the others, so a translucent one is tried at either end.
+TEST(HostRows, RowConversionTellsWhetherEveryPixelWasOpaque) {
+    const Bytes opaque = {1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255};
+    struct Case {
+        const char* what;
+        std::size_t translucentPixel;  // 3: none
+        bool opaque;
+    };
+    const Case cases[] = {
+        {"all opaque", 3, true},
+        {"first pixel translucent", 0, false},
+        {"last pixel translucent", 2, false},
+    };
+    for (const int32_t bitsPerPixel : {16, 24, 32}) {
+        for (const Case& c : cases) {
+            Bytes rgba = opaque;
+            if (c.translucentPixel < 3) rgba[c.translucentPixel * 4 + 3] = 254;
+            Bytes fileRow(3 * 4);
+            EXPECT_EQ(RgbaToFileRow(rgba.data(), 3, bitsPerPixel, fileRow.data()), c.opaque)
+                << c.what << " at " << bitsPerPixel;
+        }
+    }
+}
+
 TEST(HostRows, FiveBitChannelsGoOutAndComeBackClose) {
     for (uint32_t channel = 0; channel <= kFiveBitMax; ++channel) {
         EXPECT_EQ(ReduceToFiveBits(ExpandFiveBits(channel)), channel);
