@@ -135,6 +135,33 @@ TEST(HostRows, RowConversionTellsWhetherEveryPixelWasOpaque) {
     }
 }
 
+// 24-bit rows are stored two pixels a word, then one, then the last by
+// bytes: every width up to a few words gets each pixel right, writes nothing
+// past the row, and sees a translucent pixel wherever it lies.
+TEST(HostRows, TwentyFourBitRowsOfEveryWidthConvertWholly) {
+    for (int32_t width = 1; width <= 9; ++width) {
+        for (int32_t translucent = -1; translucent < width; ++translucent) {
+            Bytes rgba, expected;
+            for (int32_t x = 0; x < width; ++x) {
+                const uint8_t r = static_cast<uint8_t>(3 * x + 1);
+                const uint8_t alpha = x == translucent ? 200 : 255;
+                rgba.insert(rgba.end(),
+                            {r, static_cast<uint8_t>(r + 1), static_cast<uint8_t>(r + 2), alpha});
+                expected.insert(expected.end(),
+                                {static_cast<uint8_t>(r + 2), static_cast<uint8_t>(r + 1), r});
+            }
+            Bytes fileRow(expected.size() + 8, 0xEE);
+            const bool opaque = RgbaToFileRow(rgba.data(), width, 24, fileRow.data());
+            const std::string what =
+                "width " + std::to_string(width) + ", translucent " + std::to_string(translucent);
+            EXPECT_EQ(Bytes(fileRow.begin(), fileRow.begin() + expected.size()), expected) << what;
+            EXPECT_EQ(Bytes(fileRow.begin() + expected.size(), fileRow.end()), Bytes(8, 0xEE))
+                << what;
+            EXPECT_EQ(opaque, translucent < 0) << what;
+        }
+    }
+}
+
 TEST(HostRows, FiveBitChannelsGoOutAndComeBackClose) {
     for (uint32_t channel = 0; channel <= kFiveBitMax; ++channel) {
         EXPECT_EQ(ReduceToFiveBits(ExpandFiveBits(channel)), channel);
