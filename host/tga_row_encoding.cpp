@@ -62,19 +62,22 @@ bool threeByteRow(const uint8_t* rgbaRow, int32_t width, uint8_t* fileRow) {
     return (allWords & LoadPixelWord(rgbaRow) & kAlphaByteMask) == kAlphaByteMask;
 }
 
-void fourBytePixel(const uint8_t* rgba, uint8_t* pixel) {
-    StorePixelWord(pixel, SwapRedAndBlue(LoadPixelWord(rgba)));
+// A plain word loop, which the compiler may widen to vector registers.
+bool fourByteRow(const uint8_t* rgbaRow, int32_t width, uint8_t* fileRow) {
+    uint32_t allWords = kAlphaByteMask;  // the AND of every word: alpha stays 255 if all are
+    for (int32_t x = 0; x < width; ++x, rgbaRow += kRgbaBytes, fileRow += kRgbaBytes) {
+        const uint32_t word = LoadPixelWord(rgbaRow);
+        allWords &= word;
+        StorePixelWord(fileRow, SwapRedAndBlue(word));
+    }
+    return (allWords & kAlphaByteMask) == kAlphaByteMask;
 }
 
-// One loop per depth, so that the choice is made once a row and each pixel
-// compiles to straight-line code.
-template <std::size_t PixelBytes>
-bool convertRow(const uint8_t* rgbaRow, int32_t width, uint8_t* fileRow,
-                void (*convert)(const uint8_t*, uint8_t*)) {
+bool fiveBitRow(const uint8_t* rgbaRow, int32_t width, uint8_t* fileRow) {
     uint8_t allAlphas = kOpaque;  // the AND of every alpha
-    for (int32_t x = 0; x < width; ++x, rgbaRow += kRgbaBytes, fileRow += PixelBytes) {
+    for (int32_t x = 0; x < width; ++x, rgbaRow += kRgbaBytes, fileRow += 2) {
         allAlphas &= rgbaRow[3];
-        convert(rgbaRow, fileRow);
+        fiveBitPixel(rgbaRow, fileRow);
     }
     return allAlphas == kOpaque;
 }
@@ -83,8 +86,8 @@ bool convertRow(const uint8_t* rgbaRow, int32_t width, uint8_t* fileRow,
 
 bool RgbaToFileRow(const uint8_t* rgbaRow, int32_t width, int32_t bitsPerPixel, uint8_t* fileRow) {
     switch (bitsPerPixel) {
-        case 16: return convertRow<2>(rgbaRow, width, fileRow, fiveBitPixel);
+        case 16: return fiveBitRow(rgbaRow, width, fileRow);
         case 24: return threeByteRow(rgbaRow, width, fileRow);
-        default: return convertRow<4>(rgbaRow, width, fileRow, fourBytePixel);
+        default: return fourByteRow(rgbaRow, width, fileRow);
     }
 }
