@@ -19,10 +19,11 @@ namespace {
 struct SaveSource {
     const RgbaImage* image = nullptr;
     Quantizer quantize = nullptr;
-    bool bottomFirst = false;  // row index 0 is the bottom picture row
-    bool mirrored = false;     // rows are handed out right to left
+    bool bottomFirst = false;      // row index 0 is the bottom picture row
+    bool mirrored = false;         // rows are handed out right to left
+    bool translucentRows = false;  // a true-colour row handed out had alpha below 255
     BitmapDescriptor prepared{};
-    std::vector<uint8_t> preparedRows;  // top-down, in the prepared format
+    std::vector<uint8_t> indexedRows;  // top-down, for 8 bits only
     std::vector<uint8_t> rowBuffer;
     PaletteBlock palette{};
 };
@@ -52,22 +53,13 @@ bool prepareIndexed(SaveSource& source) {
     const RgbaImage& image = *source.image;
     if (indexed.indices.size() != static_cast<std::size_t>(image.width) * image.height)
         return false;
-    source.preparedRows.swap(indexed.indices);
+    source.indexedRows.swap(indexed.indices);
     std::memcpy(source.palette.Entries, indexed.palette, sizeof indexed.palette);
     return true;
 }
 
-void prepareTrueColor(SaveSource& source) {
-    const RgbaImage& image = *source.image;
-    const std::size_t rowBytes = preparedRowBytes(source);
-    source.preparedRows.assign(rowBytes * static_cast<std::size_t>(image.height), 0);
-    for (int32_t y = 0; y < image.height; ++y) {
-        RgbaToFileRow(image.Row(y), image.width, source.prepared.BitsPerPixel,
-                      source.preparedRows.data() + static_cast<std::size_t>(y) * rowBytes);
-    }
-}
-
-// The whole picture is converted here, so FetchRow only copies.
+// Only a colour-mapped save needs the whole picture up front, for its
+// palette; true-colour rows are converted as FetchRow hands them out.
 int32_t FLTAPI prepareBitmap(BitmapDescriptor* descriptor, BitmapDescriptor** prepared,
                              int32_t bitsPerPixel, uint32_t* /*flags*/, void** rowBuffer,
                              int32_t /*one*/, uintptr_t /*convertParam1*/,
@@ -80,8 +72,6 @@ int32_t FLTAPI prepareBitmap(BitmapDescriptor* descriptor, BitmapDescriptor** pr
         if (bitsPerPixel == 8) {
             if (!prepareIndexed(source)) return RESULT_FAILURE;
             *palette = &source.palette;
-        } else {
-            prepareTrueColor(source);
         }
     } catch (const std::bad_alloc&) {
         return RESULT_NO_MEMORY;
@@ -110,8 +100,14 @@ int32_t FLTAPI fetchRow(BitmapDescriptor* descriptor, BitmapDescriptor* /*prepar
     const int32_t pictureRow = source.bottomFirst ? height - 1 - rowIndex : rowIndex;
     const std::size_t rowBytes = preparedRowBytes(source);
     uint8_t* row = static_cast<uint8_t*>(rowBuffer);
-    std::memcpy(row, source.preparedRows.data() + static_cast<std::size_t>(pictureRow) * rowBytes,
-                rowBytes);
+    if (source.prepared.BitsPerPixel == 8) {
+        std::memcpy(row,
+                    source.indexedRows.data() + static_cast<std::size_t>(pictureRow) * rowBytes,
+                    rowBytes);
+    } else if (!RgbaToFileRow(source.image->Row(pictureRow), source.image->width,
+                              source.prepared.BitsPerPixel, row)) {
+        source.translucentRows = true;
+    }
     if (source.mirrored) {
         reversePixels(row, source.prepared.Width,
                       static_cast<std::size_t>(source.prepared.BitsPerPixel / 8));
@@ -122,7 +118,7 @@ int32_t FLTAPI fetchRow(BitmapDescriptor* descriptor, BitmapDescriptor* /*prepar
 int32_t FLTAPI releaseBitmap(BitmapDescriptor* descriptor, BitmapDescriptor** prepared,
                              uint32_t* /*flags*/, void** rowBuffer, PaletteBlock** palette) {
     SaveSource& source = sourceOf(descriptor);
-    std::vector<uint8_t>().swap(source.preparedRows);
+    std::vector<uint8_t>().swap(source.indexedRows);
     std::vector<uint8_t>().swap(source.rowBuffer);
     *prepared = nullptr;
     *rowBuffer = nullptr;
@@ -170,6 +166,13 @@ int32_t depthFor(const RgbaImage& image, int32_t asked) {
     return HasTransparency(image) ? 32 : 24;
 }
 
+// After a save that handed out every row: true-colour rows told of their
+// alpha as they were converted; colour-mapped ones were made up front.
+bool droppedAlpha(const SaveSource& source, int32_t bitsPerPixel) {
+    if (bitsPerPixel == 32) return false;
+    return bitsPerPixel == 8 ? HasTransparency(*source.image) : source.translucentRows;
+}
+
 TgaSaveOutcome failed(TgaSaveOutcome outcome, int32_t result, std::string message) {
     outcome.result = result;
     outcome.message = std::move(message);
@@ -183,10 +186,6 @@ TgaSaveOutcome SaveTga(const FilterModule& module, ThreadContext& host, const Rg
                        const std::string& name, const TgaSaveOptions& options) {
     TgaSaveOutcome outcome;
     outcome.bitsPerPixel = depthFor(image, options.bitsPerPixel);
-    if (outcome.bitsPerPixel != 32 && HasTransparency(image)) {
-        outcome.warning = "alpha dropped: " + std::to_string(outcome.bitsPerPixel) +
-                          "-bit TGA pixels keep no alpha";
-    }
 
     SaveSource source;
     source.image = &image;
@@ -210,6 +209,10 @@ TgaSaveOutcome SaveTga(const FilterModule& module, ThreadContext& host, const Rg
     outcome.result = module.Save(&request);
     if (outcome.result != RESULT_SUCCESS) {
         return failed(outcome, outcome.result, "fltSave: " + DescribeResult(outcome.result));
+    }
+    if (droppedAlpha(source, outcome.bitsPerPixel)) {
+        outcome.warning = "alpha dropped: " + std::to_string(outcome.bitsPerPixel) +
+                          "-bit TGA pixels keep no alpha";
     }
     if (options.origin == TgaOrigin::TopLeft && !markTopFirst(host, name)) {
         return failed(outcome, RESULT_WRITE_FAILED, "cannot mark " + name + " as stored top first");

@@ -110,6 +110,58 @@ TEST(HostRows, RgbaBecomesTrueColourRows) {
     }
 }
 
+// The conversion tells a save whether it drops alpha; a 24-bit row takes its
+// last pixel apart from the others, so a translucent one is tried at either end.
+TEST(HostRows, RowConversionTellsWhetherEveryPixelWasOpaque) {
+    const Bytes opaque = {1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255};
+    struct Case {
+        const char* what;
+        std::size_t translucentPixel;  // 3: none
+        bool opaque;
+    };
+    const Case cases[] = {
+        {"all opaque", 3, true},
+        {"first pixel translucent", 0, false},
+        {"last pixel translucent", 2, false},
+    };
+    for (const int32_t bitsPerPixel : {16, 24, 32}) {
+        for (const Case& c : cases) {
+            Bytes rgba = opaque;
+            if (c.translucentPixel < 3) rgba[c.translucentPixel * 4 + 3] = 254;
+            Bytes fileRow(3 * 4);
+            EXPECT_EQ(RgbaToFileRow(rgba.data(), 3, bitsPerPixel, fileRow.data()), c.opaque)
+                << c.what << " at " << bitsPerPixel;
+        }
+    }
+}
+
+// 24-bit rows are stored two pixels a word, then one, then the last by
+// bytes: every width up to a few words gets each pixel right, writes nothing
+// past the row, and sees a translucent pixel wherever it lies.
+TEST(HostRows, TwentyFourBitRowsOfEveryWidthConvertWholly) {
+    for (int32_t width = 1; width <= 9; ++width) {
+        for (int32_t translucent = -1; translucent < width; ++translucent) {
+            Bytes rgba, expected;
+            for (int32_t x = 0; x < width; ++x) {
+                const uint8_t r = static_cast<uint8_t>(3 * x + 1);
+                const uint8_t alpha = x == translucent ? 200 : 255;
+                rgba.insert(rgba.end(),
+                            {r, static_cast<uint8_t>(r + 1), static_cast<uint8_t>(r + 2), alpha});
+                expected.insert(expected.end(),
+                                {static_cast<uint8_t>(r + 2), static_cast<uint8_t>(r + 1), r});
+            }
+            Bytes fileRow(expected.size() + 8, 0xEE);
+            const bool opaque = RgbaToFileRow(rgba.data(), width, 24, fileRow.data());
+            const std::string what =
+                "width " + std::to_string(width) + ", translucent " + std::to_string(translucent);
+            EXPECT_EQ(Bytes(fileRow.begin(), fileRow.begin() + expected.size()), expected) << what;
+            EXPECT_EQ(Bytes(fileRow.begin() + expected.size(), fileRow.end()), Bytes(8, 0xEE))
+                << what;
+            EXPECT_EQ(opaque, translucent < 0) << what;
+        }
+    }
+}
+
 TEST(HostRows, FiveBitChannelsGoOutAndComeBackClose) {
     for (uint32_t channel = 0; channel <= kFiveBitMax; ++channel) {
         EXPECT_EQ(ReduceToFiveBits(ExpandFiveBits(channel)), channel);

@@ -128,6 +128,34 @@ TEST(RleEncoder, CutsRunsAndRawStretchesBeyond32767PixelsIntoPackets) {
     for (const EncoderCase& c : cases) expectEncoding(c);
 }
 
+// Runs are measured 8 bytes at a time: a run must end exactly where a pixel
+// first differs, in any of its bytes and at any place within a word, and
+// also where the row ends.
+TEST(RleEncoder, RunsEndAtTheirLastPixelWhereverItFallsInAWord) {
+    for (const int32_t bitsPerPixel : {8, 16, 24, 32}) {
+        const std::size_t pixelBytes = static_cast<std::size_t>(bitsPerPixel) / 8;
+        const Bytes before(pixelBytes, 0x11);
+        const Bytes inRun(pixelBytes, 0x40);
+        for (uint8_t length = 2; length <= 20; ++length) {
+            const Bytes run = packet(static_cast<uint8_t>(0x80 | (length - 1)), inRun);
+            std::vector<EncoderCase> cases = {
+                {"run to the row's end, " + std::to_string(length), bitsPerPixel,
+                 Join({before, same(inRun, length)}), Join({packet(0x00, before), run})},
+            };
+            for (std::size_t differing = 0; differing < pixelBytes; ++differing) {
+                Bytes after = inRun;
+                after[differing] = 0x41;
+                cases.push_back({"run of " + std::to_string(length) +
+                                     ", then a pixel unlike it in byte " +
+                                     std::to_string(differing),
+                                 bitsPerPixel, Join({before, same(inRun, length), after}),
+                                 Join({packet(0x00, before), run, packet(0x00, after)})});
+            }
+            for (const EncoderCase& c : cases) expectEncoding(c);
+        }
+    }
+}
+
 TEST(RleEncoder, RowOfNoBytesIsOneEmptyWrite) {
     MemoryHost host;
     SaveHost bitmap(host, 0, 1, 24);

@@ -49,44 +49,55 @@ private:
     uint32_t length_ = 0;
 };
 
-// The encoding pass for one pixel size; a constant size lets every pixel copy
-// and comparison compile to a plain load and store. Gives the output length.
+// Whether the pixels at a and b are equal; a constant size compiles to a
+// plain load and compare.
 template <uint32_t PixelBytes>
-uint32_t encodePixels(const uint8_t* row, uint32_t pixelCount, uint8_t* current, uint8_t* previous,
-                      uint8_t* raw, uint8_t* output) {
+bool samePixel(const uint8_t* a, const uint8_t* b) {
+    return std::memcmp(a, b, PixelBytes) == 0;
+}
+
+// The first pixel from `from` on that is unlike the one before it, or
+// pixelCount. A pixel equals the one before it when each of its bytes equals
+// the byte PixelBytes back, so the row is compared with itself shifted by one
+// pixel: 8 bytes at a time while whole words remain, then byte by byte up to
+// the first difference.
+template <uint32_t PixelBytes>
+uint32_t runEnd(const uint8_t* row, uint32_t from, uint32_t pixelCount) {
+    constexpr uint32_t kWordBytes = 8;
+    const uint32_t rowBytes = pixelCount * PixelBytes;
+    uint32_t byte = from * PixelBytes;
+    while (byte + kWordBytes <= rowBytes &&
+           std::memcmp(row + byte, row + byte - PixelBytes, kWordBytes) == 0) {
+        byte += kWordBytes;
+    }
+    while (byte < rowBytes && row[byte] == row[byte - PixelBytes]) ++byte;
+    return byte / PixelBytes;
+}
+
+// The encoding pass for one pixel size, reading the row in place and copying
+// raw stretches straight from it. Pixels equal to their neighbour form runs;
+// the pixels between runs form raw stretches, except that a last pixel unlike
+// the one before it always gets a packet of its own. Gives the output length.
+template <uint32_t PixelBytes>
+uint32_t encodePixels(const uint8_t* row, uint32_t pixelCount, uint8_t* output) {
     PacketSink<PixelBytes> packets(output);
-    uint32_t repeats = 0;  // pixels after `previous` equal to it
-    uint32_t rawPixels = 0;
-    for (uint32_t i = 0; i < pixelCount; ++i) {
-        std::memcpy(current, row + i * PixelBytes, PixelBytes);
-        const bool last = i + 1 == pixelCount;
-        if (i == 0) {
-            std::memcpy(previous, current, PixelBytes);
-            if (last) packets.Raw(current, 1);
+    uint32_t rawStart = 0;  // first pixel of the pending raw stretch
+    uint32_t i = 0;
+    while (i + 1 < pixelCount) {
+        const uint8_t* pixel = row + i * PixelBytes;
+        if (!samePixel<PixelBytes>(pixel, pixel + PixelBytes)) {
+            ++i;
             continue;
         }
-        if (std::memcmp(current, previous, PixelBytes) == 0) {
-            ++repeats;
-            if (last) {
-                packets.Raw(raw, rawPixels);
-                packets.Run(previous, repeats + 1);
-            }
-            continue;
-        }
-        if (repeats > 0) {
-            // A run has just ended: the raw stretch before it goes out first.
-            packets.Raw(raw, rawPixels);
-            rawPixels = 0;
-            packets.Run(previous, repeats + 1);
-            repeats = 0;
-        } else {
-            std::memcpy(raw + rawPixels * PixelBytes, previous, PixelBytes);
-            ++rawPixels;
-            if (last) packets.Raw(raw, rawPixels);
-        }
-        // A last pixel unlike the one before it always gets a packet of its own.
-        if (last) packets.Raw(current, 1);
-        std::memcpy(previous, current, PixelBytes);
+        const uint32_t end = runEnd<PixelBytes>(row, i + 2, pixelCount);
+        packets.Raw(row + rawStart * PixelBytes, i - rawStart);
+        packets.Run(pixel, end - i);
+        rawStart = i = end;
+    }
+    if (rawStart < pixelCount) {
+        const uint32_t last = pixelCount - 1;
+        packets.Raw(row + rawStart * PixelBytes, last - rawStart);
+        packets.Raw(row + last * PixelBytes, 1);
     }
     return packets.Length();
 }
@@ -98,23 +109,22 @@ int32_t EncodeRleRow(int32_t file, const uint8_t* row, uint8_t* output, uint32_t
     const uint32_t pixelBytes = bitsPerPixel / 8;
     const uint32_t pixelCount = rowBytes / pixelBytes;
 
-    // Three blocks per row, taken and given back here: hosts see these allocations.
-    KernelBlock current(pixelBytes);
+    // Three scratch blocks per row, taken and given back here, as hosts that
+    // watch or fail the kernel's allocations have always seen them: one pixel,
+    // one pixel, one row. The encoding reads the row in place and needs none
+    // of them, so they are held only for the row's duration.
+    const KernelBlock current(pixelBytes);
     if (!current.IsHeld()) return RESULT_NO_MEMORY;
-    // The first pixel of the pending run, or the candidate start of one.
-    KernelBlock previous(pixelBytes);
+    const KernelBlock previous(pixelBytes);
     if (!previous.IsHeld()) return RESULT_NO_MEMORY;
-    // The pending raw stretch: pixels unequal to both their neighbours.
-    KernelBlock raw(rowBytes);
+    const KernelBlock raw(rowBytes);
     if (!raw.IsHeld()) return RESULT_NO_MEMORY;
 
     // Depths 8, 16, 24 and 32: pixels of 1 to 4 bytes.
-    using EncodePixels =
-        uint32_t (*)(const uint8_t*, uint32_t, uint8_t*, uint8_t*, uint8_t*, uint8_t*);
+    using EncodePixels = uint32_t (*)(const uint8_t*, uint32_t, uint8_t*);
     static constexpr EncodePixels kEncoders[] = {encodePixels<1>, encodePixels<2>, encodePixels<3>,
                                                  encodePixels<4>};
-    const uint32_t length = kEncoders[pixelBytes - 1](row, pixelCount, current.Bytes(),
-                                                      previous.Bytes(), raw.Bytes(), output);
+    const uint32_t length = kEncoders[pixelBytes - 1](row, pixelCount, output);
 
     const int32_t written = IoWrite(file, output, length);
     return written >= 0 && static_cast<uint32_t>(written) == length ? RESULT_SUCCESS
