@@ -72,8 +72,9 @@ private:
 // gamma transform is set, so samples keep their values.
 bool readHeader(png_structp png, png_infop info, png_uint_32* width, png_uint_32* height) {
     if (setjmp(png_jmpbuf(png))) return false;
-    // Image data is inflated from large blocks, not libpng's 8 KiB ones; the
-    // chunks' CRCs already guard every byte the stream's own checksum covers.
+    // Image data is inflated from large blocks, not libpng's 8 KiB ones. The
+    // stream's own checksum is skipped: the chunks' CRCs guard every compressed
+    // byte, and inflating those bytes gives the same rows every time.
     png_set_compression_buffer_size(png, kInflateBlockBytes);
     png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_read_info(png, info);
