@@ -21,7 +21,7 @@
 constexpr int kRunMatchingLevel = 1;
 
 struct PngWriteOptions {
-    int zlibLevel = kRunMatchingLevel;  // 0 (stored) to 9 (smallest)
+    int zlibLevel = kRunMatchingLevel;  // 0 (stored), 1 (runs only), 2 to 9 (longer searches)
 };
 
 // Each reads a whole PNG into image; on failure image is empty and error says

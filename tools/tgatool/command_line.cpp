@@ -128,7 +128,7 @@ bool ParseCommandLine(int argc, char** argv, Console& console, CommandLine& line
         ->check(accepting("FIRST:COUNT, two whole numbers with COUNT at least 1",
                           [](const std::string& text) { return bandOf(text).has_value(); }))
         ->each([&line](const std::string& text) { line.decode.rows = bandOf(text); });
-    decode->add_option("--png-level", "zlib level of the PNG, 0 (fastest) to 9 (smallest)")
+    decode->add_option("--png-level", "zlib level of the PNG: 0 stores, 1 (default) matches runs only, 2 to 9 search longer")
         ->type_name("N")
         ->check(
             accepting("a level from 0 to 9",
