@@ -44,9 +44,9 @@ TgaFileHeader parseHeader(const uint8_t* bytes) {
 std::string commentLines(const uint8_t* area) {
     std::string joined;
     for (uint32_t line = 0; line < TGA_EXTENSION_COMMENT_LINES; ++line) {
-        const std::string words =
-            text(area, TGA_EXTENSION_AUTHOR_COMMENT_OFFSET + line * TGA_EXTENSION_COMMENT_LINE_BYTES,
-                 TGA_EXTENSION_COMMENT_LINE_BYTES);
+        const std::string words = text(
+            area, TGA_EXTENSION_AUTHOR_COMMENT_OFFSET + line * TGA_EXTENSION_COMMENT_LINE_BYTES,
+            TGA_EXTENSION_COMMENT_LINE_BYTES);
         if (words.empty()) continue;
         if (!joined.empty()) joined += '\n';
         joined += words;
@@ -61,9 +61,9 @@ TgaExtensionArea parseExtensionArea(const uint8_t* area, uint16_t size) {
     extension.authorName = text(area, TGA_EXTENSION_AUTHOR_NAME_OFFSET, TGA_EXTENSION_TEXT_BYTES);
     extension.authorComment = commentLines(area);
     const uint32_t stamp = TGA_EXTENSION_DATE_TIME_OFFSET;
-    extension.stamp = TgaDateTime{word16(area, stamp),     word16(area, stamp + 2),
-                                  word16(area, stamp + 4), word16(area, stamp + 6),
-                                  word16(area, stamp + 8), word16(area, stamp + 10)};
+    extension.stamp =
+        TgaDateTime{word16(area, stamp),     word16(area, stamp + 2), word16(area, stamp + 4),
+                    word16(area, stamp + 6), word16(area, stamp + 8), word16(area, stamp + 10)};
     extension.jobName = text(area, TGA_EXTENSION_JOB_NAME_OFFSET, TGA_EXTENSION_TEXT_BYTES);
     extension.jobHours = word16(area, TGA_EXTENSION_JOB_TIME_OFFSET);
     extension.jobMinutes = word16(area, TGA_EXTENSION_JOB_TIME_OFFSET + 2);
@@ -141,7 +141,8 @@ bool ReadTgaFileFacts(const ThreadContext& context, const std::string& path, Tga
     read.fileSize = static_cast<uint64_t>(fileSize);
     read.header = parseHeader(header);
     read.imageId.resize(read.header.idLength);
-    const int32_t idBytes = file.ReadUpTo(TGA_HEADER_BYTES, read.imageId.data(), read.header.idLength);
+    const int32_t idBytes =
+        file.ReadUpTo(TGA_HEADER_BYTES, read.imageId.data(), read.header.idLength);
     read.imageId.resize(idBytes > 0 ? static_cast<std::size_t>(idBytes) : 0);
     read.footer = readFooter(file, fileSize);
     if (read.footer && read.footer->extensionOffset != 0) {

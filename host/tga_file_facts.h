@@ -69,9 +69,9 @@ struct TgaExtensionArea {
 struct TgaFileFacts {
     uint64_t fileSize = 0;
     TgaFileHeader header;
-    std::vector<uint8_t> imageId;              // IdLength bytes, as far as the file holds them
-    std::optional<TgaFooter> footer;           // the file ends in the TGA 2.0 signature
-    std::optional<TgaExtensionArea> extension; // the footer points at an area that fits
+    std::vector<uint8_t> imageId;               // IdLength bytes, as far as the file holds them
+    std::optional<TgaFooter> footer;            // the file ends in the TGA 2.0 signature
+    std::optional<TgaExtensionArea> extension;  // the footer points at an area that fits
 };
 
 // Reads the facts through the context's I/O routines. False, with error in

@@ -1,5 +1,7 @@
 // The host's reading of a whole TGA file: header, image ID, TGA 2.0 footer
 // and extension area.
+#include "host/tga_file_facts.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,7 +9,6 @@
 
 #include "filter/tga_format.h"
 #include "host/host_files.h"
-#include "host/tga_file_facts.h"
 #include "tests/support/corpus_files.h"
 #include "tests/support/temporary_directory.h"
 #include "tests/support/tga_builder.h"
@@ -166,11 +167,8 @@ TEST_F(TgaFileFactsTest, ExtensionOffsetsThatDoNotFitGiveNoArea) {
         uint32_t offset;
         Bytes area;
     } cases[] = {
-        {0, fullArea()},
-        {5, fullArea()},
-        {footerStart, fullArea()},
-        {0xFFFFFFF0u, fullArea()},
-        {kPixelsEnd, oversized},
+        {0, fullArea()},           {5, fullArea()},         {footerStart, fullArea()},
+        {0xFFFFFFF0u, fullArea()}, {kPixelsEnd, oversized},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.offset);
@@ -215,7 +213,8 @@ TEST_F(TgaFileFactsTest, ReadsTheConformanceFileExtensionArea) {
     EXPECT_EQ(facts.extension->authorName, "Ricky True");
     EXPECT_EQ(facts.extension->softwareId, "TGAEdit");
     EXPECT_EQ(facts.extension->stamp.year, 1990);
-    EXPECT_EQ(facts.extension->attributesType, std::optional<uint8_t>(TGA_ATTRIBUTES_UNDEFINED_RETAINED));
+    EXPECT_EQ(facts.extension->attributesType,
+              std::optional<uint8_t>(TGA_ATTRIBUTES_UNDEFINED_RETAINED));
 }
 
 }  // namespace

@@ -451,7 +451,8 @@ TEST_F(TgatoolTest, MaxPictureRefusesLargerPicturesAndTakesThoseWithin) {
 
     for (const std::string& input : {tga, png}) {
         SCOPED_TRACE(input);
-        const Outcome encodeRefused = Tool("encode --max-picture 1 " + input + " " + File("out.tga"));
+        const Outcome encodeRefused =
+            Tool("encode --max-picture 1 " + input + " " + File("out.tga"));
         EXPECT_EQ(encodeRefused.status, 1);
         EXPECT_TRUE(Contains(encodeRefused.err, "the limit of 1048576")) << encodeRefused.err;
         EXPECT_FALSE(fs::exists(File("out.tga")));

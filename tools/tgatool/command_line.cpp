@@ -72,8 +72,7 @@ void addFileArguments(CLI::App& command, FileArguments& files) {
                           [](const std::string& text) {
                               return wholeNumber(text, 1, kMostThreads).has_value();
                           }));
-    command
-        .add_option("--max-picture")
+    command.add_option("--max-picture")
         ->description("largest picture read, in MiB of RGBA (default: " +
                       std::to_string(kMaxRgbaImageBytes / kMebibyte) + ")")
         ->type_name("MIB")
@@ -128,7 +127,10 @@ bool ParseCommandLine(int argc, char** argv, Console& console, CommandLine& line
         ->check(accepting("FIRST:COUNT, two whole numbers with COUNT at least 1",
                           [](const std::string& text) { return bandOf(text).has_value(); }))
         ->each([&line](const std::string& text) { line.decode.rows = bandOf(text); });
-    decode->add_option("--png-level", "zlib level of the PNG: 0 stores, 1 (default) matches runs only, 2 to 9 search longer")
+    decode
+        ->add_option(
+            "--png-level",
+            "zlib level of the PNG: 0 stores, 1 (default) matches runs only, 2 to 9 search longer")
         ->type_name("N")
         ->check(
             accepting("a level from 0 to 9",

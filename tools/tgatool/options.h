@@ -22,8 +22,8 @@ const std::string kStandardStream = "-";
 // their outputs in outputDirectory.
 struct FileArguments {
     std::vector<std::string> positional;
-    std::string outputDirectory;  // "" without -o
-    unsigned threads = 0;         // 0: one per core
+    std::string outputDirectory;                    // "" without -o
+    unsigned threads = 0;                           // 0: one per core
     uint64_t maxPictureBytes = kMaxRgbaImageBytes;  // the largest RGBA picture read
 };
 

@@ -39,9 +39,9 @@ bool ReadPicture(const FilterModule& module, InputFiles& input, uint64_t maxPict
     }
     std::string error;
     const std::vector<uint8_t>* held = input.Held();
-    const bool read =
-        held != nullptr ? ReadPngBytes(held->data(), held->size(), image, error, maxPictureBytes)
-                        : ReadPngFile(input.Name(), image, error, maxPictureBytes);
+    const bool read = held != nullptr
+                          ? ReadPngBytes(held->data(), held->size(), image, error, maxPictureBytes)
+                          : ReadPngFile(input.Name(), image, error, maxPictureBytes);
     if (!read) console.Line(InputName(input.Name()) + ": " + error);
     return read;
 }
