@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "host/object_io_routines.h"
+
 namespace {
 
 // The C library copies longer blocks with a string instruction that slows
@@ -26,44 +28,19 @@ private:
     Bytes bytes_;
 };
 
-ContentFiles& filesOf(uintptr_t user) {
-    return *reinterpret_cast<ContentFiles*>(user);
-}
-
-int32_t FLTAPI openRoutine(const char* name, int32_t openFlags, int32_t /*permissionFlags*/,
-                           uintptr_t user) {
-    return filesOf(user).Open(name, openFlags);
-}
-int32_t FLTAPI readRoutine(int32_t handle, void* buffer, uint32_t count, uintptr_t user) {
-    return filesOf(user).Read(handle, buffer, count);
-}
-int32_t FLTAPI writeRoutine(int32_t, const void*, uint32_t, uintptr_t) {
-    return -1;
-}
-int32_t FLTAPI seekRoutine(int32_t handle, int32_t offset, int32_t origin, uintptr_t user) {
-    return filesOf(user).Seek(handle, offset, origin);
-}
-int32_t FLTAPI closeRoutine(int32_t handle, uintptr_t user) {
-    return filesOf(user).Close(handle);
-}
-
 }  // namespace
 
 std::shared_ptr<const FileContent> HeldContent(Bytes bytes) {
     return std::make_shared<HeldBytes>(std::move(bytes));
 }
 
-ContentFiles::ContentFiles() {
-    const auto self = reinterpret_cast<uintptr_t>(this);
-    context_.Io = IoRoutines{openRoutine, readRoutine, writeRoutine, seekRoutine, closeRoutine,
-                             self,        self,        self,         self,        self};
-}
+ContentFiles::ContentFiles() { context_.Io = ObjectIoRoutines(*this); }
 
 void ContentFiles::Put(const std::string& name, std::shared_ptr<const FileContent> content) {
     files_[name] = std::move(content);
 }
 
-int32_t ContentFiles::Open(const char* name, int32_t openFlags) {
+int32_t ContentFiles::Open(const char* name, int32_t openFlags, int32_t /*permissionFlags*/) {
     const auto file = name != nullptr ? files_.find(name) : files_.end();
     if (file == files_.end() || (openFlags & OPEN_ACCESS_MASK) != OPEN_READ_ONLY) return -1;
     open_[nextHandle_] = OpenFile{file->second.get(), 0};
@@ -80,6 +57,11 @@ int32_t ContentFiles::Read(int32_t handle, void* buffer, uint32_t count) {
     file.content->Read(file.position, static_cast<uint8_t*>(buffer), given);
     file.position += given;
     return static_cast<int32_t>(given);
+}
+
+// The files are read-only: every write fails.
+int32_t ContentFiles::Write(int32_t /*handle*/, const void* /*buffer*/, uint32_t /*count*/) {
+    return -1;
 }
 
 int32_t ContentFiles::Seek(int32_t handle, int32_t offset, int32_t origin) {

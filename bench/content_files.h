@@ -35,8 +35,9 @@ public:
     void Put(const std::string& name, std::shared_ptr<const FileContent> content);
 
     // The routines, reached through the user words.
-    int32_t Open(const char* name, int32_t openFlags);
+    int32_t Open(const char* name, int32_t openFlags, int32_t permissionFlags);
     int32_t Read(int32_t handle, void* buffer, uint32_t count);
+    int32_t Write(int32_t handle, const void* buffer, uint32_t count);
     int32_t Seek(int32_t handle, int32_t offset, int32_t origin);
     int32_t Close(int32_t handle);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/object_io_routines.h"
 #include "kernel/kernel.h"
 
 namespace {
@@ -12,38 +13,11 @@ constexpr int32_t kFailed = -1;
 // A handle's position stays where the routines' 32-bit results can report it.
 constexpr uint64_t kLargestPosition = INT32_MAX;
 
-MemoryFiles& filesOf(uintptr_t user) {
-    return *reinterpret_cast<MemoryFiles*>(user);
-}
-
-int32_t FLTAPI openRoutine(const char* name, int32_t openFlags, int32_t /*permissionFlags*/,
-                           uintptr_t user) {
-    return filesOf(user).Open(name, openFlags);
-}
-
-int32_t FLTAPI readRoutine(int32_t handle, void* buffer, uint32_t count, uintptr_t user) {
-    return filesOf(user).Read(handle, buffer, count);
-}
-
-int32_t FLTAPI writeRoutine(int32_t handle, const void* buffer, uint32_t count, uintptr_t user) {
-    return filesOf(user).Write(handle, buffer, count);
-}
-
-int32_t FLTAPI seekRoutine(int32_t handle, int32_t offset, int32_t origin, uintptr_t user) {
-    return filesOf(user).Seek(handle, offset, origin);
-}
-
-int32_t FLTAPI closeRoutine(int32_t handle, uintptr_t user) {
-    return filesOf(user).Close(handle);
-}
-
 }  // namespace
 
 ThreadContext MemoryFiles::Context() {
-    const uintptr_t self = reinterpret_cast<uintptr_t>(this);
     ThreadContext context{};
-    context.Io = IoRoutines{openRoutine, readRoutine, writeRoutine, seekRoutine, closeRoutine,
-                            self,        self,        self,         self,        self};
+    context.Io = ObjectIoRoutines(*this);
     context.KernelToken = ImgGetStateToken();
     return context;
 }
@@ -57,7 +31,7 @@ const std::vector<uint8_t>* MemoryFiles::Find(const std::string& name) const {
     return file != files_.end() ? &file->second : nullptr;
 }
 
-int32_t MemoryFiles::Open(const char* name, int32_t openFlags) {
+int32_t MemoryFiles::Open(const char* name, int32_t openFlags, int32_t /*permissionFlags*/) {
     if (name == nullptr || nextHandle_ == INT32_MAX) return kNoHandle;
     auto file = files_.find(name);
     if (openFlags & OPEN_CREATE) {

@@ -29,7 +29,7 @@ public:
     // The routines, reached through the user words. Open creates a file only
     // when asked to (OPEN_CREATE) and empties it when it creates it; a write
     // past the end fills the gap with zeros, as files on disk do.
-    int32_t Open(const char* name, int32_t openFlags);
+    int32_t Open(const char* name, int32_t openFlags, int32_t permissionFlags);
     int32_t Read(int32_t handle, void* buffer, uint32_t count);
     int32_t Write(int32_t handle, const void* buffer, uint32_t count);
     int32_t Seek(int32_t handle, int32_t offset, int32_t origin);

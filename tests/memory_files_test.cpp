@@ -42,9 +42,9 @@ TEST(MemoryFilesTest, TheModuleSavesAndLoadsThroughThem) {
 TEST(MemoryFilesTest, RoutinesAnswerAsFilesOnDiskDo) {
     MemoryFiles files;
     files.Put("in", {1, 2, 3, 4});
-    EXPECT_EQ(files.Open("absent", OPEN_READ_ONLY), -1);
+    EXPECT_EQ(files.Open("absent", OPEN_READ_ONLY, PERMIT_READ), -1);
 
-    const int32_t in = files.Open("in", OPEN_READ_ONLY);
+    const int32_t in = files.Open("in", OPEN_READ_ONLY, PERMIT_READ);
     ASSERT_GE(in, 0);
     uint8_t buffer[8] = {};
     EXPECT_EQ(files.Seek(in, -1, SEEK_FROM_END), 3);
@@ -59,7 +59,7 @@ TEST(MemoryFilesTest, RoutinesAnswerAsFilesOnDiskDo) {
     EXPECT_EQ(files.Read(in, buffer, 1), -1);
 
     // Created empty over the old bytes; a write beyond the end leaves zeros.
-    const int32_t out = files.Open("in", OPEN_WRITE_ONLY | OPEN_CREATE);
+    const int32_t out = files.Open("in", OPEN_WRITE_ONLY | OPEN_CREATE, PERMIT_READ);
     const uint8_t byte = 9;
     EXPECT_EQ(files.Seek(out, 2, SEEK_FROM_START), 2);
     EXPECT_EQ(files.Write(out, &byte, 1), 1);

@@ -3,31 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-MemoryHost& hostOf(uintptr_t user) { return *reinterpret_cast<MemoryHost*>(user); }
-
-int32_t FLTAPI openRoutine(const char* name, int32_t openFlags, int32_t permissionFlags,
-                           uintptr_t user) {
-    return hostOf(user).Open(name, openFlags, permissionFlags);
-}
-int32_t FLTAPI readRoutine(int32_t handle, void* buffer, uint32_t count, uintptr_t user) {
-    return hostOf(user).Read(handle, buffer, count);
-}
-int32_t FLTAPI writeRoutine(int32_t handle, const void* buffer, uint32_t count, uintptr_t user) {
-    return hostOf(user).Write(handle, buffer, count);
-}
-int32_t FLTAPI seekRoutine(int32_t handle, int32_t offset, int32_t origin, uintptr_t user) {
-    return hostOf(user).Seek(handle, offset, origin);
-}
-int32_t FLTAPI closeRoutine(int32_t handle, uintptr_t user) { return hostOf(user).Close(handle); }
-
-}  // namespace
+#include "host/object_io_routines.h"
 
 MemoryHost::MemoryHost() {
-    const uintptr_t self = reinterpret_cast<uintptr_t>(this);
-    context_.Io = IoRoutines{openRoutine, readRoutine, writeRoutine, seekRoutine, closeRoutine,
-                             self,        self,        self,         self,        self};
+    context_.Io = ObjectIoRoutines(*this);
     const int32_t settings[HOST_SETTING_WORDS] = {11, 22, 33, 44};
     std::memcpy(context_.HostSettings, settings, sizeof settings);
     context_.KernelToken = 0x484F5354u;
