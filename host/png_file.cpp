@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "host/page_warmer.h"
 #include "host/replacement_file.h"
 
 namespace {
@@ -115,13 +116,17 @@ bool readPng(const PngSession& reader, RgbaImage& image, std::string& error,
     }
     std::vector<png_bytep> rows(height);
     for (png_uint_32 y = 0; y < height; ++y) rows[y] = image.Row(static_cast<int32_t>(y));
-    if (png_get_rowbytes(reader.Png(), reader.Info()) != image.RowBytes() ||
-        !readRows(reader.Png(), reader.Info(), rows.data())) {
+    bool read = false;
+    {
+        const PageWarmer warmer(image.pixels.data(), image.pixels.size());
+        read = png_get_rowbytes(reader.Png(), reader.Info()) == image.RowBytes() &&
+               readRows(reader.Png(), reader.Info(), rows.data());
+    }
+    if (!read) {
         error = reader.Message();
         image = RgbaImage{};
-        return false;
     }
-    return true;
+    return read;
 }
 
 struct ByteSource {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "host/imgkernel/imgkernel_controls.h"
+#include "host/page_warmer.h"
 #include "host/result_names.h"
 
 namespace {
@@ -165,9 +166,12 @@ TgaLoadOutcome LoadTga(const FilterModule& module, ThreadContext& host, const st
     }
 
     outcome.pictureBytes = bytes;
-    outcome.result = description.runLength
-                         ? loadRows(module, host, path, description, 0, height, image)
-                         : loadRows(module, host, path, description, first, count, image);
+    {
+        const PageWarmer warmer(image.pixels.data(), image.pixels.size());
+        outcome.result = description.runLength
+                             ? loadRows(module, host, path, description, 0, height, image)
+                             : loadRows(module, host, path, description, first, count, image);
+    }
     if (outcome.result != RESULT_SUCCESS) {
         image = RgbaImage{};
         outcome.message = "fltLoad: " + DescribeResult(outcome.result);

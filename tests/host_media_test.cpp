@@ -204,6 +204,36 @@ TEST(HostMedia, PngPicturesSurviveATgaFileAtEveryDepth) {
     }
 }
 
+// Above 8 MiB a second thread backs the picture's pages while the decoder
+// fills them; the pixels must come out as they went in.
+TEST(HostMedia, PicturesLargeEnoughForAPageWarmerDecodeExactly) {
+    const TemporaryDirectory directory;
+    ThreadContext files = FileSystemContext();
+    RgbaImage original;
+    ASSERT_TRUE(ResizeRgbaImage(original, 1600, 1400));
+    uint32_t noise = 1;
+    for (uint8_t& byte : original.pixels) {
+        noise = noise * 1103515245u + 12345u;
+        byte = static_cast<uint8_t>(noise >> 24);
+    }
+    ASSERT_GT(original.pixels.size(), std::size_t{8} << 20);
+
+    std::string error;
+    RgbaImage fromPng;
+    ASSERT_TRUE(WritePngFile(directory.File("big.png"), original, {}, error)) << error;
+    ASSERT_TRUE(ReadPngFile(directory.File("big.png"), fromPng, error)) << error;
+    EXPECT_EQ(PixelBytes(fromPng), PixelBytes(original));
+
+    for (const bool runLength : {false, true}) {
+        const std::string tga = directory.File("big.tga");
+        ASSERT_EQ(SaveTgaFile(Module(), original, tga, EncodeOptions(32, runLength)).result,
+                  RESULT_SUCCESS);
+        RgbaImage fromTga;
+        ASSERT_EQ(LoadTga(Module(), files, tga, fromTga).result, RESULT_SUCCESS);
+        EXPECT_EQ(PixelBytes(fromTga), PixelBytes(original)) << "run-length " << runLength;
+    }
+}
+
 TEST(HostMedia, PalettesOfManyColoursStayClose) {
     const TemporaryDirectory directory;
     ThreadContext files = FileSystemContext();
