@@ -12,6 +12,7 @@ constexpr double kSecondsPerRepetition = 0.2;
 
 benchmark::internal::Benchmark* MeasuredForTable(benchmark::internal::Benchmark* benchmark) {
     return benchmark->Unit(benchmark::kMillisecond)
+        ->MeasureProcessCPUTime()
         ->MinTime(kSecondsPerRepetition)
         ->Repetitions(kRepetitions)
         ->ReportAggregatesOnly(true);

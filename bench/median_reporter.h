@@ -26,9 +26,10 @@ private:
     std::map<std::string, Median> medians_;
 };
 
-// Sets a benchmark up as the table measures it: the processor time of its
-// thread, which other work on a shared machine disturbs least, in several
-// short repetitions, and only their aggregates reported. main has the
+// Sets a benchmark up as the table measures it: the processor time of the
+// whole process, which other work on a shared machine disturbs less than
+// the clock does, and which counts what the host hands to a helper thread;
+// in several short repetitions, only their aggregates reported. main has the
 // repetitions of all benchmarks run in random order, so that a change in
 // the machine's load falls on both sides of a ratio alike.
 benchmark::internal::Benchmark* MeasuredForTable(benchmark::internal::Benchmark* benchmark);
