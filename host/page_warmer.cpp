@@ -9,13 +9,15 @@
 #include <system_error>
 #include <thread>
 
+#include "host/picture_allocator.h"
+
 namespace {
 
 // Below this a thread's start costs about what it saves.
 constexpr std::size_t kWarmedFrom = std::size_t{8} << 20;
 // Pages are asked for a huge page's worth at a time, so that a stop request
 // is seen within one such step.
-constexpr std::size_t kStepBytes = std::size_t{2} << 20;
+constexpr std::size_t kStepBytes = kHugePageBytes;
 
 }  // namespace
 

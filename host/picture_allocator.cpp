@@ -9,7 +9,6 @@ namespace {
 #ifdef __linux__
 // Blocks from this size on are aligned to the huge page and advised to use
 // it; below it the rounding would waste more than the faults cost.
-constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
 constexpr std::size_t kHugePagesFrom = 4 * kHugePageBytes;
 
 bool takesHugePages(std::size_t count) {

@@ -12,6 +12,9 @@
 #include <new>
 #include <utility>
 
+// The system's huge page: large pictures are aligned to it and ask for it.
+constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
+
 // Allocate and release count bytes; AllocatePictureBytes throws
 // std::bad_alloc when memory runs out.
 void* AllocatePictureBytes(std::size_t count);
