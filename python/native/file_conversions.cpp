@@ -1,0 +1,50 @@
+#include "python/native/file_conversions.h"
+
+#include <cstring>
+
+#include "host/host_files.h"
+#include "host/png_file.h"
+#include "python/native/reading.h"
+#include "python/native/source_files.h"
+#include "python/native/tga_failure.h"
+#include "python/native/writing.h"
+
+namespace {
+
+constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+bool startsAsPng(const ThreadContext& host, const std::string& path) {
+    const HostFile file(host, path);
+    uint8_t start[sizeof kPngSignature];
+    return file.IsOpen() && file.ReadAt(0, start, sizeof start) &&
+           std::memcmp(start, kPngSignature, sizeof start) == 0;
+}
+
+}  // namespace
+
+std::vector<std::string> DecodeToPng(const std::string& input, const std::string& output) {
+    SourceFiles source(input, std::nullopt);
+    LoadedPicture picture = LoadPicture(source, TgaLoadOptions{});
+    std::string error;
+    if (!WritePngFile(output, picture.image, PngWriteOptions{}, error)) {
+        throw TgaFailure(RESULT_WRITE_FAILED, output + ": " + error);
+    }
+    return picture.warnings;
+}
+
+std::vector<std::string> EncodeToTga(const std::string& input, const std::string& output) {
+    SourceFiles source(input, std::nullopt);
+    LoadedPicture picture;
+    if (startsAsPng(source.Host(), input)) {
+        std::string error;
+        if (!ReadPngFile(input, picture.image, error)) {
+            throw TgaFailure(RESULT_READ_FAILED, input + ": " + error);
+        }
+    } else {
+        picture = LoadPicture(source, TgaLoadOptions{});
+    }
+    const std::string warning = SavePictureFile(
+        picture.image, output, EncodeOptions(kDepthByAlpha, false, TgaOrigin::BottomLeft));
+    if (!warning.empty()) picture.warnings.push_back(warning);
+    return picture.warnings;
+}

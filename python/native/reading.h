@@ -1,0 +1,30 @@
+// Describing and loading TGA files through the module, as tgatool info and
+// decode do. Failures throw TgaFailure with tgatool's message.
+#ifndef TGAFILTER_PYTHON_READING_H
+#define TGAFILTER_PYTHON_READING_H
+
+#include <string>
+#include <vector>
+
+#include "host/rgba_image.h"
+#include "host/tga_loader.h"
+#include "python/native/source_files.h"
+
+struct DescribedFile {
+    std::string json;       // tgatool info --json's object for the file
+    bool showable = false;  // the host can decode its pixels
+    bool alpha = false;     // the host's picture of it has an alpha channel
+};
+
+// Throws when the file cannot be read at all. A file the host cannot show
+// is described, not refused.
+DescribedFile DescribeFile(SourceFiles& source);
+
+struct LoadedPicture {
+    RgbaImage image;
+    std::vector<std::string> warnings;  // one line each, named as tgatool names them
+};
+
+LoadedPicture LoadPicture(SourceFiles& source, const TgaLoadOptions& options);
+
+#endif  // TGAFILTER_PYTHON_READING_H

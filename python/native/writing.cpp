@@ -1,0 +1,39 @@
+#include "python/native/writing.h"
+
+#include "host/memory_files.h"
+#include "host/palette_quantizer.h"
+#include "python/native/shared_module.h"
+#include "python/native/tga_failure.h"
+
+namespace {
+
+std::string warningOf(const std::string& name, const TgaSaveOutcome& outcome) {
+    if (outcome.result != RESULT_SUCCESS) FailWithCode(name, outcome.message, outcome.result);
+    return outcome.warning.empty() ? "" : name + ": " + outcome.warning;
+}
+
+}  // namespace
+
+TgaSaveOptions EncodeOptions(int32_t bitsPerPixel, bool runLength, TgaOrigin origin) {
+    TgaSaveOptions options;
+    options.bitsPerPixel = bitsPerPixel;
+    options.runLength = runLength;
+    options.origin = origin;
+    options.quantize = QuantizeToPalette;
+    return options;
+}
+
+std::string SavePictureFile(const RgbaImage& image, const std::string& path,
+                            const TgaSaveOptions& options) {
+    return warningOf(path, SaveTgaFile(SharedModule(), image, path, options));
+}
+
+std::string SavePictureBytes(const RgbaImage& image, const std::string& name,
+                             const TgaSaveOptions& options, std::vector<uint8_t>& bytes) {
+    MemoryFiles memory;
+    ThreadContext host = memory.Context();
+    const std::string warning =
+        warningOf(name, SaveTga(SharedModule(), host, image, name, options));
+    bytes = *memory.Find(name);
+    return warning;
+}
