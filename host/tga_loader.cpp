@@ -150,7 +150,7 @@ TgaLoadOutcome LoadTga(const FilterModule& module, ThreadContext& host, const st
                        RgbaImage& image, const TgaLoadOptions& options) {
     image = RgbaImage{};
     TgaDescription description;
-    const int32_t described = DescribeTga(module, host, path, description);
+    const int32_t described = DescribeTga(module, host, path, description, options.alpha);
     if (described != RESULT_SUCCESS) return failed(described, description.refusal);
 
     const int32_t height = description.height;

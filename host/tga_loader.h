@@ -24,6 +24,7 @@ struct TgaLoadOptions {
     int32_t firstRow = 0;
     int32_t rowCount = kAllRows;
     uint64_t maxPictureBytes = kMaxRgbaImageBytes;  // the largest RGBA picture taken on
+    TgaAlphaChoice alpha = TgaAlphaChoice::Auto;    // the file's rule, or the caller's overrule
 };
 
 struct TgaLoadOutcome {

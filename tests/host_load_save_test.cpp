@@ -237,6 +237,41 @@ TEST_F(HostLoadSave, AlphaFollowsTheFileAndIsNeverAllZero) {
     }
 }
 
+TEST_F(HostLoadSave, TheCallersAlphaChoiceOverrulesTheFile) {
+    struct Case {
+        const char* what;
+        TgaFile file;
+        TgaAlphaChoice alpha;
+        std::vector<Pixel> picture;
+    };
+    const Case cases[] = {
+        {"keep over attributes type 0", WithAttributesType(ThirtyTwoBit(kVaryingAlpha), 0),
+         TgaAlphaChoice::Keep, {kClear, kMostlyOpaque}},
+        {"keep over attributes type 2", WithAttributesType(ThirtyTwoBit(kVaryingAlpha), 2),
+         TgaAlphaChoice::Keep, {kClear, kMostlyOpaque}},
+        {"keep leaves premultiplied alpha premultiplied",
+         WithAttributesType(ThirtyTwoBit(kVaryingAlpha), 4), TgaAlphaChoice::Keep,
+         {{0, 0, 0, 0}, {77, 64, 51, 200}}},
+        {"keep of grey and alpha over attributes type 0",
+         WithAttributesType(TwoByTwo(3, 16, 0x20, {50, 0, 60, 9, 70, 0, 80, 255}), 0),
+         TgaAlphaChoice::Keep,
+         {{50, 50, 50, 0}, {60, 60, 60, 9}, {70, 70, 70, 0}, {80, 80, 80, 255}}},
+        {"opaque without an extension area", ThirtyTwoBit(kVaryingAlpha), TgaAlphaChoice::Opaque,
+         {kOpaqueFirst, kOpaqueSecond}},
+        {"opaque over attributes type 3", WithAttributesType(ThirtyTwoBit(kVaryingAlpha), 3),
+         TgaAlphaChoice::Opaque, {kOpaqueFirst, kOpaqueSecond}},
+        {"auto follows the file", WithAttributesType(ThirtyTwoBit(kVaryingAlpha), 0),
+         TgaAlphaChoice::Auto, {kOpaqueFirst, kOpaqueSecond}},
+    };
+    for (const Case& c : cases) {
+        TgaLoadOptions options;
+        options.alpha = c.alpha;
+        RgbaImage image;
+        ASSERT_EQ(Load(c.file.Build(), image, options).result, RESULT_SUCCESS) << c.what;
+        EXPECT_EQ(PixelsOf(image), c.picture) << c.what;
+    }
+}
+
 TEST_F(HostLoadSave, RefusalsOfFltInfoAreExplainedWithTheHeadersPicture) {
     const auto header = [](uint8_t imageType, uint8_t depth, uint16_t width, uint8_t colorMapType) {
         TgaFile file = TwoByTwo(imageType, depth, 0x20, {});
