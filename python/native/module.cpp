@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "host/tga/tga_alpha.h"
 #include "python/native/file_conversions.h"
 #include "python/native/reading.h"
 #include "python/native/tga_failure.h"
@@ -83,11 +84,14 @@ py::tuple describe(const std::string& name, const std::optional<py::bytes>& data
 }
 
 py::tuple load(const std::string& name, const std::optional<py::bytes>& data, int32_t firstRow,
-               int32_t rowCount) {
-    SourceFiles source(name, heldBytes(data));
+               int32_t rowCount, const std::string& alpha) {
     TgaLoadOptions options;
+    if (!ParseTgaAlphaChoice(alpha, options.alpha)) {
+        throw std::invalid_argument("alpha: " + alpha + " is not one of auto, keep, opaque");
+    }
     options.firstRow = firstRow;
     options.rowCount = rowCount;
+    SourceFiles source(name, heldBytes(data));
     LoadedPicture picture;
     {
         const py::gil_scoped_release released;
@@ -122,7 +126,8 @@ PYBIND11_MODULE(_native, module) {
     module.def("describe", &describe, py::arg("name"), py::arg("data"),
                "(json, showable, alpha) of a file, or of bytes held under name.");
     module.def("load", &load, py::arg("name"), py::arg("data"), py::arg("first_row"),
-               py::arg("row_count"), "(picture, warnings) of a file, or of bytes held under name.");
+               py::arg("row_count"), py::arg("alpha"),
+               "(picture, warnings) of a file, or of bytes held under name.");
     module.def("save", &save, py::arg("rgba"), py::arg("name"), py::arg("to_file"),
                py::arg("depth"), py::arg("rle"), py::arg("origin"),
                "Saves an (H, W, 4) picture to the file name, or into bytes: (bytes, warning).");

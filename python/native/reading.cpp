@@ -1,6 +1,6 @@
 #include "python/native/reading.h"
 
-#include "host/tga_description.h"
+#include "host/tga/tga_description.h"
 #include "python/native/shared_module.h"
 #include "python/native/tga_failure.h"
 #include "tools/tgatool/info_json.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "host/rgba_image.h"
-#include "host/tga_loader.h"
+#include "host/picture/rgba_image.h"
+#include "host/tga/tga_loader.h"
 #include "python/native/source_files.h"
 
 struct DescribedFile {

@@ -1,11 +1,11 @@
 #include "python/native/shared_module.h"
 
 #include <dlfcn.h>
+#include <tgafilter/records.h>
 
 #include <memory>
 #include <string>
 
-#include "filter/records.h"
 #include "python/native/tga_failure.h"
 
 namespace {

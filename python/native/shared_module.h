@@ -3,7 +3,7 @@
 #ifndef TGAFILTER_PYTHON_SHARED_MODULE_H
 #define TGAFILTER_PYTHON_SHARED_MODULE_H
 
-#include "host/filter_module.h"
+#include "host/module/filter_module.h"
 
 // Throws TgaFailure when the module cannot be loaded.
 const FilterModule& SharedModule();

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "host/host_files.h"
+#include "host/files/host_files.h"
 
 SourceFiles::SourceFiles(const std::string& name, std::optional<std::vector<uint8_t>> bytes)
     : name_(name) {

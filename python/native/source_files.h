@@ -4,13 +4,14 @@
 #ifndef TGAFILTER_PYTHON_SOURCE_FILES_H
 #define TGAFILTER_PYTHON_SOURCE_FILES_H
 
+#include <tgafilter/records.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "filter/records.h"
-#include "host/memory_files.h"
+#include "host/files/memory_files.h"
 
 class SourceFiles {
 public:

@@ -2,7 +2,7 @@
 
 #include <pybind11/pybind11.h>
 
-#include "host/result_names.h"
+#include "host/module/result_names.h"
 
 namespace py = pybind11;
 

@@ -1,7 +1,7 @@
 #include "python/native/writing.h"
 
-#include "host/memory_files.h"
-#include "host/palette_quantizer.h"
+#include "host/files/memory_files.h"
+#include "host/png/palette_quantizer.h"
 #include "python/native/shared_module.h"
 #include "python/native/tga_failure.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "host/rgba_image.h"
-#include "host/tga_saver.h"
+#include "host/picture/rgba_image.h"
+#include "host/tga/tga_saver.h"
 
 // The options tgatool encode gives the host, with 8-bit output quantized.
 TgaSaveOptions EncodeOptions(int32_t bitsPerPixel, bool runLength, TgaOrigin origin);

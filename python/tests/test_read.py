@@ -74,3 +74,31 @@ def test_the_array_owns_its_pixels_beyond_the_call(card_file, card):
     pictures = [tgafilter.read(card_file) for _ in range(3)]
     pictures[0][:] = 0
     numpy.testing.assert_array_equal(pictures[2], card)
+
+
+def with_attributes_type(tga, attributes_type):
+    """The file with a TGA 2.0 extension area giving the attributes type, and the footer."""
+    extension = bytearray(495)
+    extension[0:2] = (495).to_bytes(2, "little")
+    extension[494] = attributes_type
+    footer = len(tga).to_bytes(4, "little") + bytes(4) + b"TRUEVISION-XFILE.\0"
+    return bytes(tga) + bytes(extension) + footer
+
+
+@pytest.mark.parametrize("choice, alpha_kept", [("auto", False), ("keep", True), ("opaque", False)])
+def test_the_alpha_choice_overrules_an_extension_area_that_says_no_alpha(choice, alpha_kept, card):
+    tga = bytearray()
+    tgafilter.write(tga, card, depth=32)
+    picture = tgafilter.read(with_attributes_type(tga, 0), alpha=choice)
+    numpy.testing.assert_array_equal(picture[:, :, :3], card[:, :, :3])
+    numpy.testing.assert_array_equal(picture[:, :, 3], card[:, :, 3] if alpha_kept else 255)
+
+
+@pytest.mark.parametrize("choice", ["auto", "keep"])
+def test_alpha_the_extension_area_declares_is_kept_unless_opaque_is_asked(choice, card):
+    tga = bytearray()
+    tgafilter.write(tga, card, depth=32)
+    picture = tgafilter.read(with_attributes_type(tga, 3), alpha=choice)
+    numpy.testing.assert_array_equal(picture, card)
+    opaque = tgafilter.read(with_attributes_type(tga, 3), alpha="opaque")
+    numpy.testing.assert_array_equal(opaque[:, :, 3], 255)

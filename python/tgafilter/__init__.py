@@ -18,7 +18,7 @@ __all__ = ["info", "read", "write", "TgaError", "TgaWarning"]
 
 ORIGINS = ("bottom-left", "top-left", "bottom-right", "top-right")
 DEPTHS = (8, 16, 24, 32)
-ALPHA_CHOICES = ("auto",)
+ALPHA_CHOICES = ("auto", "keep", "opaque")
 
 
 def _warn(lines):
@@ -49,13 +49,15 @@ def read(source, rows=None, alpha="auto"):
     """The picture as an (H, W, 4) uint8 RGBA array, top row first.
 
     ``rows=(first, count)`` reads ``count`` rows from row ``first``, counted
-    from the top, as ``tgatool decode --rows first:count`` does.
+    from the top, as ``tgatool decode --rows first:count`` does. ``alpha``:
+    ``"auto"`` follows the file's extension area, ``"keep"`` takes the byte
+    beside the colour as alpha whatever it says, ``"opaque"`` never does.
     """
     if alpha not in ALPHA_CHOICES:
         raise ValueError(f"alpha: {alpha!r} is not one of {', '.join(ALPHA_CHOICES)}")
     first, count = _band(rows)
     name, data = source_of(source)
-    picture, lines = _native.load(name, data, first, count)
+    picture, lines = _native.load(name, data, first, count, alpha)
     _warn(lines)
     return picture
 
