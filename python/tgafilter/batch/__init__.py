@@ -64,6 +64,16 @@ def convert_file(command, file, output):
         return str(error), ()
 
 
+def _as_given(line, pair):
+    """The line naming the input or output as the caller gave it: tasks get
+    absolute paths, which workers in other folders need."""
+    for given in pair:
+        absolute = os.path.abspath(given)
+        if line.startswith(absolute + ": "):
+            return given + line[len(absolute):]
+    return line
+
+
 def _outcomes(client, command, pairs, on_done):
     from distributed import as_completed
 
@@ -80,7 +90,8 @@ def _outcomes(client, command, pairs, on_done):
             error, warnings = future.result()
         except Exception as failure:  # the task itself was lost: a worker died
             error, warnings = f"{file}: the task failed: {failure}", ()
-        outcomes.append(Outcome(file, output, error, warnings))
+        outcomes.append(Outcome(file, output, error and _as_given(error, (file, output)),
+                                tuple(_as_given(line, (file, output)) for line in warnings)))
     return outcomes
 
 
