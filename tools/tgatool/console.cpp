@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "host/result_names.h"
+#include "host/module/result_names.h"
 
 Console::Console() : terminal_(isatty(STDERR_FILENO) == 1) {}
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "host/png_file.h"
+#include "host/png/png_file.h"
 #include "tools/tgatool/conversions.h"
 #include "tools/tgatool/picture_input.h"
 

@@ -1,7 +1,7 @@
 #include "tools/tgatool/encode_command.h"
 
-#include "host/palette_quantizer.h"
-#include "host/tga_saver.h"
+#include "host/png/palette_quantizer.h"
+#include "host/tga/tga_saver.h"
 #include "tools/tgatool/conversions.h"
 #include "tools/tgatool/picture_input.h"
 

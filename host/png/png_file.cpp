@@ -1,0 +1,364 @@
+#include "host/png/png_file.h"
+
+#include <png.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csetjmp>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "host/files/replacement_file.h"
+#include "host/picture/memory_account.h"
+#include "host/picture/page_warmer.h"
+
+namespace {
+
+constexpr std::size_t kMessageCapacity = 200;
+constexpr uint8_t kOpaque = 255;
+constexpr std::size_t kInflateBlockBytes = 256 * 1024;
+// No chunk larger than this is read into memory, whatever length it declares.
+constexpr png_alloc_size_t kLargestChunkBytes = png_alloc_size_t{8} << 20;
+// At most this many ancillary chunks of one kind (text, suggested palettes)
+// are kept.
+constexpr png_uint_32 kMostKeptChunks = 64;
+// Rows read between two reports to the page warmer.
+constexpr png_uint_32 kRowsPerBatch = 16;
+
+// Where libpng's error handler leaves its message. libpng reports errors by
+// a long jump out of its own frames, so the functions that call setjmp hold
+// plain data only: the jump skips no destructor.
+struct PngErrorText {
+    char message[kMessageCapacity] = "";
+};
+
+[[noreturn]] void onError(png_structp png, png_const_charp message) {
+    auto* text = static_cast<PngErrorText*>(png_get_error_ptr(png));
+    std::snprintf(text->message, sizeof text->message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+// Warnings (an odd colour profile, say) do not stop the picture.
+void onWarning(png_structp, png_const_charp) {}
+
+// libpng's heap blocks, counted in the host's memory account. Each carries
+// its size in front of what libpng sees.
+constexpr std::size_t kBlockHeader = alignof(std::max_align_t);
+
+png_voidp takeBlock(png_structp, png_alloc_size_t count) {
+    if (count > SIZE_MAX - kBlockHeader) return nullptr;
+    auto* block = static_cast<uint8_t*>(std::malloc(kBlockHeader + count));
+    if (block == nullptr) return nullptr;
+    std::memcpy(block, &count, sizeof count);
+    AccountBytesTaken(count);
+    return block + kBlockHeader;
+}
+
+void releaseBlock(png_structp, png_voidp bytes) {
+    if (bytes == nullptr) return;
+    uint8_t* block = static_cast<uint8_t*>(bytes) - kBlockHeader;
+    png_alloc_size_t count = 0;
+    std::memcpy(&count, block, sizeof count);
+    AccountBytesReleased(count);
+    std::free(block);
+}
+
+// libpng's read or write structure and its info structure, destroyed on
+// every way out.
+class PngSession {
+public:
+    explicit PngSession(bool writing) : writing_(writing) {
+        png_ = writing ? png_create_write_struct_2(PNG_LIBPNG_VER_STRING, &text_, onError,
+                                                   onWarning, nullptr, takeBlock, releaseBlock)
+                       : png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &text_, onError, onWarning,
+                                                  nullptr, takeBlock, releaseBlock);
+        if (png_ != nullptr) info_ = png_create_info_struct(png_);
+    }
+    ~PngSession() {
+        if (writing_) {
+            png_destroy_write_struct(&png_, &info_);
+        } else {
+            png_destroy_read_struct(&png_, &info_, nullptr);
+        }
+    }
+    PngSession(const PngSession&) = delete;
+    PngSession& operator=(const PngSession&) = delete;
+
+    // False, with error set, when libpng could not even start.
+    bool Ready(std::string& error) const {
+        if (info_ == nullptr) error = "out of memory";
+        return info_ != nullptr;
+    }
+    png_structp Png() const { return png_; }
+    png_infop Info() const { return info_; }
+    std::string Message() const { return text_.message; }
+
+private:
+    bool writing_;
+    PngErrorText text_;
+    png_structp png_ = nullptr;
+    png_infop info_ = nullptr;
+};
+
+// Bounds what a file's chunks can make libpng allocate: a few bytes of
+// file may declare a 2 GiB text chunk. Chunks the reader has no use for
+// (text, suggested palettes, anything unknown) are passed over unread; any
+// chunk declaring more than kLargestChunkBytes, or a picture wider or taller
+// than the host can hold, ends the read with libpng's one-line reason.
+void limitChunkMemory(png_structp png, uint64_t maxPictureBytes) {
+    static const png_byte kUnusedChunks[] = {'t', 'E', 'X', 't', '\0', 'z', 'T', 'X', 't', '\0',
+                                             'i', 'T', 'X', 't', '\0', 's', 'P', 'L', 'T', '\0'};
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kUnusedChunks,
+                                sizeof kUnusedChunks / 5);
+    png_set_chunk_malloc_max(png, kLargestChunkBytes);
+    png_set_chunk_cache_max(png, kMostKeptChunks);
+    const uint64_t mostPixels = std::min<uint64_t>(maxPictureBytes / kRgbaBytes, PNG_UINT_31_MAX);
+    const auto side = static_cast<png_uint_32>(std::max<uint64_t>(mostPixels, 1));
+    png_set_user_limits(png, side, side);
+}
+
+// Reads the header and asks for 8-bit RGBA rows whatever the file holds:
+// palettes and tRNS expanded, 16-bit samples scaled (v / 257 rounded), grey
+// spread to three channels, an opaque alpha added where there is none. No
+// gamma transform is set, so samples keep their values.
+bool readHeader(png_structp png, png_infop info, uint64_t maxPictureBytes, png_uint_32* width,
+                png_uint_32* height) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    limitChunkMemory(png, maxPictureBytes);
+    // Image data is inflated from large blocks, not libpng's 8 KiB ones. The
+    // stream's own checksum is skipped: the chunks' CRCs guard every compressed
+    // byte, and inflating those bytes gives the same rows every time.
+    png_set_compression_buffer_size(png, kInflateBlockBytes);
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+    png_read_info(png, info);
+    png_set_expand(png);
+    png_set_scale_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, kOpaque, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    *width = png_get_image_width(png, info);
+    *height = png_get_image_height(png, info);
+    return true;
+}
+
+// Rows are read a batch at a time and the warmer told after each, so that
+// it stays near the rows the data actually held. Each pass of an interlaced
+// file writes rows all over the picture, so there it may run ahead at once.
+bool readRows(png_structp png, png_infop info, png_bytepp rows, png_uint_32 height,
+              PageWarmer* warmer) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    const std::size_t rowBytes = png_get_rowbytes(png, info);
+    if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) {
+        warmer->Filled(rowBytes * height);
+        png_read_image(png, rows);
+    } else {
+        for (png_uint_32 y = 0; y < height; y += kRowsPerBatch) {
+            const png_uint_32 batch = std::min(kRowsPerBatch, height - y);
+            png_read_rows(png, rows + y, nullptr, batch);
+            warmer->Filled(rowBytes * (y + batch));
+        }
+    }
+    png_read_end(png, info);
+    return true;
+}
+
+bool readPng(const PngSession& reader, RgbaImage& image, std::string& error,
+             uint64_t maxPictureBytes) {
+    image = RgbaImage{};
+    png_uint_32 width = 0, height = 0;
+    if (!readHeader(reader.Png(), reader.Info(), maxPictureBytes, &width, &height)) {
+        error = reader.Message();
+        return false;
+    }
+    if (width > INT32_MAX || height > INT32_MAX ||
+        // png_read_image writes every row or fails, and a failure empties the picture.
+        !ResizeRgbaImageUnset(image, static_cast<int32_t>(width), static_cast<int32_t>(height),
+                              maxPictureBytes)) {
+        error = "a " + std::to_string(width) + " x " + std::to_string(height) +
+                " picture needs more than the limit of " + std::to_string(maxPictureBytes) +
+                " bytes of RGBA, or more memory than there is";
+        return false;
+    }
+    std::vector<png_bytep> rows(height);
+    for (png_uint_32 y = 0; y < height; ++y) rows[y] = image.Row(static_cast<int32_t>(y));
+    bool read = false;
+    {
+        PageWarmer warmer(image.pixels.data(), image.pixels.size());
+        read = png_get_rowbytes(reader.Png(), reader.Info()) == image.RowBytes() &&
+               readRows(reader.Png(), reader.Info(), rows.data(), height, &warmer);
+    }
+    if (!read) {
+        error = reader.Message();
+        image = RgbaImage{};
+    }
+    return read;
+}
+
+struct ByteSource {
+    const uint8_t* next;
+    std::size_t left;
+};
+
+constexpr const char* kEndsEarly = "the PNG data ends early";
+
+void readFromBytes(png_structp png, png_bytep out, png_size_t count) {
+    auto* source = static_cast<ByteSource*>(png_get_io_ptr(png));
+    if (count > source->left) png_error(png, kEndsEarly);
+    std::memcpy(out, source->next, count);
+    source->next += count;
+    source->left -= count;
+}
+
+// libpng's own stream reader says only "Read Error", for an early end as for
+// a failing disk.
+void readFromStream(png_structp png, png_bytep out, png_size_t count) {
+    auto* stream = static_cast<std::FILE*>(png_get_io_ptr(png));
+    if (std::fread(out, 1, count, stream) == count) return;
+    png_error(png, std::ferror(stream) ? std::strerror(errno) : kEndsEarly);
+}
+
+// The smallest colour type that holds every pixel exactly.
+int colorTypeFor(const RgbaImage& image) {
+    bool grey = true, opaque = true;
+    for (std::size_t i = 0; i < image.pixels.size() && (grey || opaque); i += kRgbaBytes) {
+        const uint8_t* p = &image.pixels[i];
+        grey = grey && p[0] == p[1] && p[1] == p[2];
+        opaque = opaque && p[3] == kOpaque;
+    }
+    if (grey) return opaque ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_GRAY_ALPHA;
+    return opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA;
+}
+
+int channelsOf(int colorType) {
+    switch (colorType) {
+        case PNG_COLOR_TYPE_GRAY: return 1;
+        case PNG_COLOR_TYPE_GRAY_ALPHA: return 2;
+        case PNG_COLOR_TYPE_RGB: return 3;
+        default: return 4;
+    }
+}
+
+// Keeps the channels a colour type stores: grey is the red channel, alpha the last.
+void packRow(const uint8_t* rgba, int32_t width, int channels, uint8_t* out) {
+    for (int32_t x = 0; x < width; ++x, rgba += kRgbaBytes) {
+        switch (channels) {
+            case 1: *out++ = rgba[0]; break;
+            case 2:
+                *out++ = rgba[0];
+                *out++ = rgba[3];
+                break;
+            case 3:
+                *out++ = rgba[0];
+                *out++ = rgba[1];
+                *out++ = rgba[2];
+                break;
+            default:
+                std::memcpy(out, rgba, kRgbaBytes);
+                out += kRgbaBytes;
+                break;
+        }
+    }
+}
+
+bool writeRows(png_structp png, png_infop info, const RgbaImage* image, int colorType, int level,
+               uint8_t* rowBuffer) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_compression_level(png, level);
+    // Each row less the row above leaves runs of zeros wherever a picture is
+    // smooth or flat; at the fast level zlib looks for those runs only,
+    // which keeps the file near the size of a full search in a fraction of
+    // its time.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_compression_strategy(png, level == kRunMatchingLevel ? Z_RLE : Z_DEFAULT_STRATEGY);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image->width),
+                 static_cast<png_uint_32>(image->height), 8, colorType, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int32_t y = 0; y < image->height; ++y) {
+        packRow(image->Row(y), image->width, channelsOf(colorType), rowBuffer);
+        png_write_row(png, rowBuffer);
+    }
+    png_write_end(png, info);
+    return true;
+}
+
+}  // namespace
+
+bool ReadPngStream(std::FILE* stream, RgbaImage& image, std::string& error,
+                   uint64_t maxPictureBytes) {
+    PngSession reader(false);
+    if (!reader.Ready(error)) return false;
+    png_set_read_fn(reader.Png(), stream, readFromStream);
+    return readPng(reader, image, error, maxPictureBytes);
+}
+
+bool ReadPngBytes(const uint8_t* bytes, std::size_t size, RgbaImage& image, std::string& error,
+                  uint64_t maxPictureBytes) {
+    PngSession reader(false);
+    if (!reader.Ready(error)) return false;
+    ByteSource source{bytes, size};
+    png_set_read_fn(reader.Png(), &source, readFromBytes);
+    return readPng(reader, image, error, maxPictureBytes);
+}
+
+bool ReadPngFile(const std::string& path, RgbaImage& image, std::string& error,
+                 uint64_t maxPictureBytes) {
+    std::FILE* stream = std::fopen(path.c_str(), "rb");
+    if (stream == nullptr) {
+        image = RgbaImage{};
+        error = std::strerror(errno);
+        return false;
+    }
+    const bool read = ReadPngStream(stream, image, error, maxPictureBytes);
+    std::fclose(stream);
+    return read;
+}
+
+bool WritePngStream(std::FILE* stream, const RgbaImage& image, const PngWriteOptions& options,
+                    std::string& error) {
+    PngSession writer(true);
+    if (!writer.Ready(error)) return false;
+    const int colorType = colorTypeFor(image);
+    std::vector<uint8_t> rowBuffer(image.RowBytes());
+    png_init_io(writer.Png(), stream);
+    if (!writeRows(writer.Png(), writer.Info(), &image, colorType, options.zlibLevel,
+                   rowBuffer.data())) {
+        error = writer.Message();
+        return false;
+    }
+    if (std::fflush(stream) != 0 || std::ferror(stream)) {
+        error = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+bool WritePngFile(const std::string& path, const RgbaImage& image, const PngWriteOptions& options,
+                  std::string& error) {
+    ReplacementFile file(path);
+    if (!file.Created()) {
+        error = file.Error();
+        return false;
+    }
+    std::FILE* stream = std::fopen(file.TemporaryPath().c_str(), "wb");
+    if (stream == nullptr) {
+        error = std::strerror(errno);
+        return false;
+    }
+    const bool written = WritePngStream(stream, image, options, error);
+    if (std::fclose(stream) != 0 && written) {
+        error = std::strerror(errno);
+        return false;
+    }
+    if (!written) return false;
+    if (!file.Commit()) {
+        error = file.Error();
+        return false;
+    }
+    return true;
+}
