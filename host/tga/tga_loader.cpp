@@ -20,9 +20,15 @@ struct LoadTarget {
     TgaPixelLayout layout{};
     PaletteEntry palette[PALETTE_CAPACITY]{};
     RgbaImage* image = nullptr;
+    PageWarmer* warmer = nullptr;
     int32_t deliveredRows = 0;    // rows 0 to deliveredRows - 1 of the band, in stored order
     bool fiveBitPalette = false;  // the colour map's entries are 15 or 16 bits
 };
+
+// Rows arrive in stored order, which fills a bottom-up file's picture from its end.
+FillOrder fillOrderOf(int32_t view) {
+    return PictureRowOf(0, 2, view) == 0 ? FillOrder::FromStart : FillOrder::FromEnd;
+}
 
 // The module hands 5-bit map channels over as c x 8; they are scaled as the
 // host scales 5-5-5 pixels, c x 255 / 31 rounded, so that white is 255.
@@ -58,6 +64,7 @@ int32_t FLTAPI deliverRow(uintptr_t callbackParam, BitmapDescriptor* bitmap, con
     const int32_t y = PictureRowOf(rowNumber, image.height, target.layout.view);
     FileRowToRgba(row, image.width, target.layout, target.palette, image.Row(y));
     ++target.deliveredRows;
+    target.warmer->Filled(static_cast<std::size_t>(target.deliveredRows) * image.RowBytes());
     return RESULT_SUCCESS;
 }
 
@@ -120,9 +127,15 @@ int32_t loadRows(const FilterModule& module, ThreadContext& host, const std::str
     request.RowCount = count;
     request.CallbackParam = reinterpret_cast<uintptr_t>(&target);
     request.HostContext = &host;
+    PageWarmer warmer(image.pixels.data(), image.pixels.size(),
+                      fillOrderOf(description.layout.view));
+    target.warmer = &warmer;
     const int32_t result = module.Load(&request);
     ImgForgetPalette(&target.bitmap);
-    if (result == RESULT_SUCCESS) zeroUndeliveredRows(target);
+    if (result == RESULT_SUCCESS) {
+        zeroUndeliveredRows(target);
+        warmer.Filled(image.pixels.size());
+    }
     return result;
 }
 
@@ -189,12 +202,9 @@ TgaLoadOutcome LoadTga(const FilterModule& module, ThreadContext& host, const st
     }
 
     outcome.pictureBytes = bytes;
-    {
-        const PageWarmer warmer(image.pixels.data(), image.pixels.size());
-        outcome.result = description.runLength
-                             ? loadRows(module, host, path, description, 0, height, image)
-                             : loadRows(module, host, path, description, first, count, image);
-    }
+    outcome.result = description.runLength
+                         ? loadRows(module, host, path, description, 0, height, image)
+                         : loadRows(module, host, path, description, first, count, image);
     if (outcome.result != RESULT_SUCCESS) {
         image = RgbaImage{};
         outcome.message = "fltLoad: " + DescribeResult(outcome.result);
