@@ -1,5 +1,6 @@
 """write: the bytes tgatool encode writes, its warnings, its refusals."""
 
+import json
 import warnings
 
 import numpy
@@ -76,3 +77,15 @@ def test_a_picture_the_module_refuses_fails_as_in_the_tool_and_leaves_nothing_be
     assert str(refused.value) == tool_message(refused_by_tool)
     assert existing.read_bytes() == b"old contents"
     assert sorted(tmp_path.iterdir()) == [existing, png]
+
+
+def test_an_image_id_goes_behind_the_header(card, tmp_path):
+    path = tmp_path / "with_id.tga"
+    tgafilter.write(path, card, rle=True, image_id=b"card \x01")
+    described = json.loads(run_tool("info", "--json", path).stdout)
+    assert described["header"]["idLength"] == 6
+    assert described["imageId"] == "card \\x01"
+    numpy.testing.assert_array_equal(tgafilter.read(path), card)
+    with pytest.raises(ValueError, match="image_id"):
+        tgafilter.write(tmp_path / "long.tga", card, image_id=bytes(256))
+    assert not (tmp_path / "long.tga").exists()

@@ -19,6 +19,7 @@ __all__ = ["info", "read", "write", "TgaError", "TgaWarning"]
 ORIGINS = ("bottom-left", "top-left", "bottom-right", "top-right")
 DEPTHS = (8, 16, 24, 32)
 ALPHA_CHOICES = ("auto", "keep", "opaque")
+MOST_IMAGE_ID_BYTES = 255
 
 
 def _warn(lines):
@@ -76,12 +77,13 @@ def _rgba(array):
     return numpy.ascontiguousarray(array)
 
 
-def write(target, array, depth=None, rle=False, origin="bottom-left"):
+def write(target, array, depth=None, rle=False, origin="bottom-left", *, image_id=b""):
     """Writes the picture as ``tgatool encode`` does, the same bytes.
 
     ``array`` is (H, W) grey, (H, W, 3) RGB or (H, W, 4) RGBA, of uint8, top
     row first. Without ``depth``, 32 bits when any alpha is below 255, else
-    24. Dropped alpha is a ``TgaWarning``. A path is written through a
+    24 (8 for a grey picture). Dropped alpha is a ``TgaWarning``.
+    ``image_id``, up to 255 bytes, goes behind the header. A path is written through a
     temporary file beside it: on failure nothing is left behind and an
     existing file stays as it was.
     """
@@ -89,9 +91,12 @@ def write(target, array, depth=None, rle=False, origin="bottom-left"):
         raise ValueError(f"depth: {depth} is not one of {', '.join(map(str, DEPTHS))}")
     if origin not in ORIGINS:
         raise ValueError(f"origin: {origin!r} is not one of {', '.join(ORIGINS)}")
+    image_id = bytes(image_id)
+    if len(image_id) > MOST_IMAGE_ID_BYTES:
+        raise ValueError(f"image_id: {len(image_id)} bytes, at most {MOST_IMAGE_ID_BYTES} fit")
     rgba = _rgba(array)
     name, deliver = target_of(target)
-    data, line = _native.save(rgba, name, deliver is None, depth or 0, bool(rle), origin)
+    data, line = _native.save(rgba, name, deliver is None, depth or 0, bool(rle), origin, image_id)
     if deliver is not None:
         deliver(data)
     _warn([line])

@@ -3,18 +3,19 @@
 After ``register()``, ``Image.open`` reads ``.tga`` files as tgatool does
 (mode RGBA when the picture has alpha, else RGB) and ``im.save(...,
 format="TGA")`` writes them through ``fltSave``, with Pillow's option names:
-``compression="tga_rle"`` (or ``rle=True``), ``id_section``, ``orientation``
+``compression="tga_rle"`` (or ``rle=True``), ``id_section`` (trimmed to 255
+bytes, as Pillow does), ``orientation``
 (1 top-left, -1 bottom-left), and ``depth``.
 """
 
 import json
-import struct
+import warnings
 
 import numpy
 from PIL import Image, ImageFile
 from PIL import TgaImagePlugin  # noqa: F401 -- registered first, so that ours replaces it
 
-from . import _native, read, write
+from . import MOST_IMAGE_ID_BYTES, _native, read, write
 from ._files import BYTES_NAME
 from .errors import TgaError
 
@@ -25,8 +26,6 @@ _HEADER_BYTES = 18
 _IMAGE_TYPES = (1, 2, 3, 9, 10, 11)
 _RUN_LENGTH_TYPES = (9, 10, 11)
 _TOP_ORIGIN_BIT = 0x20
-_FOOTER_SIGNATURE = b"TRUEVISION-XFILE.\0"
-_FOOTER_BYTES = 26
 
 
 def _accept(prefix):
@@ -82,28 +81,17 @@ def _picture_array(im):
     return numpy.asarray(im.convert("RGBA"))
 
 
-def _with_image_id(tga, image_id):
-    """The file with image_id behind its header; fltSave writes no image ID."""
-    if not image_id:
-        return tga
-    image_id = bytes(image_id[:255])
-    grown = bytearray([len(image_id)]) + tga[1:_HEADER_BYTES] + image_id + tga[_HEADER_BYTES:]
-    if grown.endswith(_FOOTER_SIGNATURE):
-        # The footer's offsets count from the start of the file, which moved.
-        at = len(grown) - _FOOTER_BYTES
-        offsets = struct.unpack_from("<II", grown, at)
-        moved = [offset + len(image_id) if offset else 0 for offset in offsets]
-        struct.pack_into("<II", grown, at, *moved)
-    return bytes(grown)
-
-
 def _save(im, fp, filename):
     options = {**im.info, **im.encoderinfo}
     rle = options.get("rle", options.get("compression") == "tga_rle")
     origin = "top-left" if options.get("orientation", -1) > 0 else "bottom-left"
-    target = bytearray()
-    write(target, _picture_array(im), depth=options.get("depth"), rle=rle, origin=origin)
-    fp.write(_with_image_id(target, options.get("id_section", b"")))
+    image_id = bytes(options.get("id_section", b""))
+    if len(image_id) > MOST_IMAGE_ID_BYTES:
+        # As Pillow's own plugin does.
+        image_id = image_id[:MOST_IMAGE_ID_BYTES]
+        warnings.warn("id_section has been trimmed to 255 characters")
+    write(fp, _picture_array(im), depth=options.get("depth"), rle=rle, origin=origin,
+          image_id=image_id)
 
 
 def register():
