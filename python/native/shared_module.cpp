@@ -27,7 +27,7 @@ const FilterModule& SharedModule() {
     static const std::unique_ptr<FilterModule> module =
         std::make_unique<FilterModule>(extensionFolder() + "/libtgafilter.so");
     if (!module->Loaded()) {
-        FailWithCode(module->Error(), "the filter module did not load", RESULT_FAILURE);
+        throw TgaFailure(RESULT_FAILURE, "cannot load the filter module: " + module->Error());
     }
     return *module;
 }

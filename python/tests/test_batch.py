@@ -42,9 +42,9 @@ def tool_decoded(inputs, tmp_path_factory):
     return folder, broken[0].removeprefix("tgatool: ")
 
 
-def run_batch(*arguments):
+def run_batch(*arguments, environment=None):
     return subprocess.run([sys.executable, "-m", "tgafilter.batch", *map(str, arguments)],
-                          capture_output=True, text=True, timeout=300)
+                          capture_output=True, text=True, timeout=300, env=environment)
 
 
 def assert_same_outputs(inputs, produced, tool_decoded):
@@ -150,3 +150,13 @@ def test_outputs_that_collide_are_refused_before_anything_runs(arguments, messag
     assert completed.returncode == 2
     assert message in completed.stderr
     assert list(tmp_path.iterdir()) == []
+
+
+def test_an_unreachable_scheduler_is_one_line_and_exit_status_1(card_file):
+    address = f"tcp://127.0.0.1:{free_port()}"
+    quick = {**os.environ, "DASK_DISTRIBUTED__COMM__TIMEOUTS__CONNECT": "2s"}
+    completed = run_batch("decode", "--scheduler", address, card_file, environment=quick)
+    assert completed.returncode == 1
+    lines = completed.stderr.splitlines()
+    assert len(lines) == 1 and lines[0].startswith(f"tgafilter.batch: {address}: "), lines
+    assert not card_file.with_suffix(".png").exists()

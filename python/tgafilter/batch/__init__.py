@@ -112,6 +112,8 @@ def convert(files, out_dir=None, client=None, *, command="decode", workers=None,
     from distributed import Client
 
     pairs = plan(files, out_dir, command)
+    if not pairs:
+        return []
     if out_dir is not None:
         os.makedirs(out_dir, exist_ok=True)
     if client is not None:

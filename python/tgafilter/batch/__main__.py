@@ -55,6 +55,9 @@ def main(argv=None):
     except ValueError as problem:
         print(f"{PROGRAM}: {problem}", file=sys.stderr)
         return 2
+    except OSError as problem:  # the scheduler cannot be reached, the cluster did not start
+        print(f"{PROGRAM}: {options.scheduler or 'local cluster'}: {problem}", file=sys.stderr)
+        return 1
     for outcome in outcomes:
         for line in (*outcome.warnings, *([outcome.error] if outcome.error else [])):
             print(f"{PROGRAM}: {line}", file=sys.stderr)
