@@ -29,4 +29,4 @@ if [ "${#failed[@]}" -gt 0 ]; then
   echo "failed: ${failed[*]}"
   exit 1
 fi
-echo "all suites passed: ${presets[*]}"
+echo "all suites passed: ${presets[*]} python"

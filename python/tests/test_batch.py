@@ -19,9 +19,9 @@ STOP_TIMEOUT = 15
 
 @pytest.fixture(scope="module")
 def inputs(tmp_path_factory):
-    """A few corpus files (or generated ones), then a broken file, then another good one."""
+    """The corpus (or, without it, generated files), then a broken file, then a good one."""
     folder = tmp_path_factory.mktemp("inputs")
-    files = corpus_files()[:12]
+    files = corpus_files()
     if not files:
         for name in ("a", "b"):
             files.append(folder / f"{name}.tga")
