@@ -8,6 +8,7 @@
 #include "python/native/source_files.h"
 #include "python/native/tga_failure.h"
 #include "python/native/writing.h"
+#include "tools/tgatool/file_notes.h"
 
 namespace {
 
@@ -35,6 +36,8 @@ std::vector<std::string> DecodeToPng(const std::string& input, const std::string
 std::vector<std::string> EncodeToTga(const std::string& input, const std::string& output) {
     SourceFiles source(input, std::nullopt);
     LoadedPicture picture;
+    TgaSaveOptions save = EncodeOptions(kDepthByAlpha, false, TgaOrigin::BottomLeft, false);
+    std::string notCarried;
     if (startsAsPng(source.Host(), input)) {
         std::string error;
         if (!ReadPngFile(input, picture.image, error)) {
@@ -42,9 +45,10 @@ std::vector<std::string> EncodeToTga(const std::string& input, const std::string
         }
     } else {
         picture = LoadPicture(source, TgaLoadOptions{});
+        notCarried = CarrySourceNotes(picture.facts, save);
     }
-    const std::string warning = SavePictureFile(
-        picture.image, output, EncodeOptions(kDepthByAlpha, false, TgaOrigin::BottomLeft));
+    const std::string warning = SavePictureFile(picture.image, output, save);
     if (!warning.empty()) picture.warnings.push_back(warning);
+    if (!notCarried.empty()) picture.warnings.push_back(output + ": " + notCarried);
     return picture.warnings;
 }

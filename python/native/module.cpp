@@ -103,8 +103,8 @@ py::tuple load(const std::string& name, const std::optional<py::bytes>& data, in
 
 // Saves to path when given, else into bytes; returns (bytes or None, warning).
 py::tuple save(const RgbaArray& array, const std::string& name, bool toFile, int32_t bitsPerPixel,
-               bool runLength, const std::string& origin, const py::bytes& imageId) {
-    TgaSaveOptions options = EncodeOptions(bitsPerPixel, runLength, originNamed(origin));
+               bool runLength, const std::string& origin, const py::bytes& imageId, bool tga1) {
+    TgaSaveOptions options = EncodeOptions(bitsPerPixel, runLength, originNamed(origin), tga1);
     const std::string_view id = imageId;
     options.imageId.assign(id.begin(), id.end());
     std::vector<uint8_t> bytes;
@@ -133,6 +133,7 @@ PYBIND11_MODULE(_native, module) {
                "(picture, warnings) of a file, or of bytes held under name.");
     module.def("save", &save, py::arg("rgba"), py::arg("name"), py::arg("to_file"),
                py::arg("depth"), py::arg("rle"), py::arg("origin"), py::arg("image_id"),
+               py::arg("tga1"),
                "Saves an (H, W, 4) picture to the file name, or into bytes: (bytes, warning).");
     module.def(
         "decode_to_png",

@@ -1,5 +1,7 @@
 #include "python/native/reading.h"
 
+#include <utility>
+
 #include "host/tga/tga_description.h"
 #include "python/native/shared_module.h"
 #include "python/native/tga_failure.h"
@@ -20,7 +22,7 @@ DescribedFile DescribeFile(SourceFiles& source) {
 
 LoadedPicture LoadPicture(SourceFiles& source, const TgaLoadOptions& options) {
     LoadedPicture picture;
-    const TgaLoadOutcome outcome =
+    TgaLoadOutcome outcome =
         LoadTga(SharedModule(), source.Host(), source.Name(), picture.image, options);
     if (outcome.result != RESULT_SUCCESS) {
         FailWithCode(source.Name(), outcome.message, outcome.result);
@@ -28,5 +30,6 @@ LoadedPicture LoadPicture(SourceFiles& source, const TgaLoadOptions& options) {
     for (const std::string& warning : outcome.warnings) {
         picture.warnings.push_back(source.Name() + ": " + warning);
     }
+    picture.facts = std::move(outcome.facts);
     return picture;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/picture/rgba_image.h"
+#include "host/tga/tga_file_facts.h"
 #include "host/tga/tga_loader.h"
 #include "python/native/source_files.h"
 
@@ -23,6 +24,7 @@ DescribedFile DescribeFile(SourceFiles& source);
 struct LoadedPicture {
     RgbaImage image;
     std::vector<std::string> warnings;  // one line each, named as tgatool names them
+    TgaFileFacts facts;                 // what the file says about itself
 };
 
 LoadedPicture LoadPicture(SourceFiles& source, const TgaLoadOptions& options);

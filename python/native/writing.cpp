@@ -4,6 +4,7 @@
 #include "host/png/palette_quantizer.h"
 #include "python/native/shared_module.h"
 #include "python/native/tga_failure.h"
+#include "tools/tgatool/file_notes.h"
 
 namespace {
 
@@ -14,8 +15,9 @@ std::string warningOf(const std::string& name, const TgaSaveOutcome& outcome) {
 
 }  // namespace
 
-TgaSaveOptions EncodeOptions(int32_t bitsPerPixel, bool runLength, TgaOrigin origin) {
+TgaSaveOptions EncodeOptions(int32_t bitsPerPixel, bool runLength, TgaOrigin origin, bool tga1) {
     TgaSaveOptions options;
+    if (!tga1) options.extension = ToolExtensionArea();
     options.bitsPerPixel = bitsPerPixel;
     options.runLength = runLength;
     options.origin = origin;

@@ -10,8 +10,9 @@
 #include "host/picture/rgba_image.h"
 #include "host/tga/tga_saver.h"
 
-// The options tgatool encode gives the host, with 8-bit output quantized.
-TgaSaveOptions EncodeOptions(int32_t bitsPerPixel, bool runLength, TgaOrigin origin);
+// The options tgatool encode gives the host: 8-bit output quantized, and
+// unless tga1 the tool's TGA 2.0 extension area and footer.
+TgaSaveOptions EncodeOptions(int32_t bitsPerPixel, bool runLength, TgaOrigin origin, bool tga1);
 
 // Saves to path, leaving an existing file as it was on failure; returns the
 // warning line ("" when none). Throws TgaFailure with tgatool's message.

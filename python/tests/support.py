@@ -104,3 +104,19 @@ def differs(actual, expected, tolerance):
     except AssertionError:
         return True
     return False
+
+
+FOOTER_BYTES = 26
+STAMP_OFFSET = 367  # the extension area's date and time: six 16-bit words
+STAMP_BYTES = 12
+
+
+def without_stamp(tga):
+    """The file's bytes with the extension area's time of writing zeroed, so
+    that files written in different seconds compare."""
+    data = bytearray(tga)
+    if data.endswith(b"TRUEVISION-XFILE.\0"):
+        extension = int.from_bytes(data[-FOOTER_BYTES:-FOOTER_BYTES + 4], "little")
+        if extension:
+            data[extension + STAMP_OFFSET:extension + STAMP_OFFSET + STAMP_BYTES] = bytes(STAMP_BYTES)
+    return bytes(data)

@@ -11,7 +11,7 @@ import sys
 import pytest
 
 import tgafilter.batch
-from support import corpus_files, make_card, run_tool, save_png
+from support import corpus_files, make_card, run_tool, save_png, without_stamp
 
 START_TIMEOUT = 60
 STOP_TIMEOUT = 15
@@ -72,14 +72,20 @@ def test_a_batch_on_a_local_cluster_writes_the_tools_bytes(inputs, tool_decoded,
 
 
 def test_encode_on_a_local_cluster_writes_the_tools_bytes(tmp_path):
-    pngs = [save_png(make_card(height=4 + n, width=3), tmp_path / f"card{n}.png")
-            for n in range(3)]
-    run_tool("encode", "-o", tmp_path / "tool", *pngs)
-    completed = run_batch("encode", "-o", tmp_path / "batch", "--workers", 2, *pngs)
+    inputs = [save_png(make_card(height=4 + n, width=3), tmp_path / f"card{n}.png")
+              for n in range(3)]
+    # A TGA file with an image ID and an extension area with a postage stamp.
+    inputs += [tga for tga in corpus_files() if tga.name == "utc16.tga"]
+    by_tool = run_tool("encode", "-o", tmp_path / "tool", *inputs)
+    completed = run_batch("encode", "-o", tmp_path / "batch", "--workers", 2, *inputs)
     assert completed.returncode == 0, completed.stderr
-    for png in pngs:
+    tool_notes = [line.replace("tgatool: ", "tgafilter.batch: ").replace("/tool/", "/batch/")
+                  for line in by_tool.stderr.splitlines() if "not carried" in line]
+    assert [line for line in completed.stderr.splitlines() if "not carried" in line] == tool_notes
+    for png in inputs:
         name = png.stem + ".tga"
-        assert (tmp_path / "batch" / name).read_bytes() == (tmp_path / "tool" / name).read_bytes()
+        assert without_stamp((tmp_path / "batch" / name).read_bytes()) == without_stamp(
+            (tmp_path / "tool" / name).read_bytes())
 
 
 def free_port():

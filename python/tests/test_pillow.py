@@ -11,7 +11,7 @@ from PIL import Image, TgaImagePlugin
 import tgafilter
 import tgafilter.pillow
 from support import (CORPUS, assert_close, channel_tolerance, corpus_files, differs, file_id, make_card,
-                     referenced_corpus_files, run_tool, shown_reference)
+                     referenced_corpus_files, run_tool, shown_reference, without_stamp)
 
 tgafilter.pillow.register()
 
@@ -116,7 +116,7 @@ def test_save_writes_through_fltsave_with_pillows_options(options, expected):
     card = make_card(height=12, width=9)
     image = Image.fromarray(card)
     with pytest.warns(tgafilter.TgaWarning) if options.get("depth") else _no_warning():
-        assert saved(image, **options) == written(card, **expected)
+        assert without_stamp(saved(image, **options)) == without_stamp(written(card, **expected))
 
 
 class _no_warning:
@@ -146,8 +146,8 @@ def test_an_id_section_goes_behind_the_header_and_reads_back(tmp_path):
     with Image.open(path) as image:
         assert image.info["id_section"] == b"made in a test"
         # The ID an opened file carries is saved with it again.
-        assert saved(image) == saved(Image.fromarray(card), id_section=b"made in a test",
-                                     orientation=1)
+        again = saved(Image.fromarray(card), id_section=b"made in a test", orientation=1)
+        assert without_stamp(saved(image)) == without_stamp(again)
 
 
 def test_pillows_later_initialisation_keeps_the_plugin(card_file):

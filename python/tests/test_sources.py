@@ -9,7 +9,7 @@ import numpy
 import pytest
 
 import tgafilter
-from support import corpus_files, file_id, run_tool, tool_message
+from support import corpus_files, file_id, run_tool, tool_message, without_stamp
 
 
 def as_sources(path):
@@ -43,10 +43,10 @@ def test_every_kind_of_target_gets_the_bytes_of_the_path(card, tmp_path):
     tgafilter.write(stream, card, rle=True)
     with open(tmp_path / "opened.tga", "wb") as opened:
         tgafilter.write(opened, card, rle=True)
-    expected = path.read_bytes()
-    assert bytes(held) == expected
-    assert stream.getvalue() == expected
-    assert (tmp_path / "opened.tga").read_bytes() == expected
+    expected = without_stamp(path.read_bytes())
+    assert without_stamp(held) == expected
+    assert without_stamp(stream.getvalue()) == expected
+    assert without_stamp((tmp_path / "opened.tga").read_bytes()) == expected
 
 
 @pytest.mark.parametrize("tga", corpus_files(), ids=file_id)

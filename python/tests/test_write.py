@@ -1,5 +1,6 @@
 """write: the bytes tgatool encode writes, its warnings, its refusals."""
 
+import datetime
 import json
 import warnings
 
@@ -7,28 +8,30 @@ import numpy
 import pytest
 
 import tgafilter
-from support import DEPTHS, ORIGINS, make_card, run_tool, save_png, tool_message
+from support import DEPTHS, ORIGINS, make_card, run_tool, save_png, tool_message, without_stamp
 
 
 def tool_encoding(png, folder, *options):
+    """The tool's file, its time of writing zeroed, and its messages."""
     tga = folder / "tool.tga"
     encoded = run_tool("encode", *options, png, tga)
-    return tga.read_bytes(), encoded.stderr
+    return without_stamp(tga.read_bytes()), encoded.stderr
 
 
 @pytest.mark.parametrize("depth", [None, *DEPTHS])
 @pytest.mark.parametrize("rle", [False, True], ids=["raw", "rle"])
 @pytest.mark.parametrize("origin", ORIGINS)
-def test_every_variant_is_byte_equal_to_the_tool(depth, rle, origin, tmp_path):
+@pytest.mark.parametrize("tga1", [False, True], ids=["tga2", "tga1"])
+def test_every_variant_is_byte_equal_to_the_tool(depth, rle, origin, tga1, tmp_path):
     card = make_card(height=40, width=33)
     options = [*(["--depth", depth] if depth else []), *(["--rle"] if rle else []),
-               "--origin", origin]
+               "--origin", origin, *(["--tga1"] if tga1 else [])]
     expected, stderr = tool_encoding(save_png(card, tmp_path / "card.png"), tmp_path, *options)
     target = tmp_path / "ours.tga"
     with warnings.catch_warnings(record=True) as caught:
         warnings.simplefilter("always")
-        tgafilter.write(target, card, depth=depth, rle=rle, origin=origin)
-    assert target.read_bytes() == expected
+        tgafilter.write(target, card, depth=depth, rle=rle, origin=origin, tga1=tga1)
+    assert without_stamp(target.read_bytes()) == expected
     # "tgatool: FILE: words" against "FILE: words".
     assert [str(warning.message) for warning in caught] == [
         f"{target}: {line.split(': ', 2)[2]}" for line in stderr.splitlines()]
@@ -42,7 +45,7 @@ def test_grey_and_rgb_arrays_are_written_as_the_tool_writes_their_png(channels, 
     expected, _ = tool_encoding(save_png(array, tmp_path / "card.png"), tmp_path)
     target = bytearray()
     tgafilter.write(target, array)
-    assert bytes(target) == expected
+    assert without_stamp(target) == expected
 
 
 def test_a_written_picture_reads_back_exactly_at_32_bits(card):
@@ -89,3 +92,14 @@ def test_an_image_id_goes_behind_the_header(card, tmp_path):
     with pytest.raises(ValueError, match="image_id"):
         tgafilter.write(tmp_path / "long.tga", card, image_id=bytes(256))
     assert not (tmp_path / "long.tga").exists()
+
+
+def test_the_extension_area_names_the_tool_and_the_time_of_writing(card, tmp_path):
+    path = tmp_path / "card.tga"
+    before = datetime.datetime.now().replace(microsecond=0)
+    tgafilter.write(path, card)
+    after = datetime.datetime.now()
+    extension = json.loads(run_tool("info", "--json", path).stdout)["extension"]
+    assert extension["softwareId"] == "tgatool"
+    assert extension["attributesType"] == 3
+    assert before <= datetime.datetime(*extension["dateTime"]) <= after

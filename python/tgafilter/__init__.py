@@ -77,13 +77,16 @@ def _rgba(array):
     return numpy.ascontiguousarray(array)
 
 
-def write(target, array, depth=None, rle=False, origin="bottom-left", *, image_id=b""):
+def write(target, array, depth=None, rle=False, origin="bottom-left", *, image_id=b"",
+          tga1=False):
     """Writes the picture as ``tgatool encode`` does, the same bytes.
 
     ``array`` is (H, W) grey, (H, W, 3) RGB or (H, W, 4) RGBA, of uint8, top
     row first. Without ``depth``, 32 bits when any alpha is below 255, else
     24 (8 for a grey picture). Dropped alpha is a ``TgaWarning``.
-    ``image_id``, up to 255 bytes, goes behind the header. A path is written through a
+    ``image_id``, up to 255 bytes, goes behind the header. The file ends in
+    tgatool's TGA 2.0 extension area (software ID, version, time of writing)
+    and footer, unless ``tga1``. A path is written through a
     temporary file beside it: on failure nothing is left behind and an
     existing file stays as it was.
     """
@@ -96,7 +99,8 @@ def write(target, array, depth=None, rle=False, origin="bottom-left", *, image_i
         raise ValueError(f"image_id: {len(image_id)} bytes, at most {MOST_IMAGE_ID_BYTES} fit")
     rgba = _rgba(array)
     name, deliver = target_of(target)
-    data, line = _native.save(rgba, name, deliver is None, depth or 0, bool(rle), origin, image_id)
+    data, line = _native.save(rgba, name, deliver is None, depth or 0, bool(rle), origin, image_id,
+                              bool(tga1))
     if deliver is not None:
         deliver(data)
     _warn([line])
