@@ -1,9 +1,10 @@
 #include "host/tga/tga_description.h"
 
+#include <tgafilter/tga_format.h>
+
 #include <filesystem>
 #include <system_error>
 
-#include <tgafilter/tga_format.h>
 #include "host/files/host_files.h"
 #include "host/module/result_names.h"
 
@@ -114,10 +115,17 @@ int32_t viewOf(uint8_t imageDescriptor) {
 }
 
 // The routines cannot tell a directory from a file they fail to read; the
-// file system can, when the name is a real path.
-std::string unreadableReason(const std::string& path, const std::string& error) {
+// file system can, when the name is a real path. A directory is a file that
+// cannot be opened, whichever step noticed it.
+int32_t unreadable(const std::string& path, int32_t result, const std::string& error,
+                   TgaDescription& description) {
     std::error_code ignored;
-    return std::filesystem::is_directory(path, ignored) ? "a directory" : error;
+    if (std::filesystem::is_directory(path, ignored)) {
+        description.refusal = "a directory";
+        return RESULT_OPEN_FAILED;
+    }
+    description.refusal = error;
+    return result;
 }
 
 void describePicture(TgaDescription& description, TgaAlphaChoice alpha) {
@@ -145,8 +153,7 @@ int32_t DescribeTga(const FilterModule& module, ThreadContext& host, const std::
     {
         const HostFile file(host, path);
         if (!file.IsOpen()) {
-            description.refusal = unreadableReason(path, "cannot be opened");
-            return RESULT_OPEN_FAILED;
+            return unreadable(path, RESULT_OPEN_FAILED, "cannot be opened", description);
         }
         InfoRequest request{};
         request.FileHandle = file.Handle();
@@ -156,8 +163,7 @@ int32_t DescribeTga(const FilterModule& module, ThreadContext& host, const std::
     }
     std::string error;
     if (!ReadTgaFileFacts(host, path, description.facts, error)) {
-        description.refusal = unreadableReason(path, error);
-        return RESULT_READ_FAILED;
+        return unreadable(path, RESULT_READ_FAILED, error, description);
     }
     if (description.infoResult != RESULT_SUCCESS) {
         description.refusal = infoRefusal(description.infoResult, description.facts.header);

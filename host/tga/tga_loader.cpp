@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "host/module/plain_words.h"
 #include "host/module/result_names.h"
 #include "host/picture/page_warmer.h"
 #include "host/tga/five_bit_channels.h"
@@ -166,15 +167,15 @@ TgaLoadOutcome refusalOf(const TgaDescription& description, int32_t first, int32
     // An 18-byte header may declare a gigabyte of pixels.
     const uint64_t least = LeastTgaFileBytes(description.facts.header);
     if (description.facts.fileSize < least) {
-        return failed(RESULT_READ_FAILED, "too short for a " + sizeWords(description) + ": " +
-                                              std::to_string(description.facts.fileSize) +
-                                              " bytes, at least " + std::to_string(least) +
-                                              " needed");
+        return failed(RESULT_READ_FAILED, "too short for " + WithArticle(sizeWords(description)) +
+                                              ": " + Counted(description.facts.fileSize, "byte") +
+                                              ", at least " + std::to_string(least) + " needed");
     }
     if (pictureBytes > maxPictureBytes) {
-        return failed(RESULT_NO_MEMORY,
-                      "a " + sizeWords(description) + " needs " + std::to_string(pictureBytes) +
-                          " bytes of RGBA, above the limit of " + std::to_string(maxPictureBytes));
+        return failed(RESULT_NO_MEMORY, WithArticle(sizeWords(description)) + " needs " +
+                                            std::to_string(pictureBytes) +
+                                            " bytes of RGBA, above the limit of " +
+                                            std::to_string(maxPictureBytes));
     }
     return failed(RESULT_SUCCESS, "");
 }
@@ -198,7 +199,7 @@ TgaLoadOutcome LoadTga(const FilterModule& module, ThreadContext& host, const st
     if (outcome.result != RESULT_SUCCESS) return outcome;
     outcome.facts = description.facts;
     if (!ResizeRgbaImageUnset(image, description.width, decodedRows, options.maxPictureBytes)) {
-        return failed(RESULT_NO_MEMORY, "no memory for a " + sizeWords(description));
+        return failed(RESULT_NO_MEMORY, "no memory for " + WithArticle(sizeWords(description)));
     }
 
     outcome.pictureBytes = bytes;

@@ -292,7 +292,7 @@ TEST_F(HostLoadSave, RefusalsOfFltInfoAreExplainedWithTheHeadersPicture) {
         {"colour-map type 2", header(2, 24, 2, 2), RESULT_SUCCESS, RESULT_BAD_FORMAT,
          "colour-map type 2"},
         {"short header", Bytes(10, 0), RESULT_READ_FAILED, RESULT_FAILURE,
-         "a header shorter than 18 bytes (10)"},
+         "a header shorter than 18 bytes: 10 bytes"},
         {"empty file", Bytes{}, RESULT_READ_FAILED, RESULT_FAILURE, "an empty file"},
     };
     for (const auto& c : cases) {
@@ -542,7 +542,7 @@ TEST_F(HostLoadSave, SaveFailuresGiveTheModulesResult) {
     const RgbaImage source = Sample();
     const TgaSaveOutcome badDepth = Save(source, SaveOptions(15));
     EXPECT_EQ(badDepth.result, RESULT_BAD_BITS_PER_PIXEL);
-    EXPECT_EQ(badDepth.message, "fltSave: bad bits per pixel (-27)");
+    EXPECT_EQ(badDepth.message, "fltSave: bad bits per pixel");
     host_.FailOpens(true);
     EXPECT_EQ(Save(source, SaveOptions(24)).result, RESULT_CREATE_FAILED);
 }

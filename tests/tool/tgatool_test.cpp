@@ -148,7 +148,13 @@ TEST_F(TgatoolTest, EachUsageErrorIsOneLineWithStatus2) {
          "tgatool: " + File("out/small.png") + ": " + small + " and " + File("./small.tga") +
              " would both be written there"},
         {"decode --bogus " + small,
-         "tgatool: --bogus: not an option here (tgatool --help lists them)"},
+         "tgatool: --bogus: not an option here (tgatool decode --help lists them)"},
+        // A misspelling gets the nearest name and the help that lists them.
+        {"encode --depht 16 " + small + " a.tga",
+         "tgatool: --depht: did you mean --depth? (tgatool encode --help)"},
+        {"info --jsno " + small, "tgatool: --jsno: did you mean --json? (tgatool info --help)"},
+        {"--modul x.so info " + small, "tgatool: --modul: did you mean --module? (tgatool --help)"},
+        {"decod " + small, "tgatool: decod: not a command; did you mean decode? (tgatool --help)"},
         {"convert " + small, "tgatool: convert: not a command (info, decode, encode)"},
         {"", "tgatool: no command given: info, decode or encode (tgatool --help tells more)"},
     };
@@ -170,6 +176,15 @@ TEST_F(TgatoolTest, EachFileErrorIsOneLineWithTheResultCodeAndStatus1) {
     PutBytes("truncated.tga", truncated);
     PutBytes("small.tga", SmallTga());
     PutBytes("text.tga", Bytes(64, 'x'));
+    PutBytes("empty.tga", {});
+    // A raw packet of six pixels with the bytes of one: long enough for the
+    // size check, cut short for fltLoad.
+    TgaFile cut;
+    cut.imageType = 10;
+    cut.width = 3;
+    cut.height = 2;
+    cut.pixels = {0x05, 1, 2, 3};
+    PutBytes("cut.tga", cut.Build());
     PutBytes("text.png", Bytes(64, 'x'));
     std::string error;
     ASSERT_TRUE(WritePngFile(File("good.png"), OpaqueSample(), {}, error)) << error;
@@ -189,8 +204,18 @@ TEST_F(TgatoolTest, EachFileErrorIsOneLineWithTheResultCodeAndStatus1) {
          "(-13 RESULT_BAD_PARAMETER)"},
         {"info " + File("text.tga"),
          File("text.tga") + ": fltInfo refused it: ", "(-9 RESULT_BAD_FORMAT)"},
+        // The same fault, the same code from info and decode.
         {"info " + directory_.File(""), directory_.File("") + ": a directory",
-         "(0 RESULT_FAILURE)"},
+         "(-10 RESULT_OPEN_FAILED)"},
+        {"decode " + directory_.File("") + " " + File("a.png"),
+         directory_.File("") + ": a directory", "(-10 RESULT_OPEN_FAILED)"},
+        {"info " + File("empty.tga"), File("empty.tga") + ": an empty file (-7 RESULT_READ_FAILED)",
+         ""},
+        {"decode " + File("empty.tga") + " " + File("a.png"),
+         File("empty.tga") + ": an empty file (-7 RESULT_READ_FAILED)", ""},
+        // The result code appears once.
+        {"decode " + File("cut.tga") + " " + File("a.png"),
+         File("cut.tga") + ": fltLoad: read failed (-7 RESULT_READ_FAILED)", ""},
         {"decode " + File("small.tga") + " " + nowhere + ".png",
          "cannot write " + nowhere + ".png: no folder ", File("no/such")},
         {"encode " + File("text.png") + " " + File("a.tga"), File("text.png") + ": ", ""},
@@ -419,9 +444,9 @@ TEST_F(TgatoolTest, AnotherProjectBuildsAgainstTheInstall) {
     const std::string prefix = Install();
     PutBytes("small.tga", SmallTga());
     const Outcome built =
-        Run(std::string(TGATOOL_CMAKE) + " -S " TGATOOL_SOURCE_DIR "/tests/tool/package_consumer -B " +
-            File("consumer") + " -DCMAKE_PREFIX_PATH=" + prefix + " && " TGATOOL_CMAKE " --build " +
-            File("consumer"));
+        Run(std::string(TGATOOL_CMAKE) +
+            " -S " TGATOOL_SOURCE_DIR "/tests/tool/package_consumer -B " + File("consumer") +
+            " -DCMAKE_PREFIX_PATH=" + prefix + " && " TGATOOL_CMAKE " --build " + File("consumer"));
     ASSERT_EQ(built.status, 0) << built.out << built.err;
     const Outcome asked = Run(File("consumer/consumer") + " " + File("small.tga"));
     EXPECT_EQ(asked.status, 0) << asked.err;

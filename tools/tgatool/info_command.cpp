@@ -16,10 +16,9 @@ bool describe(const FilterModule& module, ThreadContext& host, const std::string
     TgaDescription description;
     const int32_t described = DescribeTga(module, host, file, description);
     if (described != RESULT_SUCCESS) {
-        // Once the file is open, fltInfo's result tells the failure.
-        const int32_t result = described == RESULT_OPEN_FAILED ? described : description.infoResult;
-        if (json) std::printf("%s\n", InfoJsonError(file, result, description.refusal).c_str());
-        console.Line(file + ": " + WithResultCode(description.refusal, result));
+        // The host's result, as decode gives it for the same file.
+        if (json) std::printf("%s\n", InfoJsonError(file, described, description.refusal).c_str());
+        console.Line(file + ": " + WithResultCode(description.refusal, described));
         return false;
     }
     if (json) {

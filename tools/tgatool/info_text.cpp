@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include <tgafilter/tga_format.h>
+#include "host/module/plain_words.h"
 #include "host/module/result_names.h"
 #include "tools/tgatool/console.h"
 #include "tools/tgatool/tga_words.h"
@@ -103,7 +104,7 @@ void addFileInfo(Lines& lines, const FileInfo& info) {
     lines.Add("  view",
               std::to_string(info.ViewPerspective) + " (" + ViewName(info.ViewPerspective) + ")");
     lines.Add("  colour order", std::to_string(info.ColorOrder));
-    lines.Add("  image size", number(info.ImageSize) + " bytes");
+    lines.Add("  image size", Counted(info.ImageSize, "byte"));
     lines.Add("  compression",
               info.Compression[0] != '\0' ? PrintableText(info.Compression) : "none");
     lines.Add("  flags", hex(info.Flags, 4));
@@ -115,13 +116,13 @@ std::string InfoText(const std::string& file, const TgaDescription& description)
     const TgaFileFacts& facts = description.facts;
     Lines lines;
     lines.Add("file", PrintableText(file));
-    lines.Add("file size", number(facts.fileSize) + " bytes");
+    lines.Add("file size", Counted(facts.fileSize, "byte"));
     addHeader(lines, facts.header);
     lines.Add("image ID", facts.imageId.empty() ? "none"
-                                                : number(facts.imageId.size()) + " bytes: \"" +
+                                                : Counted(facts.imageId.size(), "byte") + ": \"" +
                                                       PrintableText(facts.imageId) + "\"");
     if (facts.extension) {
-        lines.Add("extension area", number(facts.extension->size) + " bytes at offset " +
+        lines.Add("extension area", Counted(facts.extension->size, "byte") + " at offset " +
                                         number(facts.footer->extensionOffset));
         addExtension(lines, *facts.extension);
     } else {
