@@ -152,24 +152,14 @@ void keepBand(RgbaImage& whole, int32_t first, int32_t count) {
 // RESULT_SUCCESS when there is none.
 TgaLoadOutcome refusalOf(const TgaDescription& description, int32_t first, int32_t count,
                          uint64_t pictureBytes, uint64_t maxPictureBytes) {
-    // fltLoad validates the header as fltInfo does.
-    if (description.infoResult == RESULT_BAD_FORMAT) {
-        return failed(RESULT_BAD_FORMAT, "not a TGA file the module reads: " + description.refusal);
-    }
-    if (!description.showable) return failed(RESULT_BAD_FORMAT, description.unshowable);
+    const TgaDecodeObstacle obstacle = DecodeObstacleOf(description);
+    if (obstacle.result != RESULT_SUCCESS) return failed(obstacle.result, obstacle.why);
     const int32_t height = description.height;
     if (first < 0 || count < 0 || first > height - count) {
         return failed(RESULT_BAD_PARAMETER, "rows " + std::to_string(first) + " to " +
                                                 std::to_string(int64_t{first} + count - 1) +
                                                 " lie outside a picture of " +
                                                 std::to_string(height) + " rows");
-    }
-    // An 18-byte header may declare a gigabyte of pixels.
-    const uint64_t least = LeastTgaFileBytes(description.facts.header);
-    if (description.facts.fileSize < least) {
-        return failed(RESULT_READ_FAILED, "too short for " + WithArticle(sizeWords(description)) +
-                                              ": " + Counted(description.facts.fileSize, "byte") +
-                                              ", at least " + std::to_string(least) + " needed");
     }
     if (pictureBytes > maxPictureBytes) {
         return failed(RESULT_NO_MEMORY, WithArticle(sizeWords(description)) + " needs " +

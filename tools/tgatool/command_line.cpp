@@ -170,7 +170,7 @@ bool ParseCommandLine(int argc, char** argv, Console& console, CommandLine& line
     CLI::App* info =
         app.add_subcommand("info", "describe TGA files: header, extension area, fltInfo");
     info->fallthrough();
-    info->add_option("FILE", line.info.files, "TGA file")->required();
+    info->add_option("FILE", line.info.files, "TGA file; - reads standard input")->required();
     info->add_flag("--json", line.info.json, "one JSON object per file per line");
 
     CLI::App* decode = app.add_subcommand("decode", "read TGA files and write them as PNG");

@@ -110,6 +110,24 @@ void addFileInfo(Lines& lines, const FileInfo& info) {
     lines.Add("  flags", hex(info.Flags, 4));
 }
 
+std::string imageIdWords(const TgaFileFacts& facts) {
+    if (facts.imageId.size() < facts.header.idLength) {
+        return Counted(facts.header.idLength, "byte") + " declared, the file ends after " +
+               number(facts.imageId.size());
+    }
+    if (facts.imageId.empty()) return "none";
+    return Counted(facts.imageId.size(), "byte") + ": \"" + PrintableText(facts.imageId) + "\"";
+}
+
+// Whether the host can show the file, apart from what fltInfo says.
+std::string hostWords(const TgaDescription& description) {
+    const TgaDecodeObstacle obstacle = DecodeObstacleOf(description);
+    if (obstacle.result != RESULT_SUCCESS) return "cannot decode it: " + obstacle.why;
+    if (description.infoResult == RESULT_SUCCESS) return "decodes it";
+    return "decodes it (fltInfo refuses " + description.refusal +
+           "; the host reads the header itself)";
+}
+
 }  // namespace
 
 std::string InfoText(const std::string& file, const TgaDescription& description) {
@@ -118,9 +136,7 @@ std::string InfoText(const std::string& file, const TgaDescription& description)
     lines.Add("file", PrintableText(file));
     lines.Add("file size", Counted(facts.fileSize, "byte"));
     addHeader(lines, facts.header);
-    lines.Add("image ID", facts.imageId.empty() ? "none"
-                                                : Counted(facts.imageId.size(), "byte") + ": \"" +
-                                                      PrintableText(facts.imageId) + "\"");
+    lines.Add("image ID", imageIdWords(facts));
     if (facts.extension) {
         lines.Add("extension area", Counted(facts.extension->size, "byte") + " at offset " +
                                         number(facts.footer->extensionOffset));
@@ -139,5 +155,7 @@ std::string InfoText(const std::string& file, const TgaDescription& description)
         lines.Add("fltInfo",
                   WithResultCode("refused", description.infoResult) + ": " + description.refusal);
     }
+    lines.Add("alpha", TgaAlphaWords(description));
+    lines.Add("host", hostWords(description));
     return lines.Text();
 }
