@@ -1,8 +1,6 @@
 #include "python/native/file_conversions.h"
 
-#include <cstring>
-
-#include "host/files/host_files.h"
+#include "host/files/foreign_formats.h"
 #include "host/png/png_file.h"
 #include "python/native/reading.h"
 #include "python/native/source_files.h"
@@ -12,13 +10,14 @@
 
 namespace {
 
-constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-
+// Encode reads PNG and TGA files; any other format it tells by its first
+// bytes is refused by name, as tgatool refuses it.
 bool startsAsPng(const ThreadContext& host, const std::string& path) {
-    const HostFile file(host, path);
-    uint8_t start[sizeof kPngSignature];
-    return file.IsOpen() && file.ReadAt(0, start, sizeof start) &&
-           std::memcmp(start, kPngSignature, sizeof start) == 0;
+    const std::string foreign = ForeignFormatOfFile(host, path);
+    if (!foreign.empty() && foreign != "PNG") {
+        throw TgaFailure(RESULT_BAD_FORMAT, path + ": a " + foreign + " file, not PNG or TGA");
+    }
+    return foreign == "PNG";
 }
 
 }  // namespace

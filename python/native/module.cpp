@@ -73,7 +73,7 @@ TgaOrigin originNamed(const std::string& name) {
     return found->second;
 }
 
-// (json, showable, alpha): see DescribedFile.
+// (json, decodable, alpha): see DescribedFile.
 py::tuple describe(const std::string& name, const std::optional<py::bytes>& data) {
     SourceFiles source(name, heldBytes(data));
     DescribedFile described;
@@ -81,7 +81,7 @@ py::tuple describe(const std::string& name, const std::optional<py::bytes>& data
         const py::gil_scoped_release released;
         described = DescribeFile(source);
     }
-    return py::make_tuple(described.json, described.showable, described.alpha);
+    return py::make_tuple(described.json, described.decodable, described.alpha);
 }
 
 py::tuple load(const std::string& name, const std::optional<py::bytes>& data, int32_t firstRow,
@@ -120,6 +120,13 @@ py::tuple save(const RgbaArray& array, const std::string& name, bool toFile, int
     return py::make_tuple(written, warning);
 }
 
+// A conversion of one file to another, run with the GIL released.
+template <auto convert>
+std::vector<std::string> withoutGil(const std::string& input, const std::string& output) {
+    const py::gil_scoped_release released;
+    return convert(input, output);
+}
+
 }  // namespace
 
 PYBIND11_MODULE(_native, module) {
@@ -127,7 +134,7 @@ PYBIND11_MODULE(_native, module) {
     RegisterTgaFailure();
     module.attr("ALL_ROWS") = kAllRows;
     module.def("describe", &describe, py::arg("name"), py::arg("data"),
-               "(json, showable, alpha) of a file, or of bytes held under name.");
+               "(json, decodable, alpha) of a file, or of bytes held under name.");
     module.def("load", &load, py::arg("name"), py::arg("data"), py::arg("first_row"),
                py::arg("row_count"), py::arg("alpha"),
                "(picture, warnings) of a file, or of bytes held under name.");
@@ -135,18 +142,8 @@ PYBIND11_MODULE(_native, module) {
                py::arg("depth"), py::arg("rle"), py::arg("origin"), py::arg("image_id"),
                py::arg("tga1"),
                "Saves an (H, W, 4) picture to the file name, or into bytes: (bytes, warning).");
-    module.def(
-        "decode_to_png",
-        [](const std::string& input, const std::string& output) {
-            const py::gil_scoped_release released;
-            return DecodeToPng(input, output);
-        },
-        py::arg("input"), py::arg("output"), "tgatool decode's conversion of one file.");
-    module.def(
-        "encode_to_tga",
-        [](const std::string& input, const std::string& output) {
-            const py::gil_scoped_release released;
-            return EncodeToTga(input, output);
-        },
-        py::arg("input"), py::arg("output"), "tgatool encode's conversion of one file.");
+    module.def("decode_to_png", &withoutGil<DecodeToPng>, py::arg("input"), py::arg("output"),
+               "tgatool decode's conversion of one file: its warning lines.");
+    module.def("encode_to_tga", &withoutGil<EncodeToTga>, py::arg("input"), py::arg("output"),
+               "tgatool encode's conversion of one file: its warning lines.");
 }

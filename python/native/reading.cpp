@@ -2,25 +2,36 @@
 
 #include <utility>
 
+#include "host/files/foreign_formats.h"
 #include "host/tga/tga_description.h"
 #include "python/native/shared_module.h"
 #include "python/native/tga_failure.h"
 #include "tools/tgatool/info_json.h"
 
+namespace {
+
+// A PNG, JPEG or other file that is plainly not TGA is refused by name, as
+// tgatool refuses it.
+void refuseForeign(SourceFiles& source) {
+    const std::string foreign = NotTgaWords(ForeignFormatOfFile(source.Host(), source.Name()));
+    if (!foreign.empty()) throw TgaFailure(RESULT_BAD_FORMAT, source.Name() + ": " + foreign);
+}
+
+}  // namespace
+
 DescribedFile DescribeFile(SourceFiles& source) {
+    refuseForeign(source);
     TgaDescription description;
     const int32_t described =
         DescribeTga(SharedModule(), source.Host(), source.Name(), description);
-    if (described != RESULT_SUCCESS) {
-        // Once the file is open, fltInfo's result tells the failure, as in tgatool.
-        const int32_t result = described == RESULT_OPEN_FAILED ? described : description.infoResult;
-        FailWithCode(source.Name(), description.refusal, result);
-    }
-    return DescribedFile{InfoJson(source.Name(), description), description.showable,
+    if (described != RESULT_SUCCESS) FailWithCode(source.Name(), description.refusal, described);
+    return DescribedFile{InfoJson(source.Name(), description),
+                         DecodeObstacleOf(description).result == RESULT_SUCCESS,
                          description.alpha != TgaAlpha::None};
 }
 
 LoadedPicture LoadPicture(SourceFiles& source, const TgaLoadOptions& options) {
+    refuseForeign(source);
     LoadedPicture picture;
     TgaLoadOutcome outcome =
         LoadTga(SharedModule(), source.Host(), source.Name(), picture.image, options);

@@ -12,13 +12,13 @@
 #include "python/native/source_files.h"
 
 struct DescribedFile {
-    std::string json;       // tgatool info --json's object for the file
-    bool showable = false;  // the host can decode its pixels
-    bool alpha = false;     // the host's picture of it has an alpha channel
+    std::string json;        // tgatool info --json's object for the file
+    bool decodable = false;  // nothing keeps the host from decoding it
+    bool alpha = false;      // the host's picture of it has an alpha channel
 };
 
-// Throws when the file cannot be read at all. A file the host cannot show
-// is described, not refused.
+// Throws when the file cannot be read at all or is plainly another format.
+// A file the host cannot decode is described, not refused.
 DescribedFile DescribeFile(SourceFiles& source);
 
 struct LoadedPicture {

@@ -60,9 +60,14 @@ def test_info_has_the_keys_and_values_of_tgatool_info_json(tga):
     assert from_bytes == expected
 
 
-@pytest.mark.parametrize("content", [b"", b"\x00\x00\x02", b"\x89PNG\r\n\x1a\n" + bytes(32)],
-                         ids=["empty", "short header", "png"])
-def test_a_refused_file_raises_the_tools_message_and_code(content, tmp_path):
+@pytest.mark.parametrize("content, result", [
+    (b"", -7),
+    (b"\x00\x00\x02", -7),
+    (b"\x00\x00\x02" + bytes(15), -9),
+    (b"\x89PNG\r\n\x1a\n" + bytes(32), -9),
+    (b"\xff\xd8\xff\xe0" + bytes(32), -9),
+], ids=["empty", "short header", "zero depth", "png", "jpeg"])
+def test_a_refused_file_raises_the_tools_message_and_code(content, result, tmp_path):
     path = tmp_path / "bad.tga"
     path.write_bytes(content)
     decoded = run_tool("decode", path, tmp_path / "bad.png", check=False)
@@ -70,8 +75,7 @@ def test_a_refused_file_raises_the_tools_message_and_code(content, tmp_path):
         with pytest.raises(tgafilter.TgaError) as refused:
             tgafilter.read(source)
         assert str(refused.value) == tool_message(decoded).replace(str(path), name)
-        code = int(str(refused.value).rsplit("(", 1)[1].split()[0])
-        assert refused.value.result == code != 1
+        assert refused.value.result == result
     assert not (tmp_path / "bad.png").exists()
 
 

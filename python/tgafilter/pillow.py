@@ -40,11 +40,11 @@ class TgaFilterImageFile(ImageFile.ImageFile):
     def _open(self):
         data = self.fp.read()
         try:
-            text, showable, alpha = _native.describe(BYTES_NAME, data)
+            text, decodable, alpha = _native.describe(BYTES_NAME, data)
         except TgaError as error:
             raise SyntaxError(str(error)) from error
-        if not showable:
-            raise SyntaxError("not a TGA picture the host can show")
+        if not decodable:
+            raise SyntaxError("not a TGA picture the host can decode")
         facts = json.loads(text)
         header = facts["header"]
         self._size = (header["width"], header["height"])
