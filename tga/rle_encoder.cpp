@@ -19,8 +19,8 @@ public:
     // count equal pixels: packets of 128, then one for the rest.
     void Run(const uint8_t* pixel, uint32_t count) {
         while (count > 0) {
-            const uint32_t packet = count < kTgaMaxPacketPixels ? count : kTgaMaxPacketPixels;
-            output_[length_++] = static_cast<uint8_t>(kTgaRunPacket | (packet - 1));
+            const uint32_t packet = count < TGA_MAX_PACKET_PIXELS ? count : TGA_MAX_PACKET_PIXELS;
+            output_[length_++] = static_cast<uint8_t>(TGA_RUN_PACKET | (packet - 1));
             append(pixel, PixelBytes);
             count -= packet;
         }
@@ -29,7 +29,7 @@ public:
     // count pixels stored one after the other, cut the same way.
     void Raw(const uint8_t* pixels, uint32_t count) {
         while (count > 0) {
-            const uint32_t packet = count < kTgaMaxPacketPixels ? count : kTgaMaxPacketPixels;
+            const uint32_t packet = count < TGA_MAX_PACKET_PIXELS ? count : TGA_MAX_PACKET_PIXELS;
             output_[length_++] = static_cast<uint8_t>(packet - 1);
             append(pixels, packet * PixelBytes);
             pixels += packet * PixelBytes;
