@@ -1,10 +1,9 @@
 #include "example_host.h"
 
 #include <string.h>
-
-#include <tgafilter/tga_format.h>
 #include <tgafilter/imgkernel_controls.h>
 #include <tgafilter/kernel.h>
+#include <tgafilter/tga_format.h>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -231,23 +230,15 @@ int32_t DescribeFile(const FilterEntries* module, ThreadContext* context, const 
     layout->bitsPerPixel = info.BitsPerPixel;
     layout->view = info.ViewPerspective;
     layout->runLength = info.Format == FORMAT_TGA_RLE;
-    layout->grey = header[TGA_IMAGE_TYPE_OFFSET] == TGA_TYPE_GREY ||
-                   header[TGA_IMAGE_TYPE_OFFSET] == TGA_TYPE_GREY_RLE;
+    layout->grey = TgaIsGreyType(header[TGA_IMAGE_TYPE_OFFSET]);
     layout->attributeBits = header[TGA_IMAGE_DESCRIPTOR_OFFSET] & TGA_DESCRIPTOR_ATTRIBUTE_BITS;
     return RESULT_SUCCESS;
 }
 
 /* ---- From delivered rows to a picture ---- */
 
-static int topFirst(int32_t view) {
-    return view == VIEW_TOP_LEFT || view == VIEW_TOP_RIGHT;
-}
-static int rightToLeft(int32_t view) {
-    return view == VIEW_TOP_RIGHT || view == VIEW_BOTTOM_RIGHT;
-}
-
 int32_t DisplayRowOf(const PixelLayout* layout, int32_t storedRow) {
-    return topFirst(layout->view) ? storedRow : layout->height - 1 - storedRow;
+    return TgaPictureRowOf(storedRow, layout->height, layout->view);
 }
 
 /* The kernel's palette service is where a load leaves the palette of an 8-bit
@@ -296,7 +287,7 @@ static void pixelToRgb(const PixelLayout* layout, const PaletteEntry* palette, c
 void StoredRowToRgb(const PixelLayout* layout, const PaletteEntry* palette, const uint8_t* row,
                     uint8_t* rgb) {
     const int32_t pixelBytes = layout->bitsPerPixel / 8;
-    const int mirrored = rightToLeft(layout->view);
+    const int mirrored = TgaViewIsRightToLeft(layout->view);
     int32_t x;
     for (x = 0; x < layout->width; ++x) {
         const int32_t shownAt = mirrored ? layout->width - 1 - x : x;

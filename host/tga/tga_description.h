@@ -4,10 +4,11 @@
 #ifndef TGAHOST_TGA_DESCRIPTION_H
 #define TGAHOST_TGA_DESCRIPTION_H
 
+#include <tgafilter/records.h>
+
 #include <cstdint>
 #include <string>
 
-#include <tgafilter/records.h>
 #include "host/module/filter_module.h"
 #include "host/tga/tga_alpha.h"
 #include "host/tga/tga_file_facts.h"
@@ -43,7 +44,7 @@ int32_t DescribeTga(const FilterModule& module, ThreadContext& host, const std::
 // The least a file with this header holds when its pixel data is all there:
 // exactly for uncompressed files, and for run-length files the size of
 // packets of 128 pixels each.
-uint64_t LeastTgaFileBytes(const TgaFileHeader& header);
+uint64_t LeastTgaFileBytes(const TgaHeader& header);
 
 // Words for an image type: "grey", "run-length true colour", "unknown".
 std::string TgaImageTypeName(uint8_t imageType);

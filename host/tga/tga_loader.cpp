@@ -1,10 +1,12 @@
 #include "host/tga/tga_loader.h"
 
+#include <tgafilter/imgkernel_controls.h>
+#include <tgafilter/tga_format.h>
+
 #include <cstring>
 
-#include <tgafilter/imgkernel_controls.h>
-#include "host/picture/page_warmer.h"
 #include "host/module/result_names.h"
+#include "host/picture/page_warmer.h"
 
 namespace {
 
@@ -38,7 +40,7 @@ int32_t FLTAPI deliverRow(uintptr_t callbackParam, BitmapDescriptor* bitmap, con
         return RESULT_FAILURE;
     }
     if (flags & ROW_FIRST) takeLoadedSettings(target, *bitmap);
-    const int32_t y = PictureRowOf(rowNumber, image.height, target.layout.view);
+    const int32_t y = TgaPictureRowOf(rowNumber, image.height, target.layout.view);
     FileRowToRgba(row, image.width, target.layout, target.palette, image.Row(y));
     ++target.deliveredRows;
     return RESULT_SUCCESS;
@@ -49,17 +51,9 @@ int32_t FLTAPI deliverRow(uintptr_t callbackParam, BitmapDescriptor* bitmap, con
 void zeroUndeliveredRows(const LoadTarget& target) {
     RgbaImage& image = *target.image;
     for (int32_t stored = target.deliveredRows; stored < image.height; ++stored) {
-        const int32_t y = PictureRowOf(stored, image.height, target.layout.view);
+        const int32_t y = TgaPictureRowOf(stored, image.height, target.layout.view);
         std::memset(image.Row(y), 0, image.RowBytes());
     }
-}
-
-// fltLoad's FirstRow for picture rows first to first + count - 1 from the
-// top. It counts a bottom-left file's band from the end of the stored rows,
-// which is from the top of the picture, and every other file's from the
-// first stored row, which is the bottom row of a bottom-right file.
-int32_t storedFirstRow(int32_t first, int32_t count, int32_t height, int32_t view) {
-    return view == VIEW_BOTTOM_RIGHT ? height - first - count : first;
 }
 
 std::string sizeWords(const TgaDescription& description) {
@@ -83,7 +77,7 @@ int32_t loadRows(const FilterModule& module, ThreadContext& host, const std::str
     target.bitmap.Width = description.width;
     target.bitmap.Height = description.height;
     // 15-bit pixels come in two bytes; fltLoad takes 16 as the target depth.
-    target.bitmap.BitsPerPixel = (description.bitsPerPixel + 7) / 8 * 8;
+    target.bitmap.BitsPerPixel = static_cast<int32_t>(TgaBytesOfBits(description.bitsPerPixel) * 8);
     target.layout = description.layout;
     target.image = &image;
     // A palette stored for an earlier bitmap at this address must not be taken.
@@ -94,7 +88,7 @@ int32_t loadRows(const FilterModule& module, ThreadContext& host, const std::str
     request.Bitmap = &target.bitmap;
     request.RowCallback = deliverRow;
     request.BufferSize = kReadBufferBytes;
-    request.FirstRow = storedFirstRow(first, count, description.height, description.layout.view);
+    request.FirstRow = TgaBandFirstRowOf(description.layout.view, description.height, first, count);
     request.RowCount = count;
     request.CallbackParam = reinterpret_cast<uintptr_t>(&target);
     request.HostContext = &host;

@@ -1,8 +1,9 @@
 #include "tools/tgatool/info_text.h"
 
+#include <tgafilter/tga_format.h>
+
 #include <cstdio>
 
-#include <tgafilter/tga_format.h>
 #include "host/module/result_names.h"
 #include "tools/tgatool/console.h"
 #include "tools/tgatool/tga_words.h"
@@ -49,19 +50,19 @@ std::string textOrUnset(const std::string& text) {
     return text.empty() ? "not set" : PrintableText(text);
 }
 
-void addHeader(Lines& lines, const TgaFileHeader& header) {
+void addHeader(Lines& lines, const TgaHeader& header) {
     lines.Add("image type",
-              number(header.imageType) + " (" + TgaImageTypeName(header.imageType) + ")");
-    lines.Add("colour map", "type " + number(header.colorMapType) + ", first entry " +
-                                number(header.firstEntryIndex) + ", " +
-                                number(header.colorMapLength) + " entries of " +
-                                number(header.colorMapEntrySize) + " bits");
-    lines.Add("origin", "x " + number(header.xOrigin) + ", y " + number(header.yOrigin));
-    lines.Add("size", number(header.width) + " x " + number(header.height));
-    lines.Add("pixel depth", number(header.pixelDepth) + " bits");
-    lines.Add("descriptor", hex(header.imageDescriptor, 2) + ": " +
-                                number(header.imageDescriptor & TGA_DESCRIPTOR_ATTRIBUTE_BITS) +
-                                " attribute bits, " + OriginOf(header.imageDescriptor));
+              number(header.ImageType) + " (" + TgaImageTypeName(header.ImageType) + ")");
+    lines.Add("colour map", "type " + number(header.ColorMapType) + ", first entry " +
+                                number(header.FirstEntryIndex) + ", " +
+                                number(header.ColorMapLength) + " entries of " +
+                                number(header.ColorMapEntrySize) + " bits");
+    lines.Add("origin", "x " + number(header.XOrigin) + ", y " + number(header.YOrigin));
+    lines.Add("size", number(header.Width) + " x " + number(header.Height));
+    lines.Add("pixel depth", number(header.PixelDepth) + " bits");
+    lines.Add("descriptor", hex(header.ImageDescriptor, 2) + ": " +
+                                number(header.ImageDescriptor & TGA_DESCRIPTOR_ATTRIBUTE_BITS) +
+                                " attribute bits, " + OriginOf(header.ImageDescriptor));
 }
 
 void addExtension(Lines& lines, const TgaExtensionArea& area) {
