@@ -109,10 +109,8 @@ int32_t EncodeRleRow(int32_t file, const uint8_t* row, uint8_t* output, uint32_t
     const uint32_t pixelBytes = bitsPerPixel / 8;
     const uint32_t pixelCount = rowBytes / pixelBytes;
 
-    // Three scratch blocks per row, taken and given back here, as hosts that
-    // watch or fail the kernel's allocations have always seen them: one pixel,
-    // one pixel, one row. The encoding reads the row in place and needs none
-    // of them, so they are held only for the row's duration.
+    // Three scratch blocks per row that the encoding, reading the row in
+    // place, does not use (README, "Kept for hosts").
     const KernelBlock current(pixelBytes);
     if (!current.IsHeld()) return RESULT_NO_MEMORY;
     const KernelBlock previous(pixelBytes);
