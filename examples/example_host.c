@@ -202,6 +202,7 @@ int32_t DescribeFile(const FilterEntries* module, ThreadContext* context, const 
     InfoRequest request;
     FileInfo info;
     uint8_t header[TGA_HEADER_BYTES];
+    TgaHeader fields;
     int32_t result;
     const int32_t file = HostOpenForReading(context, path);
     if (file == -1) {
@@ -230,12 +231,11 @@ int32_t DescribeFile(const FilterEntries* module, ThreadContext* context, const 
     layout->bitsPerPixel = info.BitsPerPixel;
     layout->view = info.ViewPerspective;
     layout->runLength = info.Format == FORMAT_TGA_RLE;
-    layout->grey = TgaIsGreyType(header[TGA_IMAGE_TYPE_OFFSET]);
-    layout->attributeBits = header[TGA_IMAGE_DESCRIPTOR_OFFSET] & TGA_DESCRIPTOR_ATTRIBUTE_BITS;
-    layout->fiveBitMap = (header[TGA_IMAGE_TYPE_OFFSET] == TGA_TYPE_COLOR_MAPPED ||
-                          header[TGA_IMAGE_TYPE_OFFSET] == TGA_TYPE_COLOR_MAPPED_RLE) &&
-                         (header[TGA_COLOR_MAP_ENTRY_SIZE_OFFSET] == 15 ||
-                          header[TGA_COLOR_MAP_ENTRY_SIZE_OFFSET] == 16);
+    fields = TgaParseHeader(header);
+    layout->grey = TgaIsGreyType(fields.ImageType);
+    layout->attributeBits = fields.ImageDescriptor & TGA_DESCRIPTOR_ATTRIBUTE_BITS;
+    layout->fiveBitMap = TgaIsColorMappedType(fields.ImageType) &&
+                         TgaColorMapChannelBits(fields.ColorMapEntrySize) == 5;
     return RESULT_SUCCESS;
 }
 

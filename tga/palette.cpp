@@ -11,17 +11,10 @@ namespace {
 // PALETTE_CAPACITY entries.
 constexpr uint32_t kStoredMapCapacity = PALETTE_CAPACITY * sizeof(PaletteEntry);
 
-// Entries of 24 bits and more keep a byte per channel; narrower ones pack a
-// third of their bits into each channel (5 for the usual 15- and 16-bit ones).
-uint32_t bitsPerChannelOf(const TgaHeader& header) {
-    const uint32_t bits = header.ColorMapEntrySize / 3u;
-    return bits < 8 ? bits : 8;
-}
-
 // One stored entry, blue first, as a palette colour.
 PaletteEntry convertEntry(const TgaHeader& header, const uint8_t* stored) {
     PaletteEntry entry{};
-    const uint32_t bitsPerChannel = bitsPerChannelOf(header);
+    const uint32_t bitsPerChannel = TgaColorMapChannelBits(header.ColorMapEntrySize);
     if (bitsPerChannel == 8) {
         entry.Blue = stored[0];
         entry.Green = stored[1];

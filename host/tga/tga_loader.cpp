@@ -22,7 +22,7 @@ struct LoadTarget {
     RgbaImage* image = nullptr;
     PageWarmer* warmer = nullptr;
     int32_t deliveredRows = 0;    // rows 0 to deliveredRows - 1 of the band, in stored order
-    bool fiveBitPalette = false;  // the colour map's entries are 15 or 16 bits
+    bool fiveBitPalette = false;  // the colour map's entries have 5-bit channels
 };
 
 // Rows arrive in stored order, which fills a bottom-up file's picture from its end.
@@ -104,7 +104,7 @@ int32_t loadRows(const FilterModule& module, ThreadContext& host, const std::str
     target.image = &image;
     const TgaHeader& header = description.facts.header;
     target.fiveBitPalette = TgaIsColorMappedType(header.ImageType) &&
-                            (header.ColorMapEntrySize == 15 || header.ColorMapEntrySize == 16);
+                            TgaColorMapChannelBits(header.ColorMapEntrySize) == 5;
     // A palette stored for an earlier bitmap at this address must not be taken.
     ImgForgetPalette(&target.bitmap);
 

@@ -188,6 +188,13 @@ static inline int TgaHasColorMap(const TgaHeader* header) {
            (TgaIsColorMappedType(header->ImageType) && header->ColorMapLength != 0);
 }
 
+/* The bits of each channel of a stored map entry: a third of the entry's
+ * bits, at most 8. Entries of 15 and 16 bits have 5, which the module hands
+ * on as c x 8 (31 becomes 248). */
+static inline uint32_t TgaColorMapChannelBits(uint32_t entryBits) {
+    return entryBits / 3 < 8 ? entryBits / 3 : 8;
+}
+
 /* The colour-map bytes between the image ID and the pixel data: at most 32
  * bytes times 65535 entries. */
 static inline uint32_t TgaColorMapBytes(const TgaHeader* header) {
