@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "host/files/host_files.h"
+#include "host/module/plain_words.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ bool ReadTgaFileFacts(const ThreadContext& context, const std::string& path, Tga
         return false;
     }
     if (got < static_cast<int32_t>(TGA_HEADER_BYTES)) {
-        error = "a header shorter than 18 bytes (" + std::to_string(got) + ")";
+        error = "a header shorter than 18 bytes: " + Counted(static_cast<uint64_t>(got), "byte");
         return false;
     }
 
