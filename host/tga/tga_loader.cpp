@@ -1,10 +1,11 @@
 #include "host/tga/tga_loader.h"
 
+#include <tgafilter/imgkernel_controls.h>
+
 #include <cstring>
 
-#include <tgafilter/imgkernel_controls.h>
-#include "host/picture/page_warmer.h"
 #include "host/module/result_names.h"
+#include "host/picture/page_warmer.h"
 
 namespace {
 
@@ -134,6 +135,8 @@ TgaLoadOutcome refusalOf(const TgaDescription& description, int32_t first, int32
         return failed(RESULT_BAD_FORMAT, "not a TGA file the module reads: " + description.refusal);
     }
     if (!description.showable) return failed(RESULT_BAD_FORMAT, description.unshowable);
+    const std::string noPixels = NoPixelsReason(description.width, description.height);
+    if (!noPixels.empty()) return failed(RESULT_BAD_FORMAT, noPixels);
     const int32_t height = description.height;
     if (first < 0 || count < 0 || first > height - count) {
         return failed(RESULT_BAD_PARAMETER, "rows " + std::to_string(first) + " to " +

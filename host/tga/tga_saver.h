@@ -3,10 +3,12 @@
 #ifndef TGAHOST_TGA_SAVER_H
 #define TGAHOST_TGA_SAVER_H
 
+#include <tgafilter/records.h>
+
 #include <cstdint>
 #include <string>
 
-#include <tgafilter/records.h>
+#include "host/files/replacement_file.h"
 #include "host/module/filter_module.h"
 #include "host/picture/indexed_image.h"
 #include "host/picture/rgba_image.h"
@@ -21,7 +23,8 @@ struct TgaSaveOptions {
     int32_t bitsPerPixel = kDepthByAlpha;  // 8, 16, 24, 32 or kDepthByAlpha
     bool runLength = false;
     TgaOrigin origin = TgaOrigin::BottomLeft;
-    Quantizer quantize = nullptr;  // makes the palette of 8-bit output
+    Quantizer quantize = nullptr;                // makes the palette of 8-bit output
+    Durability durability = Durability::Synced;  // of a file replaced on disk
 };
 
 struct TgaSaveOutcome {

@@ -72,6 +72,9 @@ void addFileArguments(CLI::App& command, FileArguments& files) {
                           [](const std::string& text) {
                               return wholeNumber(text, 1, kMostThreads).has_value();
                           }));
+    command.add_flag_callback(
+        "--no-sync", [&files] { files.durability = Durability::Unsynced; },
+        "skip flushing each output to disk before it replaces the old file (for scratch work)");
     command.add_option("--max-picture")
         ->description("largest picture read, in MiB of RGBA (default: " +
                       std::to_string(kMaxRgbaImageBytes / kMebibyte) + ")")

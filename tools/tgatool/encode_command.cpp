@@ -29,6 +29,7 @@ bool encodeFile(const FilterModule& module, const EncodeOptions& options,
     save.runLength = options.runLength;
     save.origin = options.origin;
     save.quantize = QuantizeToPalette;
+    save.durability = options.files.durability;
     const TgaSaveOutcome outcome = conversion.output == kStandardStream
                                        ? saveToStandardOutput(module, image, save)
                                        : SaveTgaFile(module, image, conversion.output, save);

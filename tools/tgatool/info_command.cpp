@@ -6,6 +6,7 @@
 #include "host/tga/tga_description.h"
 #include "tools/tgatool/info_json.h"
 #include "tools/tgatool/info_text.h"
+#include "tools/tgatool/standard_streams.h"
 
 namespace {
 
@@ -16,8 +17,11 @@ bool describe(const FilterModule& module, ThreadContext& host, const std::string
     TgaDescription description;
     const int32_t described = DescribeTga(module, host, file, description);
     if (described != RESULT_SUCCESS) {
-        // Once the file is open, fltInfo's result tells the failure.
-        const int32_t result = described == RESULT_OPEN_FAILED ? described : description.infoResult;
+        // Once the file is open, fltInfo's refusal tells the failure; a file
+        // fltInfo described but the host could not read fails with the host's code.
+        const bool refusedByInfo =
+            described != RESULT_OPEN_FAILED && description.infoResult != RESULT_SUCCESS;
+        const int32_t result = refusedByInfo ? description.infoResult : described;
         if (json) std::printf("%s\n", InfoJsonError(file, result, description.refusal).c_str());
         console.Line(file + ": " + WithResultCode(description.refusal, result));
         return false;
@@ -47,7 +51,11 @@ int RunInfo(const FilterModule& module, const InfoOptions& options, Console& con
     for (const std::string& file : options.files) {
         if (!describe(module, host, file, options.json, textShown, console)) allDescribed = false;
         // Each file's lines go out before any message about the next.
-        std::fflush(stdout);
+        std::string error;
+        if (!FlushStandardOutput(error)) {
+            console.Line("standard output: " + error);
+            return kExitSomeFailed;
+        }
     }
     return allDescribed ? kExitSucceeded : kExitSomeFailed;
 }
