@@ -80,6 +80,7 @@ TEST_F(TgatoolTest, EveryWayOutSaysWhatWentWrongAndLeavesNothingBehind) {
         std::string message;               // all of standard error
         std::vector<std::string> present;  // files the case's folder then holds
         std::string leftover;              // the one temporary file left, or ""
+        std::string picture = "";          // a PNG file then there holding small.tga's picture
     } cases[] = {
         {"$T info ../small.tga >/dev/full", 1, full, {}, ""},
         {"$T info --json ../small.tga >/dev/full", 1, full, {}, ""},
@@ -123,13 +124,13 @@ TEST_F(TgatoolTest, EveryWayOutSaysWhatWentWrongAndLeavesNothingBehind) {
          {},
          ""},
         {"$T decode ../small.tga /dev/null", 0, "", {}, ""},
-        {"mkfifo out.png; cat out.png >got.png & $T encode ../small.tga x.tga && "
-         "$T decode x.tga out.png; wait",
+        {"mkfifo out.png; cat out.png >got.png & $T decode ../small.tga out.png; wait",
          0,
          "",
-         {"got.png", "out.png", "x.tga"},
-         ""},
-        {"$T decode --no-sync ../small.tga out.png", 0, "", {"out.png"}, ""},
+         {"out.png"},
+         "",
+         "got.png"},
+        {"$T decode --no-sync ../small.tga out.png", 0, "", {}, "", "out.png"},
         {StoppedBy("INT"), 130, "", {}, ""},
         {StoppedBy("TERM"), 143, "", {}, ""},
         {StoppedBy("HUP"), 129, "", {}, ""},
@@ -147,6 +148,11 @@ TEST_F(TgatoolTest, EveryWayOutSaysWhatWentWrongAndLeavesNothingBehind) {
         for (const std::string& name : c.present) {
             EXPECT_TRUE(fs::exists(folder + "/" + name)) << c.command << ": " << name;
         }
+        if (!c.picture.empty()) {
+            const RgbaImage written = Png(folder + "/" + c.picture);
+            EXPECT_EQ(written.width, 3) << c.command;
+            EXPECT_EQ(written.height, 2) << c.command;
+        }
         const std::vector<std::string> temporary = TemporaryFilesIn(folder);
         if (c.leftover.empty()) {
             EXPECT_TRUE(temporary.empty()) << c.command << ": " << temporary.front();
@@ -154,9 +160,8 @@ TEST_F(TgatoolTest, EveryWayOutSaysWhatWentWrongAndLeavesNothingBehind) {
             ASSERT_EQ(temporary.size(), 1u) << c.command;
             EXPECT_EQ(temporary.front().rfind(c.leftover, 0), 0u) << temporary.front();
         }
-        if (c.present.empty() && c.leftover.empty()) {
+        if (c.present.empty() && c.leftover.empty() && c.picture.empty()) {
             EXPECT_TRUE(fs::is_empty(folder)) << c.command << " left files it should not";
         }
     }
-    EXPECT_EQ(Png(File("case10/got.png")).width, 3);
 }
