@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "host/module/plain_words.h"
 #include "host/module/result_names.h"
 #include "host/picture/page_warmer.h"
 #include "host/tga/five_bit_channels.h"
@@ -22,12 +23,12 @@ struct LoadTarget {
     RgbaImage* image = nullptr;
     PageWarmer* warmer = nullptr;
     int32_t deliveredRows = 0;    // rows 0 to deliveredRows - 1 of the band, in stored order
-    bool fiveBitPalette = false;  // the colour map's entries are 15 or 16 bits
+    bool fiveBitPalette = false;  // the colour map's entries have 5-bit channels
 };
 
 // Rows arrive in stored order, which fills a bottom-up file's picture from its end.
 FillOrder fillOrderOf(int32_t view) {
-    return PictureRowOf(0, 2, view) == 0 ? FillOrder::FromStart : FillOrder::FromEnd;
+    return TgaViewIsTopFirst(view) ? FillOrder::FromStart : FillOrder::FromEnd;
 }
 
 // The module hands 5-bit map channels over as c x 8; they are scaled as the
@@ -61,7 +62,7 @@ int32_t FLTAPI deliverRow(uintptr_t callbackParam, BitmapDescriptor* bitmap, con
         return RESULT_FAILURE;
     }
     if (flags & ROW_FIRST) takeLoadedSettings(target, *bitmap);
-    const int32_t y = PictureRowOf(rowNumber, image.height, target.layout.view);
+    const int32_t y = TgaPictureRowOf(rowNumber, image.height, target.layout.view);
     FileRowToRgba(row, image.width, target.layout, target.palette, image.Row(y));
     ++target.deliveredRows;
     target.warmer->Filled(static_cast<std::size_t>(target.deliveredRows) * image.RowBytes());
@@ -73,17 +74,9 @@ int32_t FLTAPI deliverRow(uintptr_t callbackParam, BitmapDescriptor* bitmap, con
 void zeroUndeliveredRows(const LoadTarget& target) {
     RgbaImage& image = *target.image;
     for (int32_t stored = target.deliveredRows; stored < image.height; ++stored) {
-        const int32_t y = PictureRowOf(stored, image.height, target.layout.view);
+        const int32_t y = TgaPictureRowOf(stored, image.height, target.layout.view);
         std::memset(image.Row(y), 0, image.RowBytes());
     }
-}
-
-// fltLoad's FirstRow for picture rows first to first + count - 1 from the
-// top. It counts a bottom-left file's band from the end of the stored rows,
-// which is from the top of the picture, and every other file's from the
-// first stored row, which is the bottom row of a bottom-right file.
-int32_t storedFirstRow(int32_t first, int32_t count, int32_t height, int32_t view) {
-    return view == VIEW_BOTTOM_RIGHT ? height - first - count : first;
 }
 
 std::string sizeWords(const TgaDescription& description) {
@@ -107,14 +100,12 @@ int32_t loadRows(const FilterModule& module, ThreadContext& host, const std::str
     target.bitmap.Width = description.width;
     target.bitmap.Height = description.height;
     // 15-bit pixels come in two bytes; fltLoad takes 16 as the target depth.
-    target.bitmap.BitsPerPixel = (description.bitsPerPixel + 7) / 8 * 8;
+    target.bitmap.BitsPerPixel = static_cast<int32_t>(TgaBytesOfBits(description.bitsPerPixel) * 8);
     target.layout = description.layout;
     target.image = &image;
-    const TgaFileHeader& header = description.facts.header;
-    const bool colorMapped =
-        header.imageType == TGA_TYPE_COLOR_MAPPED || header.imageType == TGA_TYPE_COLOR_MAPPED_RLE;
-    target.fiveBitPalette =
-        colorMapped && (header.colorMapEntrySize == 15 || header.colorMapEntrySize == 16);
+    const TgaHeader& header = description.facts.header;
+    target.fiveBitPalette = TgaIsColorMappedType(header.ImageType) &&
+                            TgaColorMapChannelBits(header.ColorMapEntrySize) == 5;
     // A palette stored for an earlier bitmap at this address must not be taken.
     ImgForgetPalette(&target.bitmap);
 
@@ -123,7 +114,7 @@ int32_t loadRows(const FilterModule& module, ThreadContext& host, const std::str
     request.Bitmap = &target.bitmap;
     request.RowCallback = deliverRow;
     request.BufferSize = kReadBufferBytes;
-    request.FirstRow = storedFirstRow(first, count, description.height, description.layout.view);
+    request.FirstRow = TgaBandFirstRowOf(description.layout.view, description.height, first, count);
     request.RowCount = count;
     request.CallbackParam = reinterpret_cast<uintptr_t>(&target);
     request.HostContext = &host;
@@ -151,13 +142,8 @@ void keepBand(RgbaImage& whole, int32_t first, int32_t count) {
 // RESULT_SUCCESS when there is none.
 TgaLoadOutcome refusalOf(const TgaDescription& description, int32_t first, int32_t count,
                          uint64_t pictureBytes, uint64_t maxPictureBytes) {
-    // fltLoad validates the header as fltInfo does.
-    if (description.infoResult == RESULT_BAD_FORMAT) {
-        return failed(RESULT_BAD_FORMAT, "not a TGA file the module reads: " + description.refusal);
-    }
-    if (!description.showable) return failed(RESULT_BAD_FORMAT, description.unshowable);
-    const std::string noPixels = NoPixelsReason(description.width, description.height);
-    if (!noPixels.empty()) return failed(RESULT_BAD_FORMAT, noPixels);
+    const TgaDecodeObstacle obstacle = DecodeObstacleOf(description);
+    if (obstacle.result != RESULT_SUCCESS) return failed(obstacle.result, obstacle.why);
     const int32_t height = description.height;
     if (first < 0 || count < 0 || first > height - count) {
         return failed(RESULT_BAD_PARAMETER, "rows " + std::to_string(first) + " to " +
@@ -165,18 +151,11 @@ TgaLoadOutcome refusalOf(const TgaDescription& description, int32_t first, int32
                                                 " lie outside a picture of " +
                                                 std::to_string(height) + " rows");
     }
-    // An 18-byte header may declare a gigabyte of pixels.
-    const uint64_t least = LeastTgaFileBytes(description.facts.header);
-    if (description.facts.fileSize < least) {
-        return failed(RESULT_READ_FAILED, "too short for a " + sizeWords(description) + ": " +
-                                              std::to_string(description.facts.fileSize) +
-                                              " bytes, at least " + std::to_string(least) +
-                                              " needed");
-    }
     if (pictureBytes > maxPictureBytes) {
-        return failed(RESULT_NO_MEMORY,
-                      "a " + sizeWords(description) + " needs " + std::to_string(pictureBytes) +
-                          " bytes of RGBA, above the limit of " + std::to_string(maxPictureBytes));
+        return failed(RESULT_NO_MEMORY, WithArticle(sizeWords(description)) + " needs " +
+                                            std::to_string(pictureBytes) +
+                                            " bytes of RGBA, above the limit of " +
+                                            std::to_string(maxPictureBytes));
     }
     return failed(RESULT_SUCCESS, "");
 }
@@ -200,7 +179,7 @@ TgaLoadOutcome LoadTga(const FilterModule& module, ThreadContext& host, const st
     if (outcome.result != RESULT_SUCCESS) return outcome;
     outcome.facts = description.facts;
     if (!ResizeRgbaImageUnset(image, description.width, decodedRows, options.maxPictureBytes)) {
-        return failed(RESULT_NO_MEMORY, "no memory for a " + sizeWords(description));
+        return failed(RESULT_NO_MEMORY, "no memory for " + WithArticle(sizeWords(description)));
     }
 
     outcome.pictureBytes = bytes;
