@@ -166,6 +166,10 @@ int32_t DescribeTga(const FilterModule& module, ThreadContext& host, const std::
     return RESULT_SUCCESS;
 }
 
+uint64_t TgaPixelDataOffset(const TgaFileHeader& header) {
+    return TGA_HEADER_BYTES + uint64_t{header.idLength} + colorMapBytes(header);
+}
+
 uint64_t LeastTgaFileBytes(const TgaFileHeader& header) {
     const uint64_t pixels = uint64_t{header.width} * header.height;
     const uint64_t pixelBytes = bytesPerPixel(header.pixelDepth);
@@ -173,7 +177,7 @@ uint64_t LeastTgaFileBytes(const TgaFileHeader& header) {
         runLengthType(header.imageType)
             ? (pixels + TGA_MAX_PACKET_PIXELS - 1) / TGA_MAX_PACKET_PIXELS * (1 + pixelBytes)
             : pixels * pixelBytes;
-    return TGA_HEADER_BYTES + uint64_t{header.idLength} + colorMapBytes(header) + pixelData;
+    return TgaPixelDataOffset(header) + pixelData;
 }
 
 std::string TgaImageTypeName(uint8_t imageType) {

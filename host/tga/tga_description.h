@@ -39,6 +39,10 @@ struct TgaDescription {
 int32_t DescribeTga(const FilterModule& module, ThreadContext& host, const std::string& path,
                     TgaDescription& description);
 
+// Where the pixel data starts: behind the header, the image ID and the
+// colour map the module skips or reads.
+uint64_t TgaPixelDataOffset(const TgaFileHeader& header);
+
 // The least a file with this header holds when its pixel data is all there:
 // exactly for uncompressed files, and for run-length files the size of
 // packets of 128 pixels each.

@@ -294,8 +294,8 @@ TEST_F(TgatoolTest, EachUsageErrorIsOneLineWithStatus2) {
              " would both be written there"},
         {"decode --bogus " + small,
          "tgatool: --bogus: not an option here (tgatool --help lists them)"},
-        {"convert " + small, "tgatool: convert: not a command (info, decode, encode)"},
-        {"", "tgatool: no command given: info, decode or encode (tgatool --help tells more)"},
+        {"convert " + small, "tgatool: convert: not a command (info, decode, encode, check)"},
+        {"", "tgatool: no command given: info, decode, encode or check (tgatool --help tells more)"},
     };
     for (const auto& c : cases) {
         const Outcome outcome = Tool(c.arguments);

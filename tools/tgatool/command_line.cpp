@@ -59,6 +59,15 @@ std::optional<RowBand> bandOf(const std::string& text) {
     return RowBand{static_cast<int32_t>(*first), static_cast<int32_t>(*count)};
 }
 
+// -j N: how many files are worked on at once.
+void addThreads(CLI::App& command, unsigned& threads, const std::string& what) {
+    command.add_option("-j,--jobs", threads, "files " + what + " at once (default: one per core)")
+        ->check(accepting("a number of threads from 1 to " + std::to_string(kMostThreads),
+                          [](const std::string& text) {
+                              return wholeNumber(text, 1, kMostThreads).has_value();
+                          }));
+}
+
 // -o DIR, -j N and the file arguments that decode and encode share.
 void addFileArguments(CLI::App& command, FileArguments& files) {
     command.add_option("IN", files.positional, "input file, then the output file; with -o, inputs")
@@ -66,12 +75,7 @@ void addFileArguments(CLI::App& command, FileArguments& files) {
         ->required();
     command.add_option("-o,--output-dir", files.outputDirectory,
                        "write each output into DIR, named after its input");
-    command
-        .add_option("-j,--jobs", files.threads, "files converted at once (default: one per core)")
-        ->check(accepting("a number of threads from 1 to " + std::to_string(kMostThreads),
-                          [](const std::string& text) {
-                              return wholeNumber(text, 1, kMostThreads).has_value();
-                          }));
+    addThreads(command, files.threads, "converted");
     command.add_option("--max-picture")
         ->description("largest picture read, in MiB of RGBA (default: " +
                       std::to_string(kMaxRgbaImageBytes / kMebibyte) + ")")
@@ -105,7 +109,7 @@ std::string usageWords(const CLI::Error& error) {
 }  // namespace
 
 bool ParseCommandLine(int argc, char** argv, Console& console, CommandLine& line, int& exitStatus) {
-    CLI::App app{"Describes, decodes and encodes TGA files through the tgafilter module.",
+    CLI::App app{"Describes, decodes, encodes and checks TGA files through the tgafilter module.",
                  "tgatool"};
     app.allow_extras();
     bool version = false;
@@ -160,6 +164,18 @@ bool ParseCommandLine(int argc, char** argv, Console& console, CommandLine& line
                           [](const std::string& text) { return originNamed(text).has_value(); }))
         ->each([&line](const std::string& text) { line.encode.origin = *originNamed(text); });
 
+    CLI::App* check = app.add_subcommand(
+        "check", "find what is wrong or ambiguous in TGA files, and how other readers differ");
+    check->fallthrough();
+    check->add_option("FILE", line.check.files, "TGA file; with -r, folders too")
+        ->type_name("")
+        ->required();
+    check->add_flag("--json", line.check.json, "one JSON object per file per line");
+    check->add_flag("--strict", line.check.strict, "warnings fail a file as errors do");
+    check->add_flag("-r,--recursive", line.check.recursive,
+                    "check the .tga files (any case) in folders and below");
+    addThreads(*check, line.check.threads, "checked");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -177,7 +193,7 @@ bool ParseCommandLine(int argc, char** argv, Console& console, CommandLine& line
     if (!extras.empty()) {
         const std::string& extra = extras.front();
         console.Line(extra + (extra[0] == '-' ? ": not an option here (tgatool --help lists them)"
-                                              : ": not a command (info, decode, encode)"));
+                                              : ": not a command (info, decode, encode, check)"));
     } else if (version) {
         line.command = Command::Version;
         return true;
@@ -190,8 +206,11 @@ bool ParseCommandLine(int argc, char** argv, Console& console, CommandLine& line
     } else if (*encode) {
         line.command = Command::Encode;
         return true;
+    } else if (*check) {
+        line.command = Command::Check;
+        return true;
     } else {
-        console.Line("no command given: info, decode or encode (tgatool --help tells more)");
+        console.Line("no command given: info, decode, encode or check (tgatool --help tells more)");
     }
     exitStatus = kExitUsage;
     return false;

@@ -45,6 +45,14 @@ struct EncodeOptions {
     TgaOrigin origin = TgaOrigin::BottomLeft;
 };
 
+struct CheckOptions {
+    std::vector<std::string> files;  // files, and with recursive folders
+    bool json = false;
+    bool strict = false;  // warnings fail a file too
+    bool recursive = false;
+    unsigned threads = 0;  // 0: one per core
+};
+
 struct InfoOptions {
     std::vector<std::string> files;
     bool json = false;

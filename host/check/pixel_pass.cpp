@@ -1,0 +1,84 @@
+#include "host/check/pixel_pass.h"
+
+#include <tgafilter/imgkernel_controls.h>
+
+#include <algorithm>
+
+#include "host/check/watched_reads.h"
+
+namespace {
+
+// Uncompressed data is read 64 KiB at a time; the module keeps run-length
+// reads between 2 and 8 KiB whatever is asked.
+constexpr uint32_t kReadBufferBytes = 64 * 1024;
+
+struct PassTarget {
+    BitmapDescriptor bitmap{};
+    PixelPass* pass;
+};
+
+int32_t FLTAPI countRow(uintptr_t callbackParam, BitmapDescriptor* bitmap, const uint8_t* row,
+                        uint32_t /*flags*/, int32_t rowNumber, int32_t rowCount,
+                        uintptr_t /*userData*/) {
+    PassTarget& target = *reinterpret_cast<PassTarget*>(callbackParam);
+    PixelPass& pass = *target.pass;
+    if (bitmap != &target.bitmap || rowCount != 1 || rowNumber != pass.deliveredRows) {
+        return RESULT_FAILURE;
+    }
+    pass.census.Row(row, rowNumber);
+    ++pass.deliveredRows;
+    return RESULT_SUCCESS;
+}
+
+// fltLoad takes 8, 16, 24 or 32 as the bitmap's depth; rows of other depths
+// come in the file's whole bytes anyway.
+int32_t requestDepth(uint8_t pixelDepth) {
+    return std::clamp((pixelDepth + 7) / 8 * 8, 8, 32);
+}
+
+}  // namespace
+
+PixelPass RunPixelPass(const FilterModule& module, const ThreadContext& host,
+                       const std::string& path, const TgaDescription& description) {
+    const TgaFileHeader& header = description.facts.header;
+    const uint64_t dataOffset = TgaPixelDataOffset(header);
+    const uint32_t pixelBytes = (header.pixelDepth + 7u) / 8u;
+    PixelPass pass{RESULT_FAILURE,
+                   0,
+                   std::nullopt,
+                   {},
+                   PixelCensus(header, description.showable ? &description.layout : nullptr)};
+
+    RlePacketScanner scanner(dataOffset, pixelBytes, header.width, header.height);
+    WatchedReads reads(host, [&](uint64_t offset, const uint8_t* bytes, uint32_t count) {
+        if (description.runLength) scanner.Take(offset, bytes, count);
+    });
+    ThreadContext watched = reads.Context();
+
+    PassTarget target;
+    target.bitmap.Width = header.width;
+    target.bitmap.Height = header.height;
+    target.bitmap.BitsPerPixel = requestDepth(header.pixelDepth);
+    target.pass = &pass;
+    ImgForgetPalette(&target.bitmap);
+    LoadRequest request{};
+    request.FileName = path.c_str();
+    request.Bitmap = &target.bitmap;
+    request.RowCallback = countRow;
+    request.BufferSize = kReadBufferBytes;
+    request.FirstRow = 0;
+    request.RowCount = header.height;
+    request.CallbackParam = reinterpret_cast<uintptr_t>(&target);
+    request.HostContext = &watched;
+    pass.result = module.Load(&request);
+    ImgForgetPalette(&target.bitmap);
+
+    if (description.runLength) {
+        pass.dataEnd = scanner.DataEnd();
+        pass.crossings = scanner.Crossings();
+    } else {
+        const uint64_t end = dataOffset + uint64_t{header.width} * header.height * pixelBytes;
+        if (end <= description.facts.fileSize) pass.dataEnd = end;
+    }
+    return pass;
+}
