@@ -85,6 +85,8 @@ private:
                     "the footer's signature lacks its closing \".\" and NUL: tgatool and "
                     "other readers take the file as TGA 1.0 and ignore its extension area",
                     at + kSignatureLetters);
+        // Its 26 bytes are a footer still, not bytes left over.
+        areasEnd_ = facts_.fileSize - TGA_FOOTER_BYTES;
     }
 
     void checkExtension() {
@@ -142,6 +144,7 @@ private:
         }
         const Range picture{0, dataEnd_.value_or(dataStart_), "the header and pixel data"};
         const Range footer{areasEnd_, facts_.fileSize, "the footer"};
+        const Range extensionArea = areas_.front();
         for (std::size_t i = 0; i < tables.size(); ++i) {
             const Range& table = tables[i];
             if (table.end > facts_.fileSize) {
@@ -152,7 +155,7 @@ private:
                             areaOffset);
                 continue;
             }
-            std::vector<const Range*> others = {&picture, &areas_.front(), &footer};
+            std::vector<const Range*> others = {&picture, &extensionArea, &footer};
             for (std::size_t j = 0; j < i; ++j) others.push_back(&tables[j]);
             for (const Range* other : others) {
                 if (!overlap(table, *other)) continue;
@@ -297,7 +300,7 @@ private:
     const TgaFileFacts& facts_;
     const uint64_t dataStart_;
     const std::optional<uint64_t> dataEnd_;
-    const uint64_t areasEnd_;  // where the footer starts, or the end of the file
+    uint64_t areasEnd_;  // where the footer starts, or the end of the file
     TgaCheckReport& report_;
     std::vector<Range> areas_;  // the areas found behind the pixel data
 };
