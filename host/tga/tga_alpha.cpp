@@ -41,9 +41,27 @@ void unpremultiply(RgbaImage& image) {
 
 }  // namespace
 
-TgaAlpha TgaAlphaOf(TgaPixelKind kind, int32_t bitsPerPixel,
-                    std::optional<uint8_t> attributesType) {
-    if (!carriesAlphaByte(kind, bitsPerPixel)) return TgaAlpha::None;
+bool ParseTgaAlphaChoice(const std::string& word, TgaAlphaChoice& choice) {
+    if (word == "auto") {
+        choice = TgaAlphaChoice::Auto;
+    } else if (word == "keep") {
+        choice = TgaAlphaChoice::Keep;
+    } else if (word == "opaque") {
+        choice = TgaAlphaChoice::Opaque;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+TgaAlpha TgaAlphaOf(TgaPixelKind kind, int32_t bitsPerPixel, std::optional<uint8_t> attributesType,
+                    TgaAlphaChoice choice) {
+    if (choice == TgaAlphaChoice::Opaque || !carriesAlphaByte(kind, bitsPerPixel)) {
+        return TgaAlpha::None;
+    }
+    const bool premultiplied = attributesType == TGA_ATTRIBUTES_PREMULTIPLIED_ALPHA;
+    if (choice == TgaAlphaChoice::Keep)
+        return premultiplied ? TgaAlpha::Premultiplied : TgaAlpha::Straight;
     if (!attributesType) return TgaAlpha::Straight;
     switch (*attributesType) {
         case TGA_ATTRIBUTES_NO_ALPHA:

@@ -120,7 +120,7 @@ std::string unreadableReason(const std::string& path, const std::string& error) 
     return std::filesystem::is_directory(path, ignored) ? "a directory" : error;
 }
 
-void describePicture(TgaDescription& description) {
+void describePicture(TgaDescription& description, TgaAlphaChoice alpha) {
     const TgaFileHeader& header = description.facts.header;
     const bool described = description.infoResult == RESULT_SUCCESS;
     description.width = described ? description.info.Width : header.width;
@@ -133,14 +133,14 @@ void describePicture(TgaDescription& description) {
     if (!description.showable) return;
     const auto& extension = description.facts.extension;
     description.alpha = TgaAlphaOf(layout.kind, layout.bitsPerPixel,
-                                   extension ? extension->attributesType : std::nullopt);
+                                   extension ? extension->attributesType : std::nullopt, alpha);
     layout.alphaByte = description.alpha != TgaAlpha::None;
 }
 
 }  // namespace
 
 int32_t DescribeTga(const FilterModule& module, ThreadContext& host, const std::string& path,
-                    TgaDescription& description) {
+                    TgaDescription& description, TgaAlphaChoice alpha) {
     description = TgaDescription{};
     {
         const HostFile file(host, path);
@@ -162,7 +162,7 @@ int32_t DescribeTga(const FilterModule& module, ThreadContext& host, const std::
     if (description.infoResult != RESULT_SUCCESS) {
         description.refusal = infoRefusal(description.infoResult, description.facts.header);
     }
-    describePicture(description);
+    describePicture(description, alpha);
     return RESULT_SUCCESS;
 }
 

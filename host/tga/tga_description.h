@@ -35,9 +35,10 @@ struct TgaDescription {
 // Describes the file through the host's routines. RESULT_SUCCESS once the
 // file is open and its header read, whatever fltInfo said of it;
 // RESULT_OPEN_FAILED or RESULT_READ_FAILED otherwise, with the reason in
-// description.refusal.
+// description.refusal. alpha is the caller's choice for the byte beside the
+// colour; description.alpha is what it makes of this file.
 int32_t DescribeTga(const FilterModule& module, ThreadContext& host, const std::string& path,
-                    TgaDescription& description);
+                    TgaDescription& description, TgaAlphaChoice alpha = TgaAlphaChoice::Auto);
 
 // Where the pixel data starts: behind the header, the image ID and the
 // colour map the module skips or reads.

@@ -237,6 +237,41 @@ TEST_F(HostLoadSave, AlphaFollowsTheFileAndIsNeverAllZero) {
     }
 }
 
+TEST_F(HostLoadSave, TheCallersAlphaChoiceOverrulesTheFile) {
+    struct Case {
+        const char* what;
+        TgaFile file;
+        TgaAlphaChoice alpha;
+        std::vector<Pixel> picture;
+    };
+    const Case cases[] = {
+        {"keep over attributes type 0", WithAttributesType(ThirtyTwoBit(kVaryingAlpha), 0),
+         TgaAlphaChoice::Keep, {kClear, kMostlyOpaque}},
+        {"keep over attributes type 2", WithAttributesType(ThirtyTwoBit(kVaryingAlpha), 2),
+         TgaAlphaChoice::Keep, {kClear, kMostlyOpaque}},
+        {"keep leaves premultiplied alpha premultiplied",
+         WithAttributesType(ThirtyTwoBit(kVaryingAlpha), 4), TgaAlphaChoice::Keep,
+         {{0, 0, 0, 0}, {77, 64, 51, 200}}},
+        {"keep of grey and alpha over attributes type 0",
+         WithAttributesType(TwoByTwo(3, 16, 0x20, {50, 0, 60, 9, 70, 0, 80, 255}), 0),
+         TgaAlphaChoice::Keep,
+         {{50, 50, 50, 0}, {60, 60, 60, 9}, {70, 70, 70, 0}, {80, 80, 80, 255}}},
+        {"opaque without an extension area", ThirtyTwoBit(kVaryingAlpha), TgaAlphaChoice::Opaque,
+         {kOpaqueFirst, kOpaqueSecond}},
+        {"opaque over attributes type 3", WithAttributesType(ThirtyTwoBit(kVaryingAlpha), 3),
+         TgaAlphaChoice::Opaque, {kOpaqueFirst, kOpaqueSecond}},
+        {"auto follows the file", WithAttributesType(ThirtyTwoBit(kVaryingAlpha), 0),
+         TgaAlphaChoice::Auto, {kOpaqueFirst, kOpaqueSecond}},
+    };
+    for (const Case& c : cases) {
+        TgaLoadOptions options;
+        options.alpha = c.alpha;
+        RgbaImage image;
+        ASSERT_EQ(Load(c.file.Build(), image, options).result, RESULT_SUCCESS) << c.what;
+        EXPECT_EQ(PixelsOf(image), c.picture) << c.what;
+    }
+}
+
 TEST_F(HostLoadSave, RefusalsOfFltInfoAreExplainedWithTheHeadersPicture) {
     const auto header = [](uint8_t imageType, uint8_t depth, uint16_t width, uint8_t colorMapType) {
         TgaFile file = TwoByTwo(imageType, depth, 0x20, {});
@@ -462,7 +497,11 @@ TEST_F(HostLoadSave, SavedPicturesLoadBackFromEveryOrigin) {
             ASSERT_EQ(Save(source, SaveOptions(depth, true, ExactPalette, c.origin)).result,
                       RESULT_SUCCESS)
                 << what;
-            EXPECT_EQ(host_.FileBytes("out.tga")[TGA_IMAGE_DESCRIPTOR_OFFSET], c.originBits) << what;
+            // 32-bit files also declare their 8 bits of alpha.
+            const uint8_t attributeBits = depth == 32 ? 8 : 0;
+            EXPECT_EQ(host_.FileBytes("out.tga")[TGA_IMAGE_DESCRIPTOR_OFFSET],
+                      c.originBits | attributeBits)
+                << what;
             RgbaImage loaded;
             ASSERT_EQ(LoadTga(Module(), *host_.Context(), "out.tga", loaded).result, RESULT_SUCCESS);
             EXPECT_EQ(PixelsOf(loaded), PixelsOf(source)) << what;
@@ -534,5 +573,5 @@ TEST_F(HostLoadSave, RealFilesAreReplacedOnlyWhenComplete) {
     RgbaImage loaded;
     ASSERT_EQ(LoadTga(Module(), files, target, loaded).result, RESULT_SUCCESS);
     EXPECT_EQ(PixelsOf(loaded), PixelsOf(Sample(true)));
-    EXPECT_EQ(ReadRealFile(target)[TGA_IMAGE_DESCRIPTOR_OFFSET], TGA_DESCRIPTOR_TOP_FIRST);
+    EXPECT_EQ(ReadRealFile(target)[TGA_IMAGE_DESCRIPTOR_OFFSET], TGA_DESCRIPTOR_TOP_FIRST | 8);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include <tgafilter/tga_format.h>
@@ -200,6 +201,28 @@ TEST(HostAlpha, TheAttributesTypeDecidesForPixelsThatCarryAnAlphaByte) {
             << static_cast<int>(c.kind) << " at " << c.bitsPerPixel << " bits, attributes type "
             << (c.attributesType ? int{*c.attributesType} : -1);
     }
+}
+
+TEST(HostAlpha, ChoicesAreReadFromTheirWordsAndOverruleOnlyAnAlphaByte) {
+    const std::pair<const char*, TgaAlphaChoice> words[] = {
+        {"auto", TgaAlphaChoice::Auto}, {"keep", TgaAlphaChoice::Keep}, {"opaque", TgaAlphaChoice::Opaque}};
+    for (const auto& [word, expected] : words) {
+        TgaAlphaChoice choice = TgaAlphaChoice::Auto;
+        EXPECT_TRUE(ParseTgaAlphaChoice(word, choice)) << word;
+        EXPECT_EQ(choice, expected) << word;
+    }
+    TgaAlphaChoice untouched = TgaAlphaChoice::Opaque;
+    EXPECT_FALSE(ParseTgaAlphaChoice("Keep", untouched));
+    EXPECT_FALSE(ParseTgaAlphaChoice("", untouched));
+    EXPECT_EQ(untouched, TgaAlphaChoice::Opaque);
+
+    const std::optional<uint8_t> noAlpha = uint8_t{TGA_ATTRIBUTES_NO_ALPHA};
+    EXPECT_EQ(TgaAlphaOf(TgaPixelKind::FiveBit, 16, noAlpha, TgaAlphaChoice::Keep), TgaAlpha::None);
+    EXPECT_EQ(TgaAlphaOf(TgaPixelKind::TrueColor, 24, noAlpha, TgaAlphaChoice::Keep), TgaAlpha::None);
+    EXPECT_EQ(TgaAlphaOf(TgaPixelKind::TrueColor, 32, noAlpha, TgaAlphaChoice::Keep),
+              TgaAlpha::Straight);
+    EXPECT_EQ(TgaAlphaOf(TgaPixelKind::Grey, 16, std::nullopt, TgaAlphaChoice::Opaque),
+              TgaAlpha::None);
 }
 
 TEST(HostAlpha, PicturesAreFinishedByTheRule) {
