@@ -3,12 +3,16 @@
 #include "host/check/tga_check.h"
 
 #include <gtest/gtest.h>
+#include <tgafilter/imgkernel_controls.h>
 #include <tgafilter/tga_format.h>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 #include <vector>
 
+#include "host/files/object_io_routines.h"
+#include "host/picture/memory_account.h"
 #include "tests/support/corpus_files.h"
 #include "tests/support/memory_host.h"
 #include "tests/support/module_under_test.h"
@@ -418,6 +422,81 @@ TEST_F(TgaCheckTest, PacketsAreFollowedAcrossReadBlocks) {
     EXPECT_EQ(report.findings[0].row, 7);
     EXPECT_NE(report.findings[0].message.find("1 run-length packets"), std::string::npos);
     EXPECT_EQ(report.findings[1].offset, file.Build().size() - 3);
+}
+
+// A 16000 x 16000 32-bit run-length file made as it is read: 125 run packets
+// of 128 pixels a row, each a colour and alpha of its own. The kernel blocks
+// held are sampled at every read, which the module makes with all its blocks
+// taken.
+class StreamedRunLengthFile {
+public:
+    static constexpr uint16_t kSide = 16000;
+    static constexpr uint32_t kPacketBytes = 5;
+    static constexpr uint64_t kSize =
+        TGA_HEADER_BYTES + uint64_t{kSide} * kSide / TGA_MAX_PACKET_PIXELS * kPacketBytes;
+
+    StreamedRunLengthFile() {
+        TgaFile file;
+        file.imageType = TGA_TYPE_TRUE_COLOR_RLE;
+        file.width = kSide;
+        file.height = kSide;
+        file.pixelDepth = 32;
+        file.imageDescriptor = 8;
+        header_ = file.Header();
+    }
+
+    uint64_t peakKernelBytes = 0;
+
+    int32_t Open(const char*, int32_t, int32_t) {
+        position_ = 0;
+        return 1;
+    }
+    int32_t Read(int32_t, void* buffer, uint32_t count) {
+        peakKernelBytes = std::max(peakKernelBytes, ImgBytesOutstanding());
+        uint8_t* out = static_cast<uint8_t*>(buffer);
+        uint32_t given = 0;
+        for (; given < count && position_ < kSize; ++given, ++position_) {
+            out[given] = byteAt(position_);
+        }
+        return static_cast<int32_t>(given);
+    }
+    int32_t Write(int32_t, const void*, uint32_t) { return -1; }
+    int32_t Seek(int32_t, int32_t offset, int32_t origin) {
+        const uint64_t base = origin == SEEK_FROM_START ? 0
+                              : origin == SEEK_FROM_END ? kSize
+                                                        : position_;
+        position_ = base + offset;
+        return static_cast<int32_t>(position_);
+    }
+    int32_t Close(int32_t) { return 0; }
+
+private:
+    uint8_t byteAt(uint64_t offset) const {
+        if (offset < TGA_HEADER_BYTES) return header_[offset];
+        const uint64_t packet = (offset - TGA_HEADER_BYTES) / kPacketBytes;
+        const uint64_t byte = (offset - TGA_HEADER_BYTES) % kPacketBytes;
+        return byte == 0 ? 0xFF : static_cast<uint8_t>(packet * byte);
+    }
+
+    Bytes header_;
+    uint64_t position_ = 0;
+};
+
+// The memory of the check is measured by the kernel's accounting of the
+// module's blocks and the host's own account of picture pages backed.
+TEST_F(TgaCheckTest, HugeFileIsCheckedInRowSizedMemory) {
+    StreamedRunLengthFile file;
+    ThreadContext context = *host_.Context();
+    context.Io = ObjectIoRoutines(file);
+    ResetPeakAccountedBytes();
+    const uint64_t accountedBefore = PeakAccountedBytes();
+    const TgaCheckReport report = CheckTga(Module(), context, "huge.tga");
+    EXPECT_EQ(report.Verdict(), TgaVerdict::Ok) << wordsOf(report);
+    // The module's row of 64000 bytes and its read block; no picture page.
+    constexpr uint64_t kFewMiB = uint64_t{2} << 20;
+    EXPECT_GT(file.peakKernelBytes, 64000u);
+    EXPECT_LT(file.peakKernelBytes, kFewMiB);
+    EXPECT_LT(PeakAccountedBytes() - accountedBefore, kFewMiB);
 }
 
 // Which corpus files raise what; every other file is ok.
