@@ -5,12 +5,9 @@
 #include <algorithm>
 
 #include "host/check/watched_reads.h"
+#include "host/tga/tga_loader.h"
 
 namespace {
-
-// Uncompressed data is read 64 KiB at a time; the module keeps run-length
-// reads between 2 and 8 KiB whatever is asked.
-constexpr uint32_t kReadBufferBytes = 64 * 1024;
 
 struct PassTarget {
     BitmapDescriptor bitmap{};
@@ -61,15 +58,9 @@ PixelPass RunPixelPass(const FilterModule& module, const ThreadContext& host,
     target.bitmap.BitsPerPixel = requestDepth(header.pixelDepth);
     target.pass = &pass;
     ImgForgetPalette(&target.bitmap);
-    LoadRequest request{};
-    request.FileName = path.c_str();
-    request.Bitmap = &target.bitmap;
-    request.RowCallback = countRow;
-    request.BufferSize = kReadBufferBytes;
-    request.FirstRow = 0;
-    request.RowCount = header.height;
-    request.CallbackParam = reinterpret_cast<uintptr_t>(&target);
-    request.HostContext = &watched;
+    LoadRequest request =
+        TgaRowsRequest(path, target.bitmap, countRow, reinterpret_cast<uintptr_t>(&target), watched,
+                       0, header.height);
     pass.result = module.Load(&request);
     ImgForgetPalette(&target.bitmap);
 

@@ -8,11 +8,6 @@ void TgaCheckReport::Add(TgaSeverity severity, std::string code, std::string mes
     findings.push_back(TgaFinding{severity, std::move(code), std::move(message), offset, row});
 }
 
-bool TgaCheckReport::Has(const std::string& code) const {
-    return std::any_of(findings.begin(), findings.end(),
-                       [&code](const TgaFinding& finding) { return finding.code == code; });
-}
-
 TgaVerdict TgaCheckReport::Verdict() const {
     TgaVerdict verdict = TgaVerdict::Ok;
     for (const TgaFinding& finding : findings) {

@@ -32,7 +32,6 @@ struct TgaCheckReport {
     void Add(TgaSeverity severity, std::string code, std::string message,
              std::optional<uint64_t> offset = std::nullopt,
              std::optional<int64_t> row = std::nullopt);
-    bool Has(const std::string& code) const;
     TgaVerdict Verdict() const;
 };
 
