@@ -5,10 +5,16 @@
 #include "host/check/header_checks.h"
 #include "host/check/pixel_checks.h"
 #include "host/check/pixel_pass.h"
+#include "host/files/foreign_formats.h"
 #include "host/tga/tga_description.h"
 
 TgaCheckReport CheckTga(const FilterModule& module, ThreadContext& host, const std::string& path) {
     TgaCheckReport report;
+    const std::string foreign = NotTgaWords(ForeignFormatOfFile(host, path));
+    if (!foreign.empty()) {
+        report.Add(TgaSeverity::Error, "not-tga", foreign);
+        return report;
+    }
     TgaDescription description;
     const int32_t described = DescribeTga(module, host, path, description);
     if (described != RESULT_SUCCESS) {

@@ -329,6 +329,8 @@ std::vector<CraftedCase> craftedCases() {
 
     // Before any header.
     add("5 bytes", Bytes(5, 0), {{"header-truncated", kError}});
+    add("a PNG file", Join({{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, Bytes(40, 0)}),
+        {{"not-tga", kError}});
     return cases;
 }
 
