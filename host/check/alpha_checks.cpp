@@ -30,7 +30,7 @@ int expectedAttributeBits(const TgaPixelLayout& layout) {
 void checkAttributeBits(const TgaDescription& description, const AlphaBytes& alpha,
                         TgaCheckReport& report) {
     const TgaPixelLayout& layout = description.layout;
-    const int bits = description.facts.header.imageDescriptor & TGA_DESCRIPTOR_ATTRIBUTE_BITS;
+    const int bits = description.facts.header.ImageDescriptor & TGA_DESCRIPTOR_ATTRIBUTE_BITS;
     const int expected = expectedAttributeBits(layout);
     const bool fiveBitTooMany = layout.kind == TgaPixelKind::FiveBit && bits > 1;
     if (bits == expected || (expected < 0 && !fiveBitTooMany)) return;
@@ -60,7 +60,7 @@ void checkAlphaBytes(const TgaDescription& description, const AlphaBytes& alpha,
                        ": tgatool shows it opaque; readers that ignore the extension area show "
                        "the alpha (tgatool decode --alpha keep)");
     }
-    if (alpha.most == 0 && description.alpha != TgaAlpha::None) {
+    if (alpha.pixels > 0 && alpha.most == 0 && description.alpha != TgaAlpha::None) {
         report.Add(TgaSeverity::Warning, "alpha-all-zero",
                    byte +
                        " is 0 in every pixel: tgatool shows the picture opaque; readers that "
@@ -80,12 +80,12 @@ void checkAlphaBytes(const TgaDescription& description, const AlphaBytes& alpha,
 
 void checkFiveBitAttribute(const TgaDescription& description, const PixelCensus& census,
                            TgaCheckReport& report) {
-    const TgaFileHeader& header = description.facts.header;
+    const TgaHeader& header = description.facts.header;
     const PixelCount& clear = census.FiveBitTopBitClear();
-    if ((header.imageDescriptor & TGA_DESCRIPTOR_ATTRIBUTE_BITS) != 1 || clear.pixels == 0) return;
+    if ((header.ImageDescriptor & TGA_DESCRIPTOR_ATTRIBUTE_BITS) != 1 || clear.pixels == 0) return;
     report.Add(TgaSeverity::Warning, "five-bit-attribute-alpha",
                to_string(clear.pixels) + " of " +
-                   to_string(uint64_t{header.width} * header.height) +
+                   to_string(uint64_t{header.Width} * header.Height) +
                    " 5-5-5 pixels, the first in stored row " + to_string(*clear.firstRow) +
                    ", have the attribute bit 0 while the descriptor gives 1 attribute bit: "
                    "tgatool shows them opaque; readers that take the bit as alpha show them "

@@ -21,11 +21,6 @@ constexpr uint32_t kPostageStampSizeBytes = 2;  // its width and height, a byte 
 constexpr uint32_t kSignatureLetters = TGA_FOOTER_SIGNATURE_BYTES - 2;  // without ".\0"
 constexpr uint16_t kGreatestGamma = 10;
 
-uint32_t word32(const uint8_t* bytes) {
-    return static_cast<uint32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16) |
-           static_cast<uint32_t>(bytes[3]) << 24;
-}
-
 struct Range {
     uint64_t start;
     uint64_t end;
@@ -62,7 +57,7 @@ private:
     // data; "" when it lies behind them and before the footer.
     std::string misplacement(uint64_t offset) const {
         if (offset < TGA_HEADER_BYTES) return "inside the header";
-        if (offset < TGA_HEADER_BYTES + uint64_t{facts_.header.idLength}) {
+        if (offset < TGA_HEADER_BYTES + uint64_t{facts_.header.IdLength}) {
             return "inside the image ID";
         }
         if (offset < dataStart_) return "inside the colour map";
@@ -139,7 +134,7 @@ private:
         if (extension.scanLineOffset != 0) {
             tables.push_back(
                 {extension.scanLineOffset,
-                 extension.scanLineOffset + uint64_t{facts_.header.height} * kScanLineEntryBytes,
+                 extension.scanLineOffset + uint64_t{facts_.header.Height} * kScanLineEntryBytes,
                  "the scan-line table"});
         }
         const Range picture{0, dataEnd_.value_or(dataStart_), "the header and pixel data"};
@@ -172,7 +167,7 @@ private:
 
     uint64_t postageStampBytes(const TgaExtensionArea& extension) const {
         uint8_t size[kPostageStampSizeBytes] = {};
-        const uint64_t pixelBytes = (facts_.header.pixelDepth + 7u) / 8u;
+        const uint64_t pixelBytes = TgaBytesOfBits(facts_.header.PixelDepth);
         if (extension.postageStampOffset + uint64_t{kPostageStampSizeBytes} > facts_.fileSize ||
             !file_.ReadAt(static_cast<int32_t>(extension.postageStampOffset), size, sizeof size)) {
             return kPostageStampSizeBytes;
@@ -240,7 +235,7 @@ private:
         const bool countRead = where.empty() &&
                                offset + uint64_t{kDeveloperCountBytes} <= areasEnd_ &&
                                file_.ReadAt(static_cast<int32_t>(offset), count, sizeof count);
-        const uint32_t entries = countRead ? static_cast<uint32_t>(count[0] | count[1] << 8) : 0;
+        const uint32_t entries = countRead ? TgaWord16(count) : 0;
         const uint64_t directoryEnd =
             offset + uint64_t{kDeveloperCountBytes} + uint64_t{entries} * kDeveloperEntryBytes;
         if (!countRead || directoryEnd > areasEnd_) {
@@ -264,8 +259,8 @@ private:
                 directory + uint64_t{kDeveloperCountBytes} + uint64_t{i} * kDeveloperEntryBytes;
             uint8_t entry[kDeveloperEntryBytes];
             if (!file_.ReadAt(static_cast<int32_t>(at), entry, sizeof entry)) return;
-            const uint64_t start = word32(entry + 2);
-            const uint64_t end = start + word32(entry + 6);
+            const uint64_t start = TgaWord32(entry + 2);
+            const uint64_t end = start + TgaWord32(entry + 6);
             if (end == start) continue;  // an empty field points nowhere
             if (start < dataEnd_.value_or(dataStart_) || end > areasEnd_) {
                 if (outside++ == 0) firstAt = at;

@@ -6,6 +6,6 @@
 #include "host/check/tga_findings.h"
 #include "host/tga/tga_file_facts.h"
 
-void CheckTgaHeader(const TgaFileHeader& header, TgaCheckReport& report);
+void CheckTgaHeader(const TgaHeader& header, TgaCheckReport& report);
 
 #endif  // TGAHOST_HEADER_CHECKS_H

@@ -6,16 +6,12 @@
 
 namespace {
 
-bool colourMappedType(uint8_t imageType) {
-    return imageType == TGA_TYPE_COLOR_MAPPED || imageType == TGA_TYPE_COLOR_MAPPED_RLE;
-}
-
 constexpr uint8_t kFiveBitTopBit = 0x80;  // bit 15 of the little-endian word, in its second byte
 
 }  // namespace
 
-PixelCensus::PixelCensus(const TgaFileHeader& header, const TgaPixelLayout* shown)
-    : width_(header.width) {
+PixelCensus::PixelCensus(const TgaHeader& header, const TgaPixelLayout* shown)
+    : width_(header.Width) {
     if (shown == nullptr) return;
     const TgaPixelLayout& layout = *shown;
     if (layout.kind == TgaPixelKind::TrueColor && layout.bitsPerPixel == 32) {
@@ -24,10 +20,10 @@ PixelCensus::PixelCensus(const TgaFileHeader& header, const TgaPixelLayout* show
     } else if (layout.kind == TgaPixelKind::Grey) {
         counted_ = Counted::Alpha;
         pixelBytes_ = 2;
-    } else if (layout.kind == TgaPixelKind::Indexed && colourMappedType(header.imageType)) {
+    } else if (layout.kind == TgaPixelKind::Indexed && TgaIsColorMappedType(header.ImageType)) {
         counted_ = Counted::Indices;
-        firstIndex_ = header.firstEntryIndex;
-        endIndex_ = uint32_t{header.firstEntryIndex} + header.colorMapLength;
+        firstIndex_ = header.FirstEntryIndex;
+        endIndex_ = uint32_t{header.FirstEntryIndex} + header.ColorMapLength;
     } else if (layout.kind == TgaPixelKind::FiveBit && layout.bitsPerPixel == 16) {
         counted_ = Counted::TopBits;
     }
@@ -58,6 +54,7 @@ void PixelCensus::countAlpha(const uint8_t* row, int64_t storedRow) {
     }
     alpha_.least = least;
     alpha_.most = most;
+    alpha_.pixels += width_;
     alpha_.colourAboveAlpha.Add(above, storedRow);
 }
 

@@ -23,6 +23,7 @@ struct PixelCount {
 
 struct AlphaBytes {
     bool present = false;  // the pixels carry a byte that may be alpha
+    uint64_t pixels = 0;   // counted so far
     uint8_t least = 255;
     uint8_t most = 0;
     PixelCount colourAboveAlpha;  // a colour channel above the pixel's alpha byte
@@ -34,7 +35,7 @@ class PixelCensus {
 public:
     // layout is the host's reading of header's pixels; without one (pixels
     // the host cannot interpret) nothing is counted.
-    PixelCensus(const TgaFileHeader& header, const TgaPixelLayout* layout);
+    PixelCensus(const TgaHeader& header, const TgaPixelLayout* layout);
 
     // One stored row of the file's width.
     void Row(const uint8_t* row, int64_t storedRow);

@@ -16,7 +16,7 @@ std::string rowWords(int64_t row, int32_t height) {
 void checkEnd(const TgaDescription& description, const PixelPass& pass, TgaCheckReport& report) {
     if (pass.result == RESULT_SUCCESS) return;
     const TgaFileFacts& facts = description.facts;
-    const int32_t height = facts.header.height;
+    const int32_t height = facts.header.Height;
     const std::string missing = ": readers fill the rest with black or refuse the file";
     if (pass.result == RESULT_READ_FAILED && description.runLength) {
         report.Add(TgaSeverity::Error, "rle-data-ends-early",
@@ -25,7 +25,7 @@ void checkEnd(const TgaDescription& description, const PixelPass& pass, TgaCheck
                    facts.fileSize, pass.deliveredRows);
     } else if (pass.result == RESULT_READ_FAILED) {
         const uint64_t rowBytes =
-            uint64_t{facts.header.width} * ((facts.header.pixelDepth + 7u) / 8u);
+            uint64_t{facts.header.Width} * TgaBytesOfBits(facts.header.PixelDepth);
         const uint64_t wanted = TgaPixelDataOffset(facts.header) + rowBytes * height;
         report.Add(TgaSeverity::Error, "data-truncated",
                    "the file ends at byte " + to_string(facts.fileSize) + ", in " +
@@ -54,14 +54,14 @@ void checkPackets(const PixelPass& pass, TgaCheckReport& report) {
                crossings.firstOffset, crossings.firstRow);
 }
 
-void checkIndices(const TgaFileHeader& header, const PixelPass& pass, TgaCheckReport& report) {
+void checkIndices(const TgaHeader& header, const PixelPass& pass, TgaCheckReport& report) {
     const PixelCount& outside = pass.census.IndicesOutsideMap();
     if (outside.pixels == 0) return;
     const std::string entries =
-        header.colorMapLength == 0
+        header.ColorMapLength == 0
             ? "the colour map, which has no entries"
-            : "the colour map's entries " + to_string(header.firstEntryIndex) + " to " +
-                  to_string(uint32_t{header.firstEntryIndex} + header.colorMapLength - 1);
+            : "the colour map's entries " + to_string(header.FirstEntryIndex) + " to " +
+                  to_string(uint32_t{header.FirstEntryIndex} + header.ColorMapLength - 1);
     report.Add(TgaSeverity::Warning, "index-outside-map",
                to_string(outside.pixels) + " pixels, the first in stored row " +
                    to_string(*outside.firstRow) + ", hold indices outside " + entries +
@@ -75,7 +75,7 @@ void checkIndices(const TgaFileHeader& header, const PixelPass& pass, TgaCheckRe
 bool CheckTgaPixelDataStart(const TgaFileFacts& facts, TgaCheckReport& report) {
     const uint64_t start = TgaPixelDataOffset(facts.header);
     if (facts.fileSize >= start) return true;
-    const uint64_t mapStart = TGA_HEADER_BYTES + uint64_t{facts.header.idLength};
+    const uint64_t mapStart = TGA_HEADER_BYTES + uint64_t{facts.header.IdLength};
     report.Add(TgaSeverity::Error, "data-truncated",
                "the file ends at byte " + to_string(facts.fileSize) + ", inside its " +
                    (facts.fileSize < mapStart ? "image ID" : "colour map") +

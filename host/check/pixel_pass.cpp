@@ -1,6 +1,7 @@
 #include "host/check/pixel_pass.h"
 
 #include <tgafilter/imgkernel_controls.h>
+#include <tgafilter/tga_format.h>
 
 #include <algorithm>
 
@@ -37,30 +38,30 @@ int32_t requestDepth(uint8_t pixelDepth) {
 
 PixelPass RunPixelPass(const FilterModule& module, const ThreadContext& host,
                        const std::string& path, const TgaDescription& description) {
-    const TgaFileHeader& header = description.facts.header;
+    const TgaHeader& header = description.facts.header;
     const uint64_t dataOffset = TgaPixelDataOffset(header);
-    const uint32_t pixelBytes = (header.pixelDepth + 7u) / 8u;
+    const uint32_t pixelBytes = TgaBytesOfBits(header.PixelDepth);
     PixelPass pass{RESULT_FAILURE,
                    0,
                    std::nullopt,
                    {},
                    PixelCensus(header, description.showable ? &description.layout : nullptr)};
 
-    RlePacketScanner scanner(dataOffset, pixelBytes, header.width, header.height);
+    RlePacketScanner scanner(dataOffset, pixelBytes, header.Width, header.Height);
     WatchedReads reads(host, [&](uint64_t offset, const uint8_t* bytes, uint32_t count) {
         if (description.runLength) scanner.Take(offset, bytes, count);
     });
     ThreadContext watched = reads.Context();
 
     PassTarget target;
-    target.bitmap.Width = header.width;
-    target.bitmap.Height = header.height;
-    target.bitmap.BitsPerPixel = requestDepth(header.pixelDepth);
+    target.bitmap.Width = header.Width;
+    target.bitmap.Height = header.Height;
+    target.bitmap.BitsPerPixel = requestDepth(header.PixelDepth);
     target.pass = &pass;
     ImgForgetPalette(&target.bitmap);
     LoadRequest request =
         TgaRowsRequest(path, target.bitmap, countRow, reinterpret_cast<uintptr_t>(&target), watched,
-                       0, header.height);
+                       0, header.Height);
     pass.result = module.Load(&request);
     ImgForgetPalette(&target.bitmap);
 
@@ -68,7 +69,7 @@ PixelPass RunPixelPass(const FilterModule& module, const ThreadContext& host,
         pass.dataEnd = scanner.DataEnd();
         pass.crossings = scanner.Crossings();
     } else {
-        const uint64_t end = dataOffset + uint64_t{header.width} * header.height * pixelBytes;
+        const uint64_t end = dataOffset + uint64_t{header.Width} * header.Height * pixelBytes;
         if (end <= description.facts.fileSize) pass.dataEnd = end;
     }
     return pass;

@@ -43,7 +43,7 @@ int32_t DescribeTga(const FilterModule& module, ThreadContext& host, const std::
 
 // Where the pixel data starts: behind the header, the image ID and the
 // colour map the module skips or reads.
-uint64_t TgaPixelDataOffset(const TgaFileHeader& header);
+uint64_t TgaPixelDataOffset(const TgaHeader& header);
 
 // What keeps the host from decoding a described file, and the result a load
 // gives for it: the module refuses the header, the host cannot interpret the
@@ -62,7 +62,7 @@ std::string TgaAlphaWords(const TgaDescription& description);
 // The least a file with this header holds when its pixel data is all there:
 // exactly for uncompressed files, and for run-length files the size of
 // packets of 128 pixels each.
-uint64_t LeastTgaFileBytes(const TgaFileHeader& header);
+uint64_t LeastTgaFileBytes(const TgaHeader& header);
 
 // Words for an image type: "grey", "run-length true colour", "unknown".
 std::string TgaImageTypeName(uint8_t imageType);

@@ -312,6 +312,15 @@ std::vector<CraftedCase> craftedCases() {
     add("extension says no alpha over alpha",
         withExtension(alpha32({0, 255, 128, 255}), extensionArea(TGA_ATTRIBUTES_NO_ALPHA)),
         {{"extension-says-no-alpha", kWarning}});
+    // Alpha is judged on pixels read only.
+    add("32 bits, width 0",
+        [] {
+            TgaFile file = alpha32({});
+            file.width = 0;
+            return file.Build();
+        }(),
+        {{"size-zero", kWarning}});
+    add("32 bits, no row stored", alpha32({}).Build(), {{"data-truncated", kError}});
     add("alpha 0 everywhere", alpha32({0, 0, 0, 0}).Build(), {{"alpha-all-zero", kWarning}});
     add("premultiplied colour above alpha",
         withExtension(alpha32({255, 10, 255, 255}),

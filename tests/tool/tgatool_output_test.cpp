@@ -151,7 +151,18 @@ TEST_F(TgatoolTest, AlphaKeepTakesTheFourthByteWhateverTheExtensionAreaSays) {
     Bytes area(TGA_EXTENSION_AREA_BYTES, 0);
     area[0] = TGA_EXTENSION_AREA_BYTES & 0xFF;
     area[1] = TGA_EXTENSION_AREA_BYTES >> 8;
-    file.trailer = Join({area, TgaFooterBytes(static_cast<uint32_t>(bare.size()), 0)});
+    Bytes footer = {static_cast<uint8_t>(bare.size()),
+                    static_cast<uint8_t>(bare.size() >> 8),
+                    0,
+                    0,
+                    0,
+                    0,
+                    0,
+                    0};
+    const char* const signature = TGA_FOOTER_SIGNATURE;
+    footer.insert(footer.end(), signature, signature + TGA_FOOTER_SIGNATURE_BYTES);
+    file.trailer = area;
+    file.trailer.insert(file.trailer.end(), footer.begin(), footer.end());
     PutBytes("declared_opaque.tga", file.Build());
 
     const struct {
