@@ -16,6 +16,7 @@
 #include <set>
 #include <string>
 
+#include <tgafilter/tga_format.h>
 #include "host/files/host_files.h"
 #include "host/png/palette_quantizer.h"
 #include "host/png/png_file.h"
@@ -48,11 +49,10 @@ std::string ReferenceOf(const std::string& tgaPath) {
 // different readers; 15- and 16-bit colour-map entries are scaled as the
 // host scales pixels, which is within 1 of the references.
 int ChannelTolerance(const Bytes& header) {
-    const uint8_t colorMapEntrySize = header[7];
-    const uint8_t pixelDepth = header[16];
-    const bool fiveBitMap = header[1] == 1 && pixelDepth <= 8 &&
-                            (colorMapEntrySize == 15 || colorMapEntrySize == 16);
-    if (pixelDepth == 16) return 7;
+    const TgaHeader fields = TgaParseHeader(header.data());
+    const bool fiveBitMap = fields.ColorMapType == 1 && fields.PixelDepth <= 8 &&
+                            TgaColorMapChannelBits(fields.ColorMapEntrySize) == 5;
+    if (fields.PixelDepth == 16) return 7;
     return fiveBitMap ? 1 : 0;
 }
 
