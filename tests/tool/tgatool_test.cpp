@@ -65,12 +65,7 @@ TEST_F(TgatoolTest, InfoShowsTheWholeFileThenWhatFltInfoReports) {
 TEST_F(TgatoolTest, InfoJsonGivesOneObjectPerFilePerLine) {
     REQUIRE_CORPUS();
     PutBytes("small.tga", SmallTga());
-    TgaFile fifteenBits;  // read by fltLoad, refused by fltInfo
-    fifteenBits.width = 2;
-    fifteenBits.height = 1;
-    fifteenBits.pixelDepth = 15;
-    fifteenBits.pixels = Bytes(4, 0);
-    PutBytes("fifteen.tga", fifteenBits.Build());
+    PutBytes("fifteen.tga", FifteenBitTga());
     PutBytes("empty.tga", {});
     const Outcome outcome =
         Tool("info --json " + Corpus("conformance/utc16.tga") + " " + File("small.tga") + " " +
@@ -118,12 +113,7 @@ TEST_F(TgatoolTest, InfoJsonGivesOneObjectPerFilePerLine) {
 }
 
 TEST_F(TgatoolTest, InfoSaysWhetherTheHostDecodesTheFileAndHowItTakesAlpha) {
-    TgaFile fifteenBits;  // read by fltLoad, refused by fltInfo
-    fifteenBits.width = 2;
-    fifteenBits.height = 1;
-    fifteenBits.pixelDepth = 15;
-    fifteenBits.pixels = Bytes(4, 0);
-    PutBytes("fifteen.tga", fifteenBits.Build());
+    PutBytes("fifteen.tga", FifteenBitTga());
     TgaFile rows;  // 3 of its 32 rows
     rows.width = 4;
     rows.height = 32;
