@@ -220,8 +220,9 @@ TEST_F(TgatoolTest, EachUsageErrorIsOneLineWithStatus2) {
         {"info --jsno " + small, "tgatool: --jsno: did you mean --json? (tgatool info --help)"},
         {"--modul x.so info " + small, "tgatool: --modul: did you mean --module? (tgatool --help)"},
         {"decod " + small, "tgatool: decod: not a command; did you mean decode? (tgatool --help)"},
-        {"convert " + small, "tgatool: convert: not a command (info, decode, encode)"},
-        {"", "tgatool: no command given: info, decode or encode (tgatool --help tells more)"},
+        {"convert " + small, "tgatool: convert: not a command (info, decode, encode, check)"},
+        {"",
+         "tgatool: no command given: info, decode, encode or check (tgatool --help tells more)"},
     };
     for (const auto& c : cases) {
         const Outcome outcome = Tool(c.arguments);

@@ -1,12 +1,15 @@
-// tgatool: describes, decodes and encodes TGA files through the filter
+// tgatool: describes, decodes, encodes and checks TGA files through the filter
 // module, loaded as an imaging host loads it.
 #include <cstdio>
 #include <exception>
 
+#include "tools/tgatool/check_command.h"
 #include "tools/tgatool/command_line.h"
 #include "tools/tgatool/decode_command.h"
 #include "tools/tgatool/encode_command.h"
 #include "tools/tgatool/info_command.h"
+#include "tools/tgatool/signals.h"
+#include "tools/tgatool/standard_streams.h"
 #include "tools/tgatool/tool_module.h"
 
 namespace {
@@ -22,6 +25,7 @@ int run(const CommandLine& line, Console& console) {
         case Command::Info: return RunInfo(module, line.info, console);
         case Command::Decode: return RunDecode(module, line.decode, console);
         case Command::Encode: return RunEncode(module, line.encode, console);
+        case Command::Check: return RunCheck(module, line.check, console);
         case Command::Version: break;
     }
     return kExitSucceeded;
@@ -29,13 +33,25 @@ int run(const CommandLine& line, Console& console) {
 
 }  // namespace
 
+// Whatever a command printed must have reached standard output, or the
+// exit status says it did not.
+int withOutputChecked(int exitStatus, Console& console) {
+    std::string error;
+    if (FlushStandardOutput(error)) return exitStatus;
+    console.Line("standard output: " + error);
+    return exitStatus == kExitSucceeded ? kExitSomeFailed : exitStatus;
+}
+
 int main(int argc, char** argv) {
+    HandleStoppingSignals();
     Console console;
     try {
         CommandLine line;
         int exitStatus = kExitSucceeded;
-        if (!ParseCommandLine(argc, argv, console, line, exitStatus)) return exitStatus;
-        return run(line, console);
+        if (!ParseCommandLine(argc, argv, console, line, exitStatus)) {
+            return withOutputChecked(exitStatus, console);
+        }
+        return withOutputChecked(run(line, console), console);
     } catch (const std::exception& error) {
         console.Line(error.what());
         return kExitSomeFailed;
