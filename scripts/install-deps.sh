@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build pkg-config g++ clang libclang-rt-14-dev
   g++-mingw-w64-i686 wine wine32:i386
   libgtest-dev googletest libbenchmark-dev
-  libpng-dev libcli11-dev libimagequant-dev libstb-dev nlohmann-json3-dev
+  libpng-dev zlib1g-dev libcli11-dev libimagequant-dev libstb-dev nlohmann-json3-dev
   python3 python3-pil imagemagick fonts-dejavu-core
 )
 

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <string>
 
+#include "host/files/replacement_file.h"
 #include "host/picture/rgba_image.h"
 
 // The level at which zlib matches runs of equal bytes only: the default,
@@ -22,6 +23,7 @@ constexpr int kRunMatchingLevel = 1;
 
 struct PngWriteOptions {
     int zlibLevel = kRunMatchingLevel;  // 0 (stored), 1 (runs only), 2 to 9 (longer searches)
+    Durability durability = Durability::Synced;  // of a file replaced on disk
 };
 
 // Each reads a whole PNG into image; on failure image is empty and error says

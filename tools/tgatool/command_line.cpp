@@ -94,6 +94,9 @@ void addFileArguments(CLI::App& command, FileArguments& files) {
     command.add_option("-o,--output-dir", files.outputDirectory,
                        "write each output into DIR, named after its input");
     addThreads(command, files.threads, "converted");
+    command.add_flag_callback(
+        "--no-sync", [&files] { files.durability = Durability::Unsynced; },
+        "skip flushing each output to disk before it replaces the old file (for scratch work)");
     command.add_option("--max-picture")
         ->description("largest picture read, in MiB of RGBA (default: " +
                       std::to_string(kMaxRgbaImageBytes / kMebibyte) + ")")
