@@ -56,11 +56,14 @@ def test_the_installed_package_imports_and_reads_from_another_folder(installed):
     assert ran.stdout.startswith(str(base / "venv"))
 
 
-def test_the_wheel_carries_the_module_and_the_kernel_beside_the_extension(installed):
+def test_the_wheel_carries_the_module_the_kernel_and_the_batch_command(installed):
     python, environment, _ = installed
     folder = subprocess.run([python, "-c", "import os, tgafilter; print(os.path.dirname("
                              "tgafilter.__file__))"], env=environment, capture_output=True,
                             text=True, check=True, cwd="/").stdout.strip()
     names = set(os.listdir(folder))
+    batch = subprocess.run([python, "-m", "tgafilter.batch", "--help"], env=environment, cwd="/",
+                           capture_output=True, text=True)
+    assert batch.returncode == 0 and "--scheduler" in batch.stdout
     assert {"libtgafilter.so", "libimgkernel.so"} <= names
     assert any(name.startswith("_native") and name.endswith(".so") for name in names)
