@@ -35,7 +35,8 @@ def installed(tmp_path_factory):
     quiet_offline = {**os.environ, "PIP_NO_INDEX": "1", "PIP_DISABLE_PIP_VERSION_CHECK": "1"}
     quiet_offline.pop("PYTHONPATH", None)
     built = subprocess.run([python, "-m", "pip", "install", "--no-build-isolation", "./python"],
-                           cwd=clone, env=quiet_offline, capture_output=True, text=True, timeout=900)
+                           cwd=clone, env=quiet_offline, capture_output=True, text=True,
+                           timeout=900)
     assert built.returncode == 0, built.stdout[-3000:] + built.stderr[-3000:]
     shutil.rmtree(clone)  # the installed package needs nothing of the clone
     return python, quiet_offline, base

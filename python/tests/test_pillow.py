@@ -10,8 +10,8 @@ from PIL import Image, TgaImagePlugin
 
 import tgafilter
 import tgafilter.pillow
-from support import (CORPUS, assert_close, channel_tolerance, corpus_files, differs, file_id, make_card,
-                     referenced_corpus_files, run_tool, shown_reference, without_stamp)
+from support import (CORPUS, assert_close, channel_tolerance, corpus_files, differs, file_id,
+                     make_card, referenced_corpus_files, run_tool, shown_reference, without_stamp)
 
 tgafilter.pillow.register()
 
