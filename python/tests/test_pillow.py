@@ -68,7 +68,7 @@ def test_info_holds_what_pillows_plugin_holds_and_the_extension_area(tga):
     try:
         image = Image.open(tga)
     except OSError:
-        assert described.get("refusal") or "error" in described
+        assert described["decodable"] is False
         return
     with image:
         own = pillows_own(tga)
