@@ -9,6 +9,8 @@ packages=(
   libgtest-dev googletest libbenchmark-dev
   libpng-dev zlib1g-dev libcli11-dev libimagequant-dev libstb-dev nlohmann-json3-dev
   python3 python3-pil imagemagick fonts-dejavu-core
+  python3-dev python3-venv pybind11-dev python3-setuptools python3-numpy python3-pytest
+  python3-distributed
 )
 
 as_root() {
