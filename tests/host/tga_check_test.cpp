@@ -389,6 +389,11 @@ TEST_F(TgaCheckTest, FindingsSayWhereTheyApply) {
     EXPECT_NE(index.message.find("1 pixel,"), std::string::npos) << index.message;
     EXPECT_NE(index.message.find("entries 0 to 1"), std::string::npos) << index.message;
 
+    const TgaFinding pastEnd = Check(footerOffsets(100000, 0)).findings.at(0);
+    EXPECT_NE(pastEnd.message.find("past the end of the file: tgatool ignores it"),
+              std::string::npos)
+        << pastEnd.message;
+
     const TgaFinding alpha =
         Check(withExtension(alpha32({0, 255, 128, 255}), extensionArea(TGA_ATTRIBUTES_NO_ALPHA)))
             .findings.at(0);
