@@ -403,6 +403,16 @@ TEST_F(TgaCheckTest, FindingsSayWhereTheyApply) {
               "(tgatool decode --alpha keep)");
 }
 
+// Routines that give at most 18 bytes a read fail the module's read of a
+// 30-byte image ID: the file holds all its data, so nothing is missing.
+TEST_F(TgaCheckTest, ReadFailureWithTheDataThereIsTheLoadsNotTheFiles) {
+    TgaFile file = clean24();
+    file.imageId = std::string(30, 'i');
+    host_.LimitReads(TGA_HEADER_BYTES);
+    const TgaCheckReport report = Check(file.Build());
+    EXPECT_EQ(findingsOf(report), (Expected{{"load-failed", kError}})) << wordsOf(report);
+}
+
 // 256 x 20 pixels of 32 bits, each row two raw packets of 128 pixels, but
 // for one run packet that reaches from row 7 into row 8: the packets lie
 // across the module's read-ahead blocks, and the data ends 3 bytes before
