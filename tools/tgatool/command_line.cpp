@@ -67,7 +67,9 @@ void addFileArguments(CLI::App& command, FileArguments& files) {
     command.add_option("-o,--output-dir", files.outputDirectory,
                        "write each output into DIR, named after its input");
     command
-        .add_option("-j,--jobs", files.threads, "files converted at once (default: one per core)")
+        .add_option("-j,--jobs", files.threads,
+                    "threads: files converted at once, the rest deflating each PNG in bands "
+                    "(default: one per core)")
         ->check(accepting("a number of threads from 1 to " + std::to_string(kMostThreads),
                           [](const std::string& text) {
                               return wholeNumber(text, 1, kMostThreads).has_value();
@@ -130,7 +132,8 @@ bool ParseCommandLine(int argc, char** argv, Console& console, CommandLine& line
     decode
         ->add_option(
             "--png-level",
-            "zlib level of the PNG: 0 stores, 1 (default) matches runs only, 2 to 9 search longer")
+            "zlib level of the PNG: 0 stores, 1 (default) matches runs, and in photographic "
+            "bands also searches briefly, 2 to 9 search longer")
         ->type_name("N")
         ->check(
             accepting("a level from 0 to 9",

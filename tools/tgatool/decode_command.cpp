@@ -29,6 +29,7 @@ bool decodeFile(const FilterModule& module, const DecodeOptions& options,
     if (!LoadTgaPicture(module, input, load, console, image)) return false;
     PngWriteOptions png;
     if (options.pngLevel) png.zlibLevel = *options.pngLevel;
+    png.threads = conversion.threads;
     return writePng(image, conversion.output, png, console);
 }
 
