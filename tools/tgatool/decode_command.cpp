@@ -36,7 +36,7 @@ bool decodeFile(const FilterModule& module, const DecodeOptions& options,
 }  // namespace
 
 int RunDecode(const FilterModule& module, const DecodeOptions& options, Console& console) {
-    return RunConversions(options.files, ".png", console,
+    return RunConversions(options.files, {"decode", ".png"}, console,
                           [&](const Conversion& conversion, InputFiles& input) {
                               return decodeFile(module, options, conversion, input, console);
                           });

@@ -44,7 +44,7 @@ bool encodeFile(const FilterModule& module, const EncodeOptions& options,
 }  // namespace
 
 int RunEncode(const FilterModule& module, const EncodeOptions& options, Console& console) {
-    return RunConversions(options.files, ".tga", console,
+    return RunConversions(options.files, {"encode", ".tga"}, console,
                           [&](const Conversion& conversion, InputFiles& input) {
                               return encodeFile(module, options, conversion, input, console);
                           });
