@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project builds, tests and benchmarks with,
-# as far as they are missing. Runs as root (or through sudo when it is there).
+# as far as they are missing, and any packages named as arguments. Runs as
+# root (or through sudo when it is there).
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,7 @@ packages=(
   libgtest-dev googletest libbenchmark-dev
   libpng-dev libcli11-dev libimagequant-dev libstb-dev nlohmann-json3-dev
   python3 python3-pil imagemagick fonts-dejavu-core
+  "$@"
 )
 
 as_root() {

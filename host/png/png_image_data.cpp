@@ -91,8 +91,7 @@ Band makeBand(const RgbaImage& image, PngChannels channels, int level, Rows rows
         const std::vector<uint8_t> filtered = filterRows(image, channels, rows);
         band.filteredBytes = filtered.size();
         band.adler = adler32_z(1, filtered.data(), filtered.size());
-        band.failure = deflateBytes(filtered.data(), filtered.size(), level,
-                                    strategyFor(filtered, level), rows.last, band.deflated)
+        band.failure = DeflatePngBand(filtered, level, rows.last, band.deflated)
                            ? nullptr
                            : "zlib could not deflate the image data";
     } catch (const std::bad_alloc&) {
@@ -118,6 +117,12 @@ void appendBigEndian(uLong value, std::vector<uint8_t>& out) {
 }
 
 }  // namespace
+
+bool DeflatePngBand(const std::vector<uint8_t>& filtered, int zlibLevel, bool last,
+                    std::vector<uint8_t>& deflated) {
+    return deflateBytes(filtered.data(), filtered.size(), zlibLevel,
+                        strategyFor(filtered, zlibLevel), last, deflated);
+}
 
 bool DeflatePngImageData(const RgbaImage& image, PngChannels channels,
                          const PngDeflateChoice& choice, std::vector<std::vector<uint8_t>>& pieces,

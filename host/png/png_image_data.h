@@ -27,6 +27,12 @@ struct PngDeflateChoice {
     unsigned threads;  // bands deflated at once, at least 1
 };
 
+// Deflates one band's filtered rows as level's rule has it (raw deflate,
+// ended by a full flush, or by the final block for the last band); false
+// when zlib failed. The part of the work that is zlib's alone.
+bool DeflatePngBand(const std::vector<uint8_t>& filtered, int zlibLevel, bool last,
+                    std::vector<uint8_t>& deflated);
+
 // The zlib stream in pieces, in order (one a band, the zlib header in the
 // first, the checksum in the last); false, with error set, when zlib or
 // memory failed.
