@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "bench/disk_files.h"
 #include "bench/process_timing.h"
 #include "bench/real_pictures.h"
 #include "bench/sections.h"
@@ -20,8 +21,6 @@
 #include "host/png/png_image_data.h"
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
 
 constexpr int kRuns = 3;
 constexpr const char* kPython = "/usr/bin/python3";
@@ -32,17 +31,6 @@ constexpr const char* kPillowSave =
     "extra = {'compression': 'tga_rle'} if sys.argv[3:] == ['rle'] else {}\n"
     "Image.open(sys.argv[1]).save(sys.argv[2], **extra)\n";
 const std::string kSection = "8 real pictures";
-
-[[noreturn]] void fail(const std::string& why) {
-    std::fprintf(stderr, "bench: %s\n", why.c_str());
-    std::abort();
-}
-
-Bytes fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) fail("cannot read " + path);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 double geometricMean(const std::vector<double>& values) {
     double logs = 0;
@@ -117,14 +105,14 @@ double medianSeconds(const Work& work) {
 
 // Reading one file's bytes and writing another's: all a conversion must do.
 double ioFloor(const std::string& input, const std::string& output, const std::string& scratch) {
-    const Bytes written = fileBytes(output);
+    const Bytes written = WholeFile(output);
     return medianSeconds([&] {
-        const Bytes read = fileBytes(input);
+        const Bytes read = WholeFile(input);
         std::FILE* out = std::fopen(scratch.c_str(), "wb");
         if (out == nullptr ||
             std::fwrite(written.data(), 1, written.size(), out) != written.size() ||
             std::fclose(out) != 0 || read.empty()) {
-            fail("cannot write " + scratch);
+            FailBench("cannot write " + scratch);
         }
     });
 }
@@ -141,7 +129,7 @@ struct ImageStream {
 };
 
 ImageStream imageStream(const std::string& path) {
-    const Bytes png = fileBytes(path);
+    const Bytes png = WholeFile(path);
     constexpr std::size_t kSignatureBytes = 8, kChunkFrameBytes = 12;
     constexpr int kChannelsOfColourType[] = {1, 0, 3, 0, 2, 0, 4};
     ImageStream stream;
@@ -163,7 +151,7 @@ Bytes inflated(const ImageStream& stream) {
     uLongf size = static_cast<uLongf>(rows.size());
     if (uncompress(rows.data(), &size, stream.deflated.data(), stream.deflated.size()) != Z_OK ||
         size != rows.size()) {
-        fail("cannot inflate a PNG's image data");
+        FailBench("cannot inflate a PNG's image data");
     }
     return rows;
 }
@@ -182,7 +170,7 @@ double deflateFloor(const std::string& toolPng) {
         Bytes deflated;
         for (std::size_t i = 0; i < bands.size(); ++i) {
             if (!DeflatePngBand(bands[i], kRunMatchingLevel, i + 1 == bands.size(), deflated)) {
-                fail("cannot deflate a band");
+                FailBench("cannot deflate a band");
             }
         }
     });
