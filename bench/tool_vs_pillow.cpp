@@ -1,6 +1,13 @@
 // tgatool against Pillow as whole processes, start-up included, the two
 // programs taking turns so that both see the same machine: an 8000 x 8000
 // 24-bit TGA to PNG (Pillow's defaults), and that PNG to a run-length TGA.
+//
+// PNG to TGA: four fifths of tgatool's time is libpng reading the PNG, most
+// of it zlib inflating, which Pillow pays alike; the rows of a bottom-up TGA
+// cannot be written before the PNG's last row is read, so the two cannot
+// overlap. The same file through libdeflate inflates two to six times
+// faster than through zlib, but only zlib sits under libpng, and libspng
+// (also on zlib) reads no faster than libpng here.
 #include <cstdlib>
 #include <filesystem>
 
