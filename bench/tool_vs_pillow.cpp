@@ -8,6 +8,11 @@
 // overlap. The same file through libdeflate inflates two to six times
 // faster than through zlib, but only zlib sits under libpng, and libspng
 // (also on zlib) reads no faster than libpng here.
+//
+// Eight threads against one: the thread that loads the TGA file and writes
+// the PNG does about 7 % of the work beyond its share of the bands, so a
+// quiet machine allows about 5 times; on a machine loaded by other work the
+// eight threads do not get eight cores.
 #include <cstdlib>
 #include <filesystem>
 
