@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/png/png_file.h"
+#include "host/tga/tga_extension_writer.h"
 #include "tests/support/corpus_files.h"
 #include "tests/tool/tgatool_fixture.h"
 
@@ -147,22 +148,13 @@ TEST_F(TgatoolTest, AlphaKeepTakesTheFourthByteWhateverTheExtensionAreaSays) {
     file.pixelDepth = 32;
     file.imageDescriptor = 0x20;
     file.pixels = {1, 2, 3, 0, 4, 5, 6, 90, 7, 8, 9, 255};
-    const Bytes bare = file.Build();
-    Bytes area(TGA_EXTENSION_AREA_BYTES, 0);
-    area[0] = TGA_EXTENSION_AREA_BYTES & 0xFF;
-    area[1] = TGA_EXTENSION_AREA_BYTES >> 8;
-    Bytes footer = {static_cast<uint8_t>(bare.size()),
-                    static_cast<uint8_t>(bare.size() >> 8),
-                    0,
-                    0,
-                    0,
-                    0,
-                    0,
-                    0};
-    const char* signature = TGA_FOOTER_SIGNATURE;
-    footer.insert(footer.end(), signature, signature + TGA_FOOTER_SIGNATURE_BYTES);
-    file.trailer = area;
-    file.trailer.insert(file.trailer.end(), footer.begin(), footer.end());
+    TgaExtensionArea area;
+    area.attributesType = TGA_ATTRIBUTES_NO_ALPHA;
+    TgaFooter footer;
+    footer.extensionOffset = static_cast<uint32_t>(file.Build().size());
+    file.trailer = TgaExtensionAreaBytes(area);
+    const Bytes footerBytes = TgaFooterBytes(footer);
+    file.trailer.insert(file.trailer.end(), footerBytes.begin(), footerBytes.end());
     PutBytes("declared_opaque.tga", file.Build());
 
     const struct {

@@ -1,9 +1,9 @@
 #include "tools/tgatool/tga_words.h"
 
-#include <cstdio>
-
 #include <tgafilter/records.h>
 #include <tgafilter/tga_format.h>
+
+#include <cstdio>
 
 std::string AttributesTypeMeaning(uint8_t attributesType) {
     switch (attributesType) {
@@ -27,8 +27,9 @@ std::string ViewName(int32_t view) {
 }
 
 std::string OriginOf(uint8_t imageDescriptor) {
-    const bool topFirst = (imageDescriptor & TGA_DESCRIPTOR_TOP_FIRST) != 0;
-    const bool rightToLeft = (imageDescriptor & TGA_DESCRIPTOR_RIGHT_TO_LEFT) != 0;
+    const int32_t view = TgaViewOfDescriptor(imageDescriptor);
+    const bool topFirst = TgaViewIsTopFirst(view);
+    const bool rightToLeft = TgaViewIsRightToLeft(view);
     return std::string(topFirst ? "top-" : "bottom-") + (rightToLeft ? "right" : "left") +
            (topFirst ? ": rows top to bottom" : ": rows bottom to top") +
            (rightToLeft ? ", pixels right to left" : ", pixels left to right");
