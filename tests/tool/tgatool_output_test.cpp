@@ -36,6 +36,7 @@ TEST_F(TgatoolTest, TheOutputsNameSaysItsFormat) {
     fs::create_directory(File("pictures"));
     fs::create_symlink("a.tga", File("alias.png"));
     PutBytes("target.png", Bytes(5, 'x'));
+    PutBytes("notes.pdf", {'%', 'P', 'D', 'F', '-', '1', '.', '4'});
     fs::create_symlink("target.png", File("link.png"));
 
     const struct {
@@ -73,6 +74,9 @@ TEST_F(TgatoolTest, TheOutputsNameSaysItsFormat) {
          "tgatool: alias.png: is an input; the output would overwrite it\n", ""},
         {"decode a.tga nowhere/a.png", 1,
          "tgatool: cannot write nowhere/a.png: no folder nowhere\n", ""},
+        // A file plainly of another format is said so, and never written over.
+        {"decode b.png", 1, "tgatool: b.png: a PNG file, not TGA\n", ""},
+        {"encode notes.pdf", 1, "tgatool: notes.pdf: a PDF file, not PNG or TGA\n", ""},
     };
     const Bytes tgaBefore = ReadBytes(File("b.tga"));
     const Bytes pngBefore = ReadBytes(File("b.png"));
@@ -90,6 +94,7 @@ TEST_F(TgatoolTest, TheOutputsNameSaysItsFormat) {
     EXPECT_EQ(ReadBytes(File("b.png")), pngBefore);
     EXPECT_TRUE(fs::is_symlink(File("alias.png")));
     EXPECT_FALSE(fs::exists(File("nowhere")));
+    EXPECT_FALSE(fs::exists(File("notes.tga")));
 }
 
 TEST_F(TgatoolTest, TgaToTgaKeepsWhatTheFileSaysAboutItself) {

@@ -1,8 +1,9 @@
-// tgatool: describes, decodes and encodes TGA files through the filter
+// tgatool: describes, decodes, encodes and checks TGA files through the filter
 // module, loaded as an imaging host loads it.
 #include <cstdio>
 #include <exception>
 
+#include "tools/tgatool/check_command.h"
 #include "tools/tgatool/command_line.h"
 #include "tools/tgatool/decode_command.h"
 #include "tools/tgatool/encode_command.h"
@@ -22,6 +23,7 @@ int run(const CommandLine& line, Console& console) {
         case Command::Info: return RunInfo(module, line.info, console);
         case Command::Decode: return RunDecode(module, line.decode, console);
         case Command::Encode: return RunEncode(module, line.encode, console);
+        case Command::Check: return RunCheck(module, line.check, console);
         case Command::Version: break;
     }
     return kExitSucceeded;

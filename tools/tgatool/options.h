@@ -50,6 +50,14 @@ struct EncodeOptions {
     bool strip = false;  // nothing carried from a TGA input's image ID and extension area
 };
 
+struct CheckOptions {
+    std::vector<std::string> files;  // files, and with recursive folders
+    bool json = false;
+    bool strict = false;  // warnings fail a file too
+    bool recursive = false;
+    unsigned threads = 0;  // 0: one per core
+};
+
 struct InfoOptions {
     std::vector<std::string> files;
     bool json = false;
