@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
         AddToolLines(*workload, table);
         std::fprintf(stderr, "timing tgatool, Pillow and ImageMagick on real pictures\n");
         AddRealPictureLines(*workload, table);
+        AddSyncLines(*workload, table);
     }
     RemoveWorkload(*workload);
     table.Print(stdout, std::thread::hardware_concurrency());

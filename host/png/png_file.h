@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <string>
 
+#include "host/files/replacement_file.h"
 #include "host/picture/rgba_image.h"
 
 // The default level: zlib matches runs of equal bytes, and in photographic
@@ -25,6 +26,7 @@ constexpr int kRunMatchingLevel = 1;
 struct PngWriteOptions {
     int zlibLevel = kRunMatchingLevel;  // 0 (stored), 1 (runs), 2 to 9 (longer searches)
     unsigned threads = 1;               // bands of rows deflated at once
+    Durability durability = Durability::Synced;  // of a file replaced on disk
 };
 
 // Each reads a whole PNG into image; on failure image is empty and error says

@@ -185,6 +185,8 @@ TgaDecodeObstacle DecodeObstacleOf(const TgaDescription& description) {
         return {RESULT_BAD_FORMAT, "not a TGA file the module reads: " + description.refusal};
     }
     if (!description.showable) return {RESULT_BAD_FORMAT, description.unshowable};
+    const std::string noPixels = NoPixelsReason(description.width, description.height);
+    if (!noPixels.empty()) return {RESULT_BAD_FORMAT, noPixels};
     const TgaFileFacts& facts = description.facts;
     if (facts.imageId.size() < facts.header.IdLength) {
         return {RESULT_READ_FAILED, "image ID: " + Counted(facts.header.IdLength, "byte") +

@@ -95,6 +95,9 @@ void addFileArguments(CLI::App& command, FileArguments& files) {
                        "write each output into DIR, named after its input");
     addThreads(command, files.threads,
                "files converted at once; spare threads deflate a decode's PNG in bands");
+    command.add_flag_callback(
+        "--no-sync", [&files] { files.durability = Durability::Unsynced; },
+        "skip flushing each output to disk before it replaces the old file (for scratch work)");
     command.add_option("--max-picture")
         ->description("largest picture read, in MiB of RGBA (default: " +
                       std::to_string(kMaxRgbaImageBytes / kMebibyte) + ")")

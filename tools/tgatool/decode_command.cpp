@@ -31,6 +31,7 @@ bool decodeFile(const FilterModule& module, const DecodeOptions& options,
     PngWriteOptions png;
     if (options.pngLevel) png.zlibLevel = *options.pngLevel;
     png.threads = conversion.threads;
+    png.durability = options.files.durability;
     return writePng(image, conversion.output, png, console);
 }
 

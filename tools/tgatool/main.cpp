@@ -8,6 +8,8 @@
 #include "tools/tgatool/decode_command.h"
 #include "tools/tgatool/encode_command.h"
 #include "tools/tgatool/info_command.h"
+#include "tools/tgatool/signals.h"
+#include "tools/tgatool/standard_streams.h"
 #include "tools/tgatool/tool_module.h"
 
 namespace {
@@ -31,13 +33,25 @@ int run(const CommandLine& line, Console& console) {
 
 }  // namespace
 
+// Whatever a command printed must have reached standard output, or the
+// exit status says it did not.
+int withOutputChecked(int exitStatus, Console& console) {
+    std::string error;
+    if (FlushStandardOutput(error)) return exitStatus;
+    console.Line("standard output: " + error);
+    return exitStatus == kExitSucceeded ? kExitSomeFailed : exitStatus;
+}
+
 int main(int argc, char** argv) {
+    HandleStoppingSignals();
     Console console;
     try {
         CommandLine line;
         int exitStatus = kExitSucceeded;
-        if (!ParseCommandLine(argc, argv, console, line, exitStatus)) return exitStatus;
-        return run(line, console);
+        if (!ParseCommandLine(argc, argv, console, line, exitStatus)) {
+            return withOutputChecked(exitStatus, console);
+        }
+        return withOutputChecked(run(line, console), console);
     } catch (const std::exception& error) {
         console.Line(error.what());
         return kExitSomeFailed;

@@ -26,6 +26,7 @@ struct FileArguments {
     std::string outputDirectory;                    // "" without -o
     unsigned threads = 0;                           // 0: one per core
     uint64_t maxPictureBytes = kMaxRgbaImageBytes;  // the largest RGBA picture read
+    Durability durability = Durability::Synced;     // of each output file
 };
 
 struct RowBand {
