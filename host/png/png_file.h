@@ -24,8 +24,8 @@
 constexpr int kRunMatchingLevel = 1;
 
 struct PngWriteOptions {
-    int zlibLevel = kRunMatchingLevel;  // 0 (stored), 1 (runs), 2 to 9 (longer searches)
-    unsigned threads = 1;               // bands of rows deflated at once
+    int zlibLevel = kRunMatchingLevel;           // 0 (stored), 1 (runs), 2 to 9 (longer searches)
+    unsigned threads = 1;                        // bands of rows deflated at once
     Durability durability = Durability::Synced;  // of a file replaced on disk
 };
 
