@@ -143,6 +143,32 @@ RgbaImage ReadPng(const Bytes& png) {
     return image;
 }
 
+void AppendToBytes(png_structp png, png_bytep data, png_size_t count) {
+    auto* bytes = static_cast<Bytes*>(png_get_io_ptr(png));
+    bytes->insert(bytes->end(), data, data + count);
+}
+
+// An Adam7-interlaced RGBA PNG of the picture, which the simplified API
+// does not write.
+Bytes InterlacedPng(const RgbaImage& picture) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    Bytes bytes;
+    png_set_write_fn(png, &bytes, AppendToBytes, nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
+                 static_cast<png_uint_32>(picture.height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                 PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_bytep> rows;
+    for (int32_t y = 0; y < picture.height; ++y) {
+        rows.push_back(const_cast<png_bytep>(picture.Row(y)));
+    }
+    png_write_image(png, rows.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+
 Bytes PixelBytes(const RgbaImage& image) {
     return Bytes(image.pixels.begin(), image.pixels.end());
 }
@@ -255,6 +281,25 @@ TEST(HostMedia, PalettesOfManyColoursStayClose) {
         error += std::abs(loaded.pixels[i] - source.pixels[i]);
     }
     EXPECT_LT(error / static_cast<double>(source.pixels.size()), 8.0);
+}
+
+// Each pass is read apart and spread over the picture at the end; sizes
+// where passes are empty or one pixel wide included.
+TEST(HostMedia, InterlacedPngsReadAsThePicturesTheyHold) {
+    const struct {
+        int32_t width, height;
+    } sizes[] = {{1, 1}, {2, 3}, {5, 1}, {1, 9}, {7, 9}, {33, 17}, {64, 5}};
+    uint32_t noise = 7;
+    for (const auto& size : sizes) {
+        RgbaImage picture;
+        ASSERT_TRUE(ResizeRgbaImage(picture, size.width, size.height));
+        for (uint8_t& byte : picture.pixels) {
+            noise = noise * 1103515245u + 12345u;
+            byte = static_cast<uint8_t>(noise >> 24);
+        }
+        EXPECT_EQ(PixelBytes(ReadPng(InterlacedPng(picture))), PixelBytes(picture))
+            << size.width << " x " << size.height;
+    }
 }
 
 TEST(HostMedia, SixteenBitSamplesBecomeEightBitsWithoutGamma) {
