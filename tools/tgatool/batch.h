@@ -31,6 +31,11 @@ struct BatchSummary {
 BatchSummary RunBatch(const std::vector<Conversion>& plan, unsigned threads, Console& console,
                       const ConvertFile& convert, bool progressShown = true);
 
+// The threads each of files conversions may use on its own when threads
+// (0: one per core) run the batch: a share of them for fewer files than
+// threads, else one, so that the cores are never oversubscribed.
+unsigned ThreadsForEachFile(unsigned threads, std::size_t files);
+
 // "11 converted, 1 failed, 0.84 s".
 std::string SummaryLine(const BatchSummary& summary);
 
