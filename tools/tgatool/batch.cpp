@@ -72,13 +72,17 @@ private:
     std::uintmax_t bytes_ = 0;
 };
 
+unsigned threadsOrCores(unsigned threads) {
+    return threads != 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
+}
+
 }  // namespace
 
 BatchSummary RunBatch(const std::vector<Conversion>& plan, unsigned threads, Console& console,
-                      const ConvertFile& convert) {
+                      const ConvertFile& convert, bool progressShown) {
     const Clock::time_point start = Clock::now();
     const bool large = plan.size() == 1 && inputBytes(plan.front()) >= kLargeFileBytes;
-    Progress progress(console, plan.size(), plan.size() > 1 || large);
+    Progress progress(console, plan.size(), progressShown && (plan.size() > 1 || large));
 
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> converted{0};
@@ -92,8 +96,7 @@ BatchSummary RunBatch(const std::vector<Conversion>& plan, unsigned threads, Con
         }
     };
 
-    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t count = std::min<std::size_t>(threads, plan.size());
+    const std::size_t count = std::min<std::size_t>(threadsOrCores(threads), plan.size());
     std::vector<std::thread> workers;
     for (std::size_t i = 1; i < count; ++i) workers.emplace_back(work);
     work();
@@ -105,6 +108,11 @@ BatchSummary RunBatch(const std::vector<Conversion>& plan, unsigned threads, Con
     summary.failed = plan.size() - summary.converted;
     summary.seconds = secondsSince(start);
     return summary;
+}
+
+unsigned ThreadsForEachFile(unsigned threads, std::size_t files) {
+    const unsigned all = threadsOrCores(threads);
+    return files == 0 || files >= all ? 1 : all / static_cast<unsigned>(files);
 }
 
 std::string SummaryLine(const BatchSummary& summary) {

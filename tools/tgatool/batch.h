@@ -4,11 +4,12 @@
 #ifndef TGATOOL_BATCH_H
 #define TGATOOL_BATCH_H
 
+#include <tgafilter/records.h>
+
 #include <cstddef>
 #include <functional>
 #include <vector>
 
-#include <tgafilter/records.h>
 #include "tools/tgatool/console.h"
 #include "tools/tgatool/conversion_plan.h"
 
@@ -25,9 +26,15 @@ struct BatchSummary {
 // Runs convert on every conversion of plan, on threads threads (0: one per
 // core; never more than there are files). On a terminal a progress line
 // shows files done, the current file and the rate while there is more than
-// one file or a large one.
+// one file or a large one, unless progressShown is false (a command that
+// prints its results on the same terminal).
 BatchSummary RunBatch(const std::vector<Conversion>& plan, unsigned threads, Console& console,
-                      const ConvertFile& convert);
+                      const ConvertFile& convert, bool progressShown = true);
+
+// The threads each of files conversions may use on its own when threads
+// (0: one per core) run the batch: a share of them for fewer files than
+// threads, else one, so that the cores are never oversubscribed.
+unsigned ThreadsForEachFile(unsigned threads, std::size_t files);
 
 // "11 converted, 1 failed, 0.84 s".
 std::string SummaryLine(const BatchSummary& summary);
