@@ -84,6 +84,14 @@ TEST_F(TgatoolTest, EveryWayOutSaysWhatWentWrongAndLeavesNothingBehind) {
     } cases[] = {
         {"$T info ../small.tga >/dev/full", 1, full, {}, ""},
         {"$T info --json ../small.tga >/dev/full", 1, full, {}, ""},
+        // A picture lost on its way out is told once, in the same words.
+        {"$T decode ../small.tga - >/dev/full", 1, full, {}, ""},
+        {"$T encode ../small.tga - >/dev/full",
+         1,
+         "tgatool: standard output: cannot be written: No space left on device "
+         "(-5 RESULT_WRITE_FAILED)\n",
+         {},
+         ""},
         {"$T encode --depth 8 ../zero-wide.tga out.tga",
          1,
          "tgatool: ../zero-wide.tga: a 0 x 1 picture has no pixels (-9 RESULT_BAD_FORMAT)\n",
