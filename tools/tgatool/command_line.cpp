@@ -207,7 +207,9 @@ bool ParseCommandLine(int argc, char** argv, Console& console, CommandLine& line
     encode->fallthrough();
     addFileArguments(*encode, line.encode.files);
     encode
-        ->add_option("--depth", "bits per pixel: 8, 16, 24 or 32 (default: 32 with alpha, else 24)")
+        ->add_option(
+            "--depth",
+            "bits per pixel: 8, 16, 24 or 32 (default: 32 with alpha, 8 for grey, else 24)")
         ->type_name("D")
         ->check(accepting("one of 8, 16, 24, 32",
                           [](const std::string& text) {
