@@ -1,18 +1,26 @@
 #include "host/host_files.h"
 
+#include "host/system_files.h"
 #include "kernel/kernel.h"
 
 ThreadContext FileSystemContext() {
     ThreadContext context{};
-    context.Io = IoRoutines{ImgDefaultOpen, ImgDefaultRead, ImgDefaultWrite, ImgDefaultSeek,
-                            ImgDefaultClose, 0, 0, 0, 0, 0};
+    context.Io = IoRoutines{OpenNamedHandle,
+                            ImgDefaultRead,
+                            ImgDefaultWrite,
+                            ImgDefaultSeek,
+                            ImgDefaultClose,
+                            0,
+                            0,
+                            0,
+                            0,
+                            0};
     context.KernelToken = ImgGetStateToken();
     return context;
 }
 
 HostFile::HostFile(const ThreadContext& context, const std::string& name)
-    : io_(context.Io),
-      handle_(io_.Open(name.c_str(), OPEN_READ_ONLY, PERMIT_READ, io_.OpenUser)) {}
+    : io_(context.Io), handle_(io_.Open(name.c_str(), OPEN_READ_ONLY, PERMIT_READ, io_.OpenUser)) {}
 
 HostFile::~HostFile() {
     if (IsOpen()) io_.Close(handle_, io_.CloseUser);
@@ -27,4 +35,6 @@ int32_t HostFile::ReadUpTo(int32_t offset, void* buffer, uint32_t count) const {
     return io_.Read(handle_, buffer, count, io_.ReadUser);
 }
 
-int32_t HostFile::Size() const { return io_.Seek(handle_, 0, SEEK_FROM_END, io_.SeekUser); }
+int32_t HostFile::Size() const {
+    return io_.Seek(handle_, 0, SEEK_FROM_END, io_.SeekUser);
+}

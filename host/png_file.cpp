@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "host/page_warmer.h"
-#include "host/replacement_file.h"
 
 namespace {
 
@@ -226,19 +225,6 @@ bool ReadPngBytes(const uint8_t* bytes, std::size_t size, RgbaImage& image, std:
     return readPng(reader, image, error, maxPictureBytes);
 }
 
-bool ReadPngFile(const std::string& path, RgbaImage& image, std::string& error,
-                 uint64_t maxPictureBytes) {
-    std::FILE* stream = std::fopen(path.c_str(), "rb");
-    if (stream == nullptr) {
-        image = RgbaImage{};
-        error = std::strerror(errno);
-        return false;
-    }
-    const bool read = ReadPngStream(stream, image, error, maxPictureBytes);
-    std::fclose(stream);
-    return read;
-}
-
 bool WritePngStream(std::FILE* stream, const RgbaImage& image, const PngWriteOptions& options,
                     std::string& error) {
     PngSession writer(true);
@@ -253,31 +239,6 @@ bool WritePngStream(std::FILE* stream, const RgbaImage& image, const PngWriteOpt
     }
     if (std::fflush(stream) != 0 || std::ferror(stream)) {
         error = std::strerror(errno);
-        return false;
-    }
-    return true;
-}
-
-bool WritePngFile(const std::string& path, const RgbaImage& image, const PngWriteOptions& options,
-                  std::string& error) {
-    ReplacementFile file(path);
-    if (!file.Created()) {
-        error = file.Error();
-        return false;
-    }
-    std::FILE* stream = std::fopen(file.TemporaryPath().c_str(), "wb");
-    if (stream == nullptr) {
-        error = std::strerror(errno);
-        return false;
-    }
-    const bool written = WritePngStream(stream, image, options, error);
-    if (std::fclose(stream) != 0 && written) {
-        error = std::strerror(errno);
-        return false;
-    }
-    if (!written) return false;
-    if (!file.Commit()) {
-        error = file.Error();
         return false;
     }
     return true;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "filter/records.h"
+#include "host/system_files.h"
 #include "kernel/kernel.h"
 
 #ifdef _WIN32
@@ -40,19 +41,11 @@ std::string temporaryNameFor(const std::string& target, unsigned long serial) {
 // written through.
 bool createExclusively(const std::string& path) {
     const int32_t handle =
-        ImgDefaultOpen(path.c_str(), OPEN_WRITE_ONLY | OPEN_CREATE | OPEN_EXCLUSIVE,
-                       PERMIT_READ | PERMIT_WRITE, 0);
+        OpenNamedHandle(path.c_str(), OPEN_WRITE_ONLY | OPEN_CREATE | OPEN_EXCLUSIVE,
+                        PERMIT_READ | PERMIT_WRITE, 0);
     if (handle == -1) return false;
     ImgDefaultClose(handle, 0);
     return true;
-}
-
-bool renameOver(const std::string& from, const std::string& to) {
-#ifdef _WIN32
-    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
-#else
-    return std::rename(from.c_str(), to.c_str()) == 0;
-#endif
 }
 
 std::atomic<unsigned long> nextSerial{0};
@@ -73,12 +66,12 @@ ReplacementFile::ReplacementFile(const std::string& target) : target_(target) {
 }
 
 ReplacementFile::~ReplacementFile() {
-    if (Created() && !committed_) std::remove(temporaryPath_.c_str());
+    if (Created() && !committed_) RemoveNamedFile(temporaryPath_);
 }
 
 bool ReplacementFile::Commit() {
     if (!Created()) return false;
-    if (!renameOver(temporaryPath_, target_)) {
+    if (!RenameFileOver(temporaryPath_, target_)) {
         error_ = "cannot rename the finished file to " + target_;
         return false;
     }

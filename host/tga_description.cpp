@@ -117,7 +117,7 @@ int32_t viewOf(uint8_t imageDescriptor) {
 // file system can, when the name is a real path.
 std::string unreadableReason(const std::string& path, const std::string& error) {
     std::error_code ignored;
-    return std::filesystem::is_directory(path, ignored) ? "a directory" : error;
+    return std::filesystem::is_directory(std::filesystem::u8path(path), ignored) ? "a directory" : error;
 }
 
 void describePicture(TgaDescription& description) {

@@ -8,19 +8,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Names are UTF-8 on every system.
+fs::path pathOf(const std::string& name) {
+    return fs::u8path(name);
+}
+
 // One spelling per file, so that a.tga and ./a.tga meet.
 std::string sameFileKey(const std::string& path) {
     std::error_code ignored;
-    const fs::path absolute = fs::weakly_canonical(fs::absolute(path, ignored), ignored);
-    return absolute.empty() ? fs::path(path).lexically_normal().string() : absolute.string();
+    const fs::path absolute = fs::weakly_canonical(fs::absolute(pathOf(path), ignored), ignored);
+    return absolute.empty() ? pathOf(path).lexically_normal().u8string() : absolute.u8string();
 }
 
 std::vector<Conversion> pairsOf(const FileArguments& files, const std::string& extension) {
     std::vector<Conversion> plan;
     if (!files.outputDirectory.empty()) {
         for (const std::string& input : files.positional) {
-            const fs::path name = fs::path(input).filename().replace_extension(extension);
-            plan.push_back({input, (fs::path(files.outputDirectory) / name).string()});
+            const fs::path name = pathOf(input).filename().replace_extension(extension);
+            plan.push_back({input, (pathOf(files.outputDirectory) / name).u8string()});
         }
         return plan;
     }
@@ -28,7 +33,7 @@ std::vector<Conversion> pairsOf(const FileArguments& files, const std::string& e
     std::string output = files.positional.size() > 1 ? files.positional[1] : std::string();
     if (output.empty()) {
         output = input == kStandardStream ? kStandardStream
-                                          : fs::path(input).replace_extension(extension).string();
+                                          : pathOf(input).replace_extension(extension).u8string();
     }
     plan.push_back({input, output});
     return plan;

@@ -22,7 +22,7 @@ int RunConversions(const FileArguments& files, const std::string& extension, Con
     }
     if (!files.outputDirectory.empty()) {
         std::error_code error;
-        std::filesystem::create_directories(files.outputDirectory, error);
+        std::filesystem::create_directories(std::filesystem::u8path(files.outputDirectory), error);
         if (error) {
             console.Line(files.outputDirectory + ": cannot make the folder: " + error.message());
             return kExitSomeFailed;

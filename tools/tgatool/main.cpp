@@ -2,11 +2,14 @@
 // module, loaded as an imaging host loads it.
 #include <cstdio>
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "tools/tgatool/command_line.h"
 #include "tools/tgatool/decode_command.h"
 #include "tools/tgatool/encode_command.h"
 #include "tools/tgatool/info_command.h"
+#include "tools/tgatool/system.h"
 #include "tools/tgatool/tool_module.h"
 
 namespace {
@@ -30,11 +33,19 @@ int run(const CommandLine& line, Console& console) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    PrepareStandardStreams();
     Console console;
     try {
+        std::vector<std::string> arguments = CommandArguments(argc, argv);
+        std::vector<char*> pointers;
+        for (std::string& argument : arguments) pointers.push_back(argument.data());
+        pointers.push_back(nullptr);
         CommandLine line;
         int exitStatus = kExitSucceeded;
-        if (!ParseCommandLine(argc, argv, console, line, exitStatus)) return exitStatus;
+        if (!ParseCommandLine(static_cast<int>(arguments.size()), pointers.data(), console, line,
+                              exitStatus)) {
+            return exitStatus;
+        }
         return run(line, console);
     } catch (const std::exception& error) {
         console.Line(error.what());
