@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "host/object_io_routines.h"
+#include "host/files/object_io_routines.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "filter/records.h"
+#include <tgafilter/records.h>
 
 using Bytes = std::vector<uint8_t>;
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "bench/content_files.h"
-#include "filter/records.h"
+#include <tgafilter/records.h>
 
 struct FilterLoad {
     int32_t width;

@@ -8,7 +8,7 @@
 
 #include "bench/filter_load.h"
 #include "bench/sections.h"
-#include "filter/tga_format.h"
+#include <tgafilter/tga_format.h>
 
 namespace {
 

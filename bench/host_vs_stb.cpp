@@ -11,9 +11,9 @@
 #include <filesystem>
 
 #include "bench/sections.h"
-#include "host/host_files.h"
-#include "host/tga_loader.h"
-#include "host/tga_saver.h"
+#include "host/files/host_files.h"
+#include "host/tga/tga_loader.h"
+#include "host/tga/tga_saver.h"
 
 namespace {
 

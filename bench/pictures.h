@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "host/rgba_image.h"
+#include "host/picture/rgba_image.h"
 
 // Opaque, or with alpha that varies in the noisy bands.
 RgbaImage BandedPicture(int32_t width, int32_t height, bool varyingAlpha);

@@ -8,8 +8,8 @@
 
 #include "bench/filter_load.h"
 #include "bench/sections.h"
-#include "filter/tga_format.h"
-#include "host/imgkernel/imgkernel_controls.h"
+#include <tgafilter/tga_format.h>
+#include <tgafilter/imgkernel_controls.h>
 
 namespace {
 

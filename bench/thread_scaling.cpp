@@ -10,8 +10,8 @@
 #include "bench/filter_load.h"
 #include "bench/pictures.h"
 #include "bench/sections.h"
-#include "host/memory_files.h"
-#include "host/tga_saver.h"
+#include "host/files/memory_files.h"
+#include "host/tga/tga_saver.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "bench/pictures.h"
 #include "bench/process_timing.h"
 #include "bench/sections.h"
-#include "host/host_files.h"
-#include "host/tga_saver.h"
+#include "host/files/host_files.h"
+#include "host/tga/tga_saver.h"
 
 namespace {
 

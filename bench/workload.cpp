@@ -7,9 +7,9 @@
 #include <iterator>
 
 #include "bench/pictures.h"
-#include "host/host_files.h"
-#include "host/palette_quantizer.h"
-#include "host/tga_saver.h"
+#include "host/files/host_files.h"
+#include "host/png/palette_quantizer.h"
+#include "host/tga/tga_saver.h"
 
 namespace {
 

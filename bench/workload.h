@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "bench/content_files.h"
-#include "host/filter_module.h"
-#include "host/rgba_image.h"
+#include "host/module/filter_module.h"
+#include "host/picture/rgba_image.h"
 
 constexpr int32_t kPictureSide = 4096;
 

@@ -14,19 +14,8 @@ if(TARGET tgatool)
   install(TARGETS tgatool RUNTIME DESTINATION bin)
 endif()
 
-# The headers sit side by side once installed, so their includes of the
-# records header name it as a sibling.
-set(TGAFILTER_PUBLIC_HEADERS filter/records.h filter/tga_format.h kernel/kernel.h
-    host/imgkernel/imgkernel_controls.h)
-set(public_header_dir ${CMAKE_BINARY_DIR}/include/tgafilter)
-foreach(header ${TGAFILTER_PUBLIC_HEADERS})
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${header})
-  file(READ ${PROJECT_SOURCE_DIR}/${header} text)
-  string(REPLACE "#include \"filter/records.h\"" "#include \"records.h\"" text "${text}")
-  get_filename_component(name ${header} NAME)
-  file(GENERATE OUTPUT ${public_header_dir}/${name} CONTENT "${text}")
-  install(FILES ${public_header_dir}/${name} DESTINATION ${TGAFILTER_INSTALL_INCLUDE_DIR}/tgafilter)
-endforeach()
+# The public headers, as the tree itself includes them: <tgafilter/...>.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/tgafilter DESTINATION ${TGAFILTER_INSTALL_INCLUDE_DIR})
 
 if(WIN32)
   set(TGAFILTER_MODULE_FILE bin/tgafilter.dll)

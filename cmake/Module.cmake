@@ -17,7 +17,7 @@ endif()
 
 add_library(tgafilter SHARED ${TGAFILTER_SOURCES})
 target_include_directories(tgafilter PRIVATE ${PROJECT_SOURCE_DIR})
-target_link_libraries(tgafilter PRIVATE project_warnings)
+target_link_libraries(tgafilter PRIVATE tgafilter_headers project_warnings)
 target_compile_options(tgafilter PRIVATE -fno-exceptions -fno-rtti)
 set_target_properties(tgafilter PROPERTIES CXX_VISIBILITY_PRESET hidden
                                            VISIBILITY_INLINES_HIDDEN ON)

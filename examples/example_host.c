@@ -2,9 +2,9 @@
 
 #include <string.h>
 
-#include "filter/tga_format.h"
-#include "host/imgkernel/imgkernel_controls.h"
-#include "kernel/kernel.h"
+#include <tgafilter/tga_format.h>
+#include <tgafilter/imgkernel_controls.h>
+#include <tgafilter/kernel.h>
 
 #ifdef _WIN32
 #include <windows.h>

@@ -11,7 +11,7 @@
 #include <stdint.h>
 #include <stdio.h>
 
-#include "filter/records.h"
+#include <tgafilter/records.h>
 
 /* ---- Loading the module ---- */
 

@@ -1,6 +1,6 @@
 // The exported entry points and the module entry.
 #include "filter/module_entry.h"
-#include "filter/records.h"
+#include <tgafilter/records.h>
 #include "support/thread_contexts.h"
 #include "tga/operations.h"
 

@@ -2,7 +2,7 @@
 #ifndef TGAFILTER_MODULE_ENTRY_H
 #define TGAFILTER_MODULE_ENTRY_H
 
-#include "filter/records.h"
+#include <tgafilter/records.h>
 
 #define MODULE_PROCESS_DETACH 0
 #define MODULE_PROCESS_ATTACH 1

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "host/filter_module.h"
+#include "host/module/filter_module.h"
 
 inline void Require(bool condition) {
     if (!condition) std::abort();

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzz/fuzz_module.h"
-#include "host/imgkernel/imgkernel_controls.h"
+#include <tgafilter/imgkernel_controls.h>
 #include "tests/support/memory_host.h"
 
 namespace {

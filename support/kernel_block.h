@@ -2,7 +2,7 @@
 #ifndef TGAFILTER_SUPPORT_KERNEL_BLOCK_H
 #define TGAFILTER_SUPPORT_KERNEL_BLOCK_H
 
-#include "kernel/kernel.h"
+#include <tgafilter/kernel.h>
 
 class KernelBlock {
 public:

@@ -5,7 +5,7 @@
 #ifndef TGAFILTER_SUPPORT_REDIRECTED_IO_H
 #define TGAFILTER_SUPPORT_REDIRECTED_IO_H
 
-#include "filter/records.h"
+#include <tgafilter/records.h>
 
 int32_t IoOpen(const char* name, int32_t openFlags, int32_t permissionFlags);
 int32_t IoRead(int32_t handle, void* buffer, uint32_t count);

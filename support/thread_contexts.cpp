@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-#include "kernel/kernel.h"
+#include <tgafilter/kernel.h>
 #include "platform/platform.h"
 #include "support/spin_lock.h"
 

@@ -4,7 +4,7 @@
 #ifndef TGAFILTER_SUPPORT_THREAD_CONTEXTS_H
 #define TGAFILTER_SUPPORT_THREAD_CONTEXTS_H
 
-#include "filter/records.h"
+#include <tgafilter/records.h>
 
 // Brings the calling thread's context up to date from the host's record,
 // creating it first when the thread has none. A null record does nothing.

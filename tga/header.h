@@ -6,8 +6,8 @@
 
 #include <stdint.h>
 
-#include "filter/records.h"
-#include "filter/tga_format.h"
+#include <tgafilter/records.h>
+#include <tgafilter/tga_format.h>
 
 constexpr uint32_t kTgaHeaderBytes = TGA_HEADER_BYTES;
 

@@ -2,7 +2,7 @@
 #ifndef TGAFILTER_TGA_HEADER_AND_MAP_WRITER_H
 #define TGAFILTER_TGA_HEADER_AND_MAP_WRITER_H
 
-#include "filter/records.h"
+#include <tgafilter/records.h>
 
 // Writes the 18 header bytes and, for 8-bit output, the 256-entry 24-bit
 // colour map from palette, one write each. The prepared bitmap's Width and

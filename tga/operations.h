@@ -4,7 +4,7 @@
 #ifndef TGAFILTER_TGA_OPERATIONS_H
 #define TGAFILTER_TGA_OPERATIONS_H
 
-#include "filter/records.h"
+#include <tgafilter/records.h>
 
 int32_t QueryTgaInfo(const InfoRequest& request);
 int32_t LoadTgaImage(const LoadRequest& request);

@@ -1,6 +1,6 @@
 #include "tga/palette.h"
 
-#include "kernel/kernel.h"
+#include <tgafilter/kernel.h>
 #include "support/redirected_io.h"
 #include "tga/bit_fields.h"
 

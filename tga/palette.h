@@ -5,7 +5,7 @@
 
 #include <stdint.h>
 
-#include "filter/records.h"
+#include <tgafilter/records.h>
 #include "tga/header.h"
 
 // Runs with the file positioned right behind the image ID and the header as

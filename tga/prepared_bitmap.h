@@ -2,7 +2,7 @@
 #ifndef TGAFILTER_TGA_PREPARED_BITMAP_H
 #define TGAFILTER_TGA_PREPARED_BITMAP_H
 
-#include "filter/records.h"
+#include <tgafilter/records.h>
 
 // Calls PrepareBitmap on construction and ReleaseBitmap on destruction, so
 // the host gets its bitmap back exactly once on every way out. Declare the

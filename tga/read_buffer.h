@@ -5,7 +5,7 @@
 
 #include <stdint.h>
 
-#include "filter/records.h"
+#include <tgafilter/records.h>
 
 class ReadBuffer {
 public:

@@ -6,7 +6,7 @@
 
 #include <stdint.h>
 
-#include "filter/records.h"
+#include <tgafilter/records.h>
 #include "tga/header.h"
 
 struct SaveOrientation {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "filter/tga_format.h"
-#include "host/host_files.h"
-#include "host/tga_loader.h"
+#include <tgafilter/tga_format.h>
+#include "host/files/host_files.h"
+#include "host/tga/tga_loader.h"
 #include "tests/support/tga_builder.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "host/imgkernel/imgkernel_controls.h"
+#include <tgafilter/imgkernel_controls.h>
 #include "tests/support/module_under_test.h"
 
 int32_t SynchroniseOnly(ThreadContext* hostContext) {

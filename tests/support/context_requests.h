@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "filter/records.h"
+#include <tgafilter/records.h>
 #include "tests/support/tga_builder.h"
 
 // A request whose job touches no file, so that only the synchronisation of

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "filter/records.h"
+#include <tgafilter/records.h>
 #include "tests/support/memory_host.h"
 
 // A FileInfo with every byte 0xA5, so that any field the query writes shows.

@@ -1,6 +1,6 @@
 #include "tests/support/load_run.h"
 
-#include "host/imgkernel/imgkernel_controls.h"
+#include <tgafilter/imgkernel_controls.h>
 #include "tests/support/module_under_test.h"
 #include "tests/support/save_host.h"
 

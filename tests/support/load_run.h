@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "filter/records.h"
+#include <tgafilter/records.h>
 #include "tests/support/memory_host.h"
 #include "tests/support/row_collector.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "host/object_io_routines.h"
+#include "host/files/object_io_routines.h"
 
 MemoryHost::MemoryHost() {
     context_.Io = ObjectIoRoutines(*this);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "filter/records.h"
+#include <tgafilter/records.h>
 #include "tests/support/bytes.h"
 
 enum class IoKind { Open, Read, Write, Seek, Close };

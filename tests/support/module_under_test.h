@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "host/filter_module.h"
+#include "host/module/filter_module.h"
 
 // Loads the module for the whole test program; false when it does not load,
 // with Module() telling why.

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "filter/records.h"
+#include <tgafilter/records.h>
 #include "tests/support/bytes.h"
 
 struct DeliveredRow {

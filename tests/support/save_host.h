@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "filter/records.h"
+#include <tgafilter/records.h>
 #include "tests/support/memory_host.h"
 
 enum class SaveStep { Prepare, Fetch, Release };

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <thread>
 
-#include "host/host_files.h"
+#include "host/files/host_files.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "filter/records.h"
+#include <tgafilter/records.h>
 #include "tools/tgatool/console.h"
 #include "tools/tgatool/conversion_plan.h"
 

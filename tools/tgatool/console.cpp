@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "host/result_names.h"
+#include "host/module/result_names.h"
 #include "tools/tgatool/system.h"
 
 Console::Console() : terminal_(StandardErrorIsConsole()) {}

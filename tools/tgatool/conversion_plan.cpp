@@ -1,5 +1,7 @@
 #include "tools/tgatool/conversion_plan.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <system_error>
@@ -20,12 +22,30 @@ std::string sameFileKey(const std::string& path) {
     return absolute.empty() ? pathOf(path).lexically_normal().u8string() : absolute.u8string();
 }
 
+fs::path outputNameOf(const std::string& input, const std::string& extension) {
+    return pathOf(input).filename().replace_extension(extension);
+}
+
+bool isDirectory(const std::string& path) {
+    std::error_code ignored;
+    return fs::is_directory(pathOf(path), ignored);
+}
+
+bool endsInExtension(const std::string& name, const std::string& extension) {
+    if (name.size() <= extension.size()) return false;
+    return std::equal(extension.begin(), extension.end(), name.end() - extension.size(),
+                      [](char wanted, char given) {
+                          return wanted == std::tolower(static_cast<unsigned char>(given));
+                      });
+}
+
 std::vector<Conversion> pairsOf(const FileArguments& files, const std::string& extension) {
     std::vector<Conversion> plan;
     if (!files.outputDirectory.empty()) {
         for (const std::string& input : files.positional) {
-            const fs::path name = pathOf(input).filename().replace_extension(extension);
-            plan.push_back({input, (pathOf(files.outputDirectory) / name).u8string()});
+            plan.push_back(
+                {input,
+                 (pathOf(files.outputDirectory) / outputNameOf(input, extension)).u8string()});
         }
         return plan;
     }
@@ -34,9 +54,23 @@ std::vector<Conversion> pairsOf(const FileArguments& files, const std::string& e
     if (output.empty()) {
         output = input == kStandardStream ? kStandardStream
                                           : pathOf(input).replace_extension(extension).u8string();
+    } else if (output != kStandardStream && input != kStandardStream && isDirectory(output)) {
+        output = (pathOf(output) / outputNameOf(input, extension)).u8string();
     }
     plan.push_back({input, output});
     return plan;
+}
+
+// A second input taken for the output, as a shell glob of two files makes
+// it, must not be written over: the output's name says its format.
+bool checkOutputName(const FileArguments& files, const OutputFormat& format, std::string& problem) {
+    if (!files.outputDirectory.empty() || files.positional.size() < 2) return true;
+    const std::string& output = files.positional[1];
+    if (output == kStandardStream || endsInExtension(output, format.extension)) return true;
+    if (files.positional[0] != kStandardStream && isDirectory(output)) return true;
+    problem = output + ": the output of " + format.command + " must end in " + format.extension +
+              " (to " + format.command + " several files, use -o DIR)";
+    return false;
 }
 
 bool checkArguments(const FileArguments& files, std::string& problem) {
@@ -57,10 +91,10 @@ bool checkArguments(const FileArguments& files, std::string& problem) {
 
 }  // namespace
 
-bool PlanConversions(const FileArguments& files, const std::string& extension,
+bool PlanConversions(const FileArguments& files, const OutputFormat& format,
                      std::vector<Conversion>& plan, std::string& problem) {
-    if (!checkArguments(files, problem)) return false;
-    std::vector<Conversion> pairs = pairsOf(files, extension);
+    if (!checkArguments(files, problem) || !checkOutputName(files, format, problem)) return false;
+    std::vector<Conversion> pairs = pairsOf(files, format.extension);
     std::map<std::string, std::string> inputs;
     for (const Conversion& conversion : pairs) {
         if (conversion.input != kStandardStream)

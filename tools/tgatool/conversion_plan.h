@@ -7,17 +7,25 @@
 
 #include "tools/tgatool/options.h"
 
+// The command and the extension its outputs are named with: "decode", ".png".
+struct OutputFormat {
+    std::string command;
+    std::string extension;
+};
+
 struct Conversion {
     std::string input;   // kStandardStream for standard input
     std::string output;  // kStandardStream for standard output
 };
 
-// Pairs inputs with outputs: IN [OUT], where OUT defaults to IN with
-// extension (standard output for standard input), or with -o every input to
-// DIR/its stem + extension. False, with problem in plain words, when the
-// arguments do not make such pairs or an output would overwrite an input or
-// another output.
-bool PlanConversions(const FileArguments& files, const std::string& extension,
+// Pairs inputs with outputs: IN [OUT], where OUT defaults to IN with the
+// format's extension (standard output for standard input) and an OUT that
+// is an existing directory takes IN's name with that extension; or with -o
+// every input to DIR/its stem + extension. False, with problem in plain
+// words, when the arguments do not make such pairs, when a named OUT does not
+// end in the extension (in any case) or is not "-", or when an output would
+// overwrite an input or another output.
+bool PlanConversions(const FileArguments& files, const OutputFormat& format,
                      std::vector<Conversion>& plan, std::string& problem);
 
 #endif  // TGATOOL_CONVERSION_PLAN_H

@@ -3,14 +3,26 @@
 #include <filesystem>
 #include <system_error>
 
-#include "tools/tgatool/conversion_plan.h"
 #include "tools/tgatool/standard_streams.h"
 
-int RunConversions(const FileArguments& files, const std::string& extension, Console& console,
+namespace {
+
+// The folder an output goes into, when it is missing; "" otherwise.
+std::string missingFolderOf(const std::string& output) {
+    if (output == kStandardStream) return "";
+    const std::filesystem::path folder = std::filesystem::u8path(output).parent_path();
+    std::error_code ignored;
+    return folder.empty() || std::filesystem::is_directory(folder, ignored) ? ""
+                                                                            : folder.u8string();
+}
+
+}  // namespace
+
+int RunConversions(const FileArguments& files, const OutputFormat& format, Console& console,
                    const ConvertInput& convert) {
     std::vector<Conversion> plan;
     std::string problem;
-    if (!PlanConversions(files, extension, plan, problem)) {
+    if (!PlanConversions(files, format, plan, problem)) {
         console.Line(problem);
         return kExitUsage;
     }
@@ -29,6 +41,11 @@ int RunConversions(const FileArguments& files, const std::string& extension, Con
         }
     }
     const auto convertFile = [&](const Conversion& conversion, ThreadContext& host) {
+        const std::string missingFolder = missingFolderOf(conversion.output);
+        if (!missingFolder.empty()) {
+            console.Line("cannot write " + conversion.output + ": no folder " + missingFolder);
+            return false;
+        }
         InputFiles input(conversion.input, host);
         std::string error;
         if (!input.Ready(error)) {

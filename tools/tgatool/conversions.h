@@ -7,6 +7,7 @@
 
 #include "tools/tgatool/batch.h"
 #include "tools/tgatool/console.h"
+#include "tools/tgatool/conversion_plan.h"
 #include "tools/tgatool/options.h"
 #include "tools/tgatool/standard_streams.h"
 
@@ -14,12 +15,13 @@
 // the console and returns whether the file was converted.
 using ConvertInput = std::function<bool(const Conversion& conversion, InputFiles& input)>;
 
-// Converts every file that files names, each output named with extension;
-// standard input is read whole before convert sees it.
+// Converts every file that files names, each output named with the
+// format's extension; standard input is read whole before convert sees it,
+// and an output whose folder is missing fails before its input is read.
 // kExitUsage when the files do not pair up, kExitSomeFailed when any file
 // failed (the others are still converted), else kExitSucceeded. Several
 // files end with a summary line.
-int RunConversions(const FileArguments& files, const std::string& extension, Console& console,
+int RunConversions(const FileArguments& files, const OutputFormat& format, Console& console,
                    const ConvertInput& convert);
 
 #endif  // TGATOOL_CONVERSIONS_H

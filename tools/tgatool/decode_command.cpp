@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "host/png_file.h"
+#include "host/png/png_file.h"
 #include "tools/tgatool/conversions.h"
 #include "tools/tgatool/picture_input.h"
 
@@ -35,7 +35,7 @@ bool decodeFile(const FilterModule& module, const DecodeOptions& options,
 }  // namespace
 
 int RunDecode(const FilterModule& module, const DecodeOptions& options, Console& console) {
-    return RunConversions(options.files, ".png", console,
+    return RunConversions(options.files, {"decode", ".png"}, console,
                           [&](const Conversion& conversion, InputFiles& input) {
                               return decodeFile(module, options, conversion, input, console);
                           });

@@ -1,7 +1,7 @@
 #include "tools/tgatool/encode_command.h"
 
-#include "host/palette_quantizer.h"
-#include "host/tga_saver.h"
+#include "host/png/palette_quantizer.h"
+#include "host/tga/tga_saver.h"
 #include "tools/tgatool/conversions.h"
 #include "tools/tgatool/picture_input.h"
 
@@ -44,7 +44,7 @@ bool encodeFile(const FilterModule& module, const EncodeOptions& options,
 }  // namespace
 
 int RunEncode(const FilterModule& module, const EncodeOptions& options, Console& console) {
-    return RunConversions(options.files, ".tga", console,
+    return RunConversions(options.files, {"encode", ".tga"}, console,
                           [&](const Conversion& conversion, InputFiles& input) {
                               return encodeFile(module, options, conversion, input, console);
                           });

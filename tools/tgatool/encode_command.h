@@ -2,7 +2,7 @@
 #ifndef TGATOOL_ENCODE_COMMAND_H
 #define TGATOOL_ENCODE_COMMAND_H
 
-#include "host/filter_module.h"
+#include "host/module/filter_module.h"
 #include "tools/tgatool/console.h"
 #include "tools/tgatool/options.h"
 

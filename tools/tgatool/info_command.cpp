@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "host/host_files.h"
-#include "host/tga_description.h"
+#include "host/files/host_files.h"
+#include "host/tga/tga_description.h"
 #include "tools/tgatool/info_json.h"
 #include "tools/tgatool/info_text.h"
 

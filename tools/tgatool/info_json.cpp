@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/result_names.h"
+#include "host/module/result_names.h"
 #include "tools/tgatool/tga_words.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "host/tga_description.h"
+#include "host/tga/tga_description.h"
 
 // The object for a file that could be described.
 std::string InfoJson(const std::string& file, const TgaDescription& description);

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "filter/tga_format.h"
-#include "host/result_names.h"
+#include <tgafilter/tga_format.h>
+#include "host/module/result_names.h"
 #include "tools/tgatool/console.h"
 #include "tools/tgatool/tga_words.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "host/tga_description.h"
+#include "host/tga/tga_description.h"
 
 // The lines info prints for a file that could be described, each ending in '\n'.
 std::string InfoText(const std::string& file, const TgaDescription& description);

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "host/rgba_image.h"
-#include "host/tga_saver.h"
+#include "host/picture/rgba_image.h"
+#include "host/tga/tga_saver.h"
 
 // Exit statuses: everything converted, some file failed, a usage error.
 constexpr int kExitSucceeded = 0;

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "host/host_files.h"
-#include "host/png_file.h"
+#include "host/files/host_files.h"
+#include "host/png/png_file.h"
 
 namespace {
 

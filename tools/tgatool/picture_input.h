@@ -3,9 +3,9 @@
 #ifndef TGATOOL_PICTURE_INPUT_H
 #define TGATOOL_PICTURE_INPUT_H
 
-#include "host/filter_module.h"
-#include "host/rgba_image.h"
-#include "host/tga_loader.h"
+#include "host/module/filter_module.h"
+#include "host/picture/rgba_image.h"
+#include "host/tga/tga_loader.h"
 #include "tools/tgatool/console.h"
 #include "tools/tgatool/standard_streams.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "filter/records.h"
-#include "host/memory_files.h"
+#include <tgafilter/records.h>
+#include "host/files/memory_files.h"
 
 // How messages name a conversion's file: "standard input" and "standard
 // output" for kStandardStream.

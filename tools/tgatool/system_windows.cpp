@@ -1,12 +1,12 @@
-// windows.h first: shellapi.h needs its types.
+#include <windows.h>
+// The headers below build on windows.h.
 #include <fcntl.h>
 #include <io.h>
 #include <shellapi.h>
-#include <windows.h>
 
 #include <cstdio>
 
-#include "host/utf16_text.h"
+#include "host/files/utf16_text.h"
 #include "tools/tgatool/system.h"
 
 namespace {

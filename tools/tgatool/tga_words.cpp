@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "filter/records.h"
-#include "filter/tga_format.h"
+#include <tgafilter/records.h>
+#include <tgafilter/tga_format.h>
 
 std::string AttributesTypeMeaning(uint8_t attributesType) {
     switch (attributesType) {

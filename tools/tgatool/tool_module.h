@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "host/filter_module.h"
+#include "host/module/filter_module.h"
 #include "tools/tgatool/console.h"
 
 // --module when given, else $TGAFILTER_MODULE when set, else the module

@@ -1,0 +1,33 @@
+#include "host/files/host_files.h"
+
+#include <tgafilter/kernel.h>
+
+#include "host/files/system_files.h"
+
+ThreadContext FileSystemContext() {
+    ThreadContext context{};
+    context.Io = IoRoutines{OpenNamedHandle, ImgDefaultRead, ImgDefaultWrite, ImgDefaultSeek,
+                            ImgDefaultClose, 0, 0, 0, 0, 0};
+    context.KernelToken = ImgGetStateToken();
+    return context;
+}
+
+HostFile::HostFile(const ThreadContext& context, const std::string& name)
+    : io_(context.Io), handle_(io_.Open(name.c_str(), OPEN_READ_ONLY, PERMIT_READ, io_.OpenUser)) {}
+
+HostFile::~HostFile() {
+    if (IsOpen()) io_.Close(handle_, io_.CloseUser);
+}
+
+bool HostFile::ReadAt(int32_t offset, void* buffer, uint32_t count) const {
+    return ReadUpTo(offset, buffer, count) == static_cast<int32_t>(count);
+}
+
+int32_t HostFile::ReadUpTo(int32_t offset, void* buffer, uint32_t count) const {
+    if (io_.Seek(handle_, offset, SEEK_FROM_START, io_.SeekUser) != offset) return -1;
+    return io_.Read(handle_, buffer, count, io_.ReadUser);
+}
+
+int32_t HostFile::Size() const {
+    return io_.Seek(handle_, 0, SEEK_FROM_END, io_.SeekUser);
+}

@@ -1,0 +1,37 @@
+// The host's own file access: its context record carries the I/O routines
+// that it uses itself and that the module uses for it.
+#ifndef TGAHOST_HOST_FILES_H
+#define TGAHOST_HOST_FILES_H
+
+#include <cstdint>
+#include <string>
+
+#include <tgafilter/records.h>
+
+// A context record with routines that work on real files by UTF-8 name: the
+// imaging kernel's default routines, with the host's own Open.
+ThreadContext FileSystemContext();
+
+// A file opened for reading through a context's routines; closed when it goes.
+class HostFile {
+public:
+    HostFile(const ThreadContext& context, const std::string& name);
+    ~HostFile();
+    HostFile(const HostFile&) = delete;
+    HostFile& operator=(const HostFile&) = delete;
+
+    bool IsOpen() const { return handle_ != -1; }
+    int32_t Handle() const { return handle_; }
+    // Reads count bytes from offset; false unless all of them came.
+    bool ReadAt(int32_t offset, void* buffer, uint32_t count) const;
+    // Reads up to count bytes from offset; the number read, -1 on failure.
+    int32_t ReadUpTo(int32_t offset, void* buffer, uint32_t count) const;
+    // The file's length in bytes, -1 when the routines cannot tell.
+    int32_t Size() const;
+
+private:
+    const IoRoutines& io_;
+    int32_t handle_;
+};
+
+#endif  // TGAHOST_HOST_FILES_H

@@ -1,0 +1,22 @@
+#include <tgafilter/kernel.h>
+
+#include <cstdio>
+
+#include "host/files/system_files.h"
+
+std::FILE* OpenNamedFile(const std::string& name, const char* mode) {
+    return std::fopen(name.c_str(), mode);
+}
+
+int32_t FLTAPI OpenNamedHandle(const char* name, int32_t openFlags, int32_t permissionFlags,
+                               uintptr_t user) {
+    return ImgDefaultOpen(name, openFlags, permissionFlags, user);
+}
+
+bool RenameFileOver(const std::string& from, const std::string& to) {
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool RemoveNamedFile(const std::string& name) {
+    return std::remove(name.c_str()) == 0;
+}

@@ -1,0 +1,21 @@
+// A picture as 8-bit TGA output needs it: 256 palette colours and one index
+// per pixel.
+#ifndef TGAHOST_INDEXED_IMAGE_H
+#define TGAHOST_INDEXED_IMAGE_H
+
+#include <cstdint>
+#include <vector>
+
+#include <tgafilter/records.h>
+#include "host/picture/rgba_image.h"
+
+struct IndexedImage {
+    PaletteEntry palette[PALETTE_CAPACITY]{};  // unused entries stay black
+    std::vector<uint8_t> indices;              // width * height, top-down
+};
+
+// Makes an indexed picture of an RGBA one, alpha left aside (the colour map
+// written is 24-bit); false when it cannot.
+using Quantizer = bool (*)(const RgbaImage& image, IndexedImage& indexed);
+
+#endif  // TGAHOST_INDEXED_IMAGE_H

@@ -1,0 +1,51 @@
+// A picture as the host works with it: top-down rows of R, G, B, A bytes.
+#ifndef TGAHOST_RGBA_IMAGE_H
+#define TGAHOST_RGBA_IMAGE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "host/picture/picture_allocator.h"
+
+constexpr std::size_t kRgbaBytes = 4;
+
+// The largest picture the host takes on unless told otherwise: 1 GiB of
+// pixels. A TGA header can ask for 16 GiB in 18 bytes.
+constexpr uint64_t kMaxRgbaImageBytes = uint64_t{1} << 30;
+
+// Picture bytes: a resize leaves new bytes unset (see picture_allocator.h).
+using RgbaPixels = std::vector<uint8_t, PictureAllocator<uint8_t>>;
+
+struct RgbaImage {
+    int32_t width = 0;
+    int32_t height = 0;
+    RgbaPixels pixels;  // width * height * 4 bytes, row 0 at the top
+
+    uint8_t* Row(int32_t y) { return pixels.data() + RowOffset(y); }
+    const uint8_t* Row(int32_t y) const { return pixels.data() + RowOffset(y); }
+    std::size_t RowBytes() const { return static_cast<std::size_t>(width) * kRgbaBytes; }
+
+private:
+    std::size_t RowOffset(int32_t y) const { return static_cast<std::size_t>(y) * RowBytes(); }
+};
+
+// The bytes of a width x height RGBA picture; both are below 2^31, so the
+// product fits 64 bits.
+constexpr uint64_t RgbaImageBytes(int32_t width, int32_t height) {
+    return uint64_t{static_cast<uint32_t>(width)} * static_cast<uint32_t>(height) * kRgbaBytes;
+}
+
+// Sizes the pixels for width x height, all 0; false, leaving the image empty,
+// when either is negative, the pixels exceed maxBytes or memory runs out.
+bool ResizeRgbaImage(RgbaImage& image, int32_t width, int32_t height,
+                     uint64_t maxBytes = kMaxRgbaImageBytes);
+// The same with the pixels left unset, for a decoder that writes every one
+// of them (or fills what it did not write) before the picture is seen.
+bool ResizeRgbaImageUnset(RgbaImage& image, int32_t width, int32_t height,
+                          uint64_t maxBytes = kMaxRgbaImageBytes);
+
+// Whether any pixel's alpha is below 255.
+bool HasTransparency(const RgbaImage& image);
+
+#endif  // TGAHOST_RGBA_IMAGE_H

@@ -1,0 +1,12 @@
+// The palette of 8-bit output: libimagequant on POSIX systems, the Windows
+// Imaging Component on Windows.
+#ifndef TGAHOST_PALETTE_QUANTIZER_H
+#define TGAHOST_PALETTE_QUANTIZER_H
+
+#include "host/picture/indexed_image.h"
+
+// A Quantizer: up to 256 colours, no dithering, alpha taken as opaque. A
+// picture of at most 256 colours keeps every colour exactly.
+bool QuantizeToPalette(const RgbaImage& image, IndexedImage& indexed);
+
+#endif  // TGAHOST_PALETTE_QUANTIZER_H

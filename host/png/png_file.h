@@ -1,0 +1,44 @@
+// PNG files as RGBA pictures, through libpng.
+//
+// Reading takes every PNG colour type: grey, grey and alpha, palette (with
+// its tRNS transparency), RGB and RGBA, at any bit depth. 16-bit samples
+// become 8-bit as v / 257 rounded, with no gamma conversion. Writing uses the
+// smallest colour type that holds the picture exactly: grey, grey and alpha,
+// RGB or RGBA, 8 bits per sample, every row filtered as its difference from
+// the row above.
+#ifndef TGAHOST_PNG_FILE_H
+#define TGAHOST_PNG_FILE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "host/picture/rgba_image.h"
+
+// The level at which zlib matches runs of equal bytes only: the default,
+// several times faster than a full search and barely larger on filtered rows.
+constexpr int kRunMatchingLevel = 1;
+
+struct PngWriteOptions {
+    int zlibLevel = kRunMatchingLevel;  // 0 (stored), 1 (runs only), 2 to 9 (longer searches)
+};
+
+// Each reads a whole PNG into image; on failure image is empty and error says
+// why. A picture above maxPictureBytes of RGBA is refused before it is allocated.
+bool ReadPngFile(const std::string& path, RgbaImage& image, std::string& error,
+                 uint64_t maxPictureBytes = kMaxRgbaImageBytes);
+bool ReadPngStream(std::FILE* stream, RgbaImage& image, std::string& error,
+                   uint64_t maxPictureBytes = kMaxRgbaImageBytes);
+bool ReadPngBytes(const uint8_t* bytes, std::size_t size, RgbaImage& image, std::string& error,
+                  uint64_t maxPictureBytes = kMaxRgbaImageBytes);
+
+// Writes image to path through a temporary file beside it, renamed into
+// place once complete: on failure an existing file stays as it was.
+bool WritePngFile(const std::string& path, const RgbaImage& image, const PngWriteOptions& options,
+                  std::string& error);
+// Writes image to an open stream, which stays open.
+bool WritePngStream(std::FILE* stream, const RgbaImage& image, const PngWriteOptions& options,
+                    std::string& error);
+
+#endif  // TGAHOST_PNG_FILE_H

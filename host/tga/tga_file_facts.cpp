@@ -1,0 +1,153 @@
+#include "host/tga/tga_file_facts.h"
+
+#include <cstring>
+#include <utility>
+
+#include <tgafilter/tga_format.h>
+#include "host/files/host_files.h"
+
+namespace {
+
+uint16_t word16(const uint8_t* bytes, uint32_t offset) {
+    return static_cast<uint16_t>(bytes[offset] | bytes[offset + 1] << 8);
+}
+
+uint32_t word32(const uint8_t* bytes, uint32_t offset) {
+    return static_cast<uint32_t>(word16(bytes, offset)) |
+           static_cast<uint32_t>(word16(bytes, offset + 2)) << 16;
+}
+
+// A text field: its bytes up to the first NUL or its end.
+std::string text(const uint8_t* bytes, uint32_t offset, uint32_t capacity) {
+    const char* start = reinterpret_cast<const char*>(bytes + offset);
+    const void* nul = std::memchr(start, '\0', capacity);
+    return std::string(start, nul ? static_cast<const char*>(nul) - start : capacity);
+}
+
+TgaFileHeader parseHeader(const uint8_t* bytes) {
+    TgaFileHeader header;
+    header.idLength = bytes[TGA_ID_LENGTH_OFFSET];
+    header.colorMapType = bytes[TGA_COLOR_MAP_TYPE_OFFSET];
+    header.imageType = bytes[TGA_IMAGE_TYPE_OFFSET];
+    header.firstEntryIndex = word16(bytes, TGA_FIRST_ENTRY_INDEX_OFFSET);
+    header.colorMapLength = word16(bytes, TGA_COLOR_MAP_LENGTH_OFFSET);
+    header.colorMapEntrySize = bytes[TGA_COLOR_MAP_ENTRY_SIZE_OFFSET];
+    header.xOrigin = word16(bytes, TGA_X_ORIGIN_OFFSET);
+    header.yOrigin = word16(bytes, TGA_Y_ORIGIN_OFFSET);
+    header.width = word16(bytes, TGA_WIDTH_OFFSET);
+    header.height = word16(bytes, TGA_HEIGHT_OFFSET);
+    header.pixelDepth = bytes[TGA_PIXEL_DEPTH_OFFSET];
+    header.imageDescriptor = bytes[TGA_IMAGE_DESCRIPTOR_OFFSET];
+    return header;
+}
+
+std::string commentLines(const uint8_t* area) {
+    std::string joined;
+    for (uint32_t line = 0; line < TGA_EXTENSION_COMMENT_LINES; ++line) {
+        const std::string words = text(
+            area, TGA_EXTENSION_AUTHOR_COMMENT_OFFSET + line * TGA_EXTENSION_COMMENT_LINE_BYTES,
+            TGA_EXTENSION_COMMENT_LINE_BYTES);
+        if (words.empty()) continue;
+        if (!joined.empty()) joined += '\n';
+        joined += words;
+    }
+    return joined;
+}
+
+// area holds TGA_EXTENSION_AREA_BYTES, zero beyond the size the file gives.
+TgaExtensionArea parseExtensionArea(const uint8_t* area, uint16_t size) {
+    TgaExtensionArea extension;
+    extension.size = size;
+    extension.authorName = text(area, TGA_EXTENSION_AUTHOR_NAME_OFFSET, TGA_EXTENSION_TEXT_BYTES);
+    extension.authorComment = commentLines(area);
+    const uint32_t stamp = TGA_EXTENSION_DATE_TIME_OFFSET;
+    extension.stamp =
+        TgaDateTime{word16(area, stamp),     word16(area, stamp + 2), word16(area, stamp + 4),
+                    word16(area, stamp + 6), word16(area, stamp + 8), word16(area, stamp + 10)};
+    extension.jobName = text(area, TGA_EXTENSION_JOB_NAME_OFFSET, TGA_EXTENSION_TEXT_BYTES);
+    extension.jobHours = word16(area, TGA_EXTENSION_JOB_TIME_OFFSET);
+    extension.jobMinutes = word16(area, TGA_EXTENSION_JOB_TIME_OFFSET + 2);
+    extension.jobSeconds = word16(area, TGA_EXTENSION_JOB_TIME_OFFSET + 4);
+    extension.softwareId = text(area, TGA_EXTENSION_SOFTWARE_ID_OFFSET, TGA_EXTENSION_TEXT_BYTES);
+    extension.softwareVersion = word16(area, TGA_EXTENSION_SOFTWARE_VERSION_OFFSET);
+    extension.softwareLetter = static_cast<char>(area[TGA_EXTENSION_SOFTWARE_VERSION_OFFSET + 2]);
+    extension.keyColor = word32(area, TGA_EXTENSION_KEY_COLOR_OFFSET);
+    extension.aspectNumerator = word16(area, TGA_EXTENSION_PIXEL_ASPECT_OFFSET);
+    extension.aspectDenominator = word16(area, TGA_EXTENSION_PIXEL_ASPECT_OFFSET + 2);
+    extension.gammaNumerator = word16(area, TGA_EXTENSION_GAMMA_OFFSET);
+    extension.gammaDenominator = word16(area, TGA_EXTENSION_GAMMA_OFFSET + 2);
+    extension.colorCorrectionOffset = word32(area, TGA_EXTENSION_COLOR_CORRECTION_OFFSET);
+    extension.postageStampOffset = word32(area, TGA_EXTENSION_POSTAGE_STAMP_OFFSET);
+    extension.scanLineOffset = word32(area, TGA_EXTENSION_SCAN_LINE_OFFSET);
+    if (size > TGA_EXTENSION_ATTRIBUTES_TYPE_OFFSET) {
+        extension.attributesType = area[TGA_EXTENSION_ATTRIBUTES_TYPE_OFFSET];
+    }
+    return extension;
+}
+
+std::optional<TgaFooter> readFooter(const HostFile& file, int32_t fileSize) {
+    if (fileSize < static_cast<int32_t>(TGA_HEADER_BYTES + TGA_FOOTER_BYTES)) return std::nullopt;
+    uint8_t bytes[TGA_FOOTER_BYTES];
+    if (!file.ReadAt(fileSize - static_cast<int32_t>(TGA_FOOTER_BYTES), bytes, sizeof bytes) ||
+        std::memcmp(bytes + TGA_FOOTER_SIGNATURE_OFFSET, TGA_FOOTER_SIGNATURE,
+                    TGA_FOOTER_SIGNATURE_BYTES) != 0) {
+        return std::nullopt;
+    }
+    return TgaFooter{word32(bytes, TGA_FOOTER_EXTENSION_OFFSET),
+                     word32(bytes, TGA_FOOTER_DEVELOPER_OFFSET)};
+}
+
+// An area that starts behind the header and ends before the footer; any
+// other offset is taken as no extension area at all.
+std::optional<TgaExtensionArea> readExtensionArea(const HostFile& file, uint32_t offset,
+                                                  int32_t fileSize) {
+    const uint32_t footerStart = static_cast<uint32_t>(fileSize) - TGA_FOOTER_BYTES;
+    if (offset < TGA_HEADER_BYTES || offset > footerStart - 2) return std::nullopt;
+    uint8_t area[TGA_EXTENSION_AREA_BYTES] = {};
+    if (!file.ReadAt(static_cast<int32_t>(offset), area, 2)) return std::nullopt;
+    const uint16_t size = word16(area, TGA_EXTENSION_SIZE_OFFSET);
+    if (size < 2 || size > footerStart - offset) return std::nullopt;
+    const uint32_t held = size < TGA_EXTENSION_AREA_BYTES ? size : TGA_EXTENSION_AREA_BYTES;
+    if (!file.ReadAt(static_cast<int32_t>(offset), area, held)) return std::nullopt;
+    return parseExtensionArea(area, size);
+}
+
+}  // namespace
+
+bool ReadTgaFileFacts(const ThreadContext& context, const std::string& path, TgaFileFacts& facts,
+                      std::string& error) {
+    const HostFile file(context, path);
+    if (!file.IsOpen()) {
+        error = "cannot be opened";
+        return false;
+    }
+    const int32_t fileSize = file.Size();
+    uint8_t header[TGA_HEADER_BYTES];
+    const int32_t got = file.ReadUpTo(0, header, sizeof header);
+    if (fileSize < 0 || got < 0) {
+        error = "cannot be read";
+        return false;
+    }
+    if (got == 0) {
+        error = "an empty file";
+        return false;
+    }
+    if (got < static_cast<int32_t>(TGA_HEADER_BYTES)) {
+        error = "a header shorter than 18 bytes (" + std::to_string(got) + ")";
+        return false;
+    }
+
+    TgaFileFacts read;
+    read.fileSize = static_cast<uint64_t>(fileSize);
+    read.header = parseHeader(header);
+    read.imageId.resize(read.header.idLength);
+    const int32_t idBytes =
+        file.ReadUpTo(TGA_HEADER_BYTES, read.imageId.data(), read.header.idLength);
+    read.imageId.resize(idBytes > 0 ? static_cast<std::size_t>(idBytes) : 0);
+    read.footer = readFooter(file, fileSize);
+    if (read.footer && read.footer->extensionOffset != 0) {
+        read.extension = readExtensionArea(file, read.footer->extensionOffset, fileSize);
+    }
+    facts = std::move(read);
+    return true;
+}

@@ -1,0 +1,188 @@
+#include "host/tga/tga_loader.h"
+
+#include <cstring>
+
+#include <tgafilter/imgkernel_controls.h>
+#include "host/picture/page_warmer.h"
+#include "host/module/result_names.h"
+
+namespace {
+
+// Uncompressed files are read 64 KiB at a time; the module keeps run-length
+// reads between 2 and 8 KiB whatever is asked.
+constexpr uint32_t kReadBufferBytes = 64 * 1024;
+
+struct LoadTarget {
+    BitmapDescriptor bitmap{};
+    TgaPixelLayout layout{};
+    PaletteEntry palette[PALETTE_CAPACITY]{};
+    RgbaImage* image = nullptr;
+    int32_t deliveredRows = 0;  // rows 0 to deliveredRows - 1 of the band, in stored order
+};
+
+// The palette and view are set before the first row arrives.
+void takeLoadedSettings(LoadTarget& target, BitmapDescriptor& bitmap) {
+    target.layout.view = bitmap.ViewPerspective;
+    if (target.layout.kind == TgaPixelKind::Indexed) ImgLastPalette(&bitmap, target.palette);
+}
+
+// Rows arrive as a band of the image's height, one after the other in
+// stored order; any other row is refused.
+int32_t FLTAPI deliverRow(uintptr_t callbackParam, BitmapDescriptor* bitmap, const uint8_t* row,
+                          uint32_t flags, int32_t rowNumber, int32_t rowCount,
+                          uintptr_t /*userData*/) {
+    LoadTarget& target = *reinterpret_cast<LoadTarget*>(callbackParam);
+    RgbaImage& image = *target.image;
+    if (bitmap != &target.bitmap || rowCount != 1 || rowNumber != target.deliveredRows ||
+        rowNumber >= image.height) {
+        return RESULT_FAILURE;
+    }
+    if (flags & ROW_FIRST) takeLoadedSettings(target, *bitmap);
+    const int32_t y = PictureRowOf(rowNumber, image.height, target.layout.view);
+    FileRowToRgba(row, image.width, target.layout, target.palette, image.Row(y));
+    ++target.deliveredRows;
+    return RESULT_SUCCESS;
+}
+
+// The picture's pixels are not zeroed beforehand: rows a load that reports
+// success did not deliver are zeroed here, so that none shows stale memory.
+void zeroUndeliveredRows(const LoadTarget& target) {
+    RgbaImage& image = *target.image;
+    for (int32_t stored = target.deliveredRows; stored < image.height; ++stored) {
+        const int32_t y = PictureRowOf(stored, image.height, target.layout.view);
+        std::memset(image.Row(y), 0, image.RowBytes());
+    }
+}
+
+// fltLoad's FirstRow for picture rows first to first + count - 1 from the
+// top. It counts a bottom-left file's band from the end of the stored rows,
+// which is from the top of the picture, and every other file's from the
+// first stored row, which is the bottom row of a bottom-right file.
+int32_t storedFirstRow(int32_t first, int32_t count, int32_t height, int32_t view) {
+    return view == VIEW_BOTTOM_RIGHT ? height - first - count : first;
+}
+
+std::string sizeWords(const TgaDescription& description) {
+    return std::to_string(description.width) + " x " + std::to_string(description.height) +
+           " picture of " + std::to_string(description.bitsPerPixel) + " bits";
+}
+
+TgaLoadOutcome failed(int32_t result, std::string message) {
+    TgaLoadOutcome outcome;
+    outcome.result = result;
+    outcome.message = std::move(message);
+    return outcome;
+}
+
+// Hands rows first to first + count - 1 (picture rows for uncompressed
+// files; run-length files give all their rows) to fltLoad, into image.
+int32_t loadRows(const FilterModule& module, ThreadContext& host, const std::string& path,
+                 const TgaDescription& description, int32_t first, int32_t count,
+                 RgbaImage& image) {
+    LoadTarget target;
+    target.bitmap.Width = description.width;
+    target.bitmap.Height = description.height;
+    // 15-bit pixels come in two bytes; fltLoad takes 16 as the target depth.
+    target.bitmap.BitsPerPixel = (description.bitsPerPixel + 7) / 8 * 8;
+    target.layout = description.layout;
+    target.image = &image;
+    // A palette stored for an earlier bitmap at this address must not be taken.
+    ImgForgetPalette(&target.bitmap);
+
+    LoadRequest request{};
+    request.FileName = path.c_str();
+    request.Bitmap = &target.bitmap;
+    request.RowCallback = deliverRow;
+    request.BufferSize = kReadBufferBytes;
+    request.FirstRow = storedFirstRow(first, count, description.height, description.layout.view);
+    request.RowCount = count;
+    request.CallbackParam = reinterpret_cast<uintptr_t>(&target);
+    request.HostContext = &host;
+    const int32_t result = module.Load(&request);
+    ImgForgetPalette(&target.bitmap);
+    if (result == RESULT_SUCCESS) zeroUndeliveredRows(target);
+    return result;
+}
+
+void keepBand(RgbaImage& whole, int32_t first, int32_t count) {
+    const std::size_t rowBytes = whole.RowBytes();
+    std::memmove(whole.pixels.data(), whole.Row(first), rowBytes * static_cast<std::size_t>(count));
+    whole.pixels.resize(rowBytes * static_cast<std::size_t>(count));
+    whole.pixels.shrink_to_fit();
+    whole.height = count;
+}
+
+// The host's refusals, all made before anything is allocated: result
+// RESULT_SUCCESS when there is none.
+TgaLoadOutcome refusalOf(const TgaDescription& description, int32_t first, int32_t count,
+                         uint64_t pictureBytes, uint64_t maxPictureBytes) {
+    // fltLoad validates the header as fltInfo does.
+    if (description.infoResult == RESULT_BAD_FORMAT) {
+        return failed(RESULT_BAD_FORMAT, "not a TGA file the module reads: " + description.refusal);
+    }
+    if (!description.showable) return failed(RESULT_BAD_FORMAT, description.unshowable);
+    const int32_t height = description.height;
+    if (first < 0 || count < 0 || first > height - count) {
+        return failed(RESULT_BAD_PARAMETER, "rows " + std::to_string(first) + " to " +
+                                                std::to_string(int64_t{first} + count - 1) +
+                                                " lie outside a picture of " +
+                                                std::to_string(height) + " rows");
+    }
+    // An 18-byte header may declare a gigabyte of pixels.
+    const uint64_t least = LeastTgaFileBytes(description.facts.header);
+    if (description.facts.fileSize < least) {
+        return failed(RESULT_READ_FAILED, "too short for a " + sizeWords(description) + ": " +
+                                              std::to_string(description.facts.fileSize) +
+                                              " bytes, at least " + std::to_string(least) +
+                                              " needed");
+    }
+    if (pictureBytes > maxPictureBytes) {
+        return failed(RESULT_NO_MEMORY,
+                      "a " + sizeWords(description) + " needs " + std::to_string(pictureBytes) +
+                          " bytes of RGBA, above the limit of " + std::to_string(maxPictureBytes));
+    }
+    return failed(RESULT_SUCCESS, "");
+}
+
+}  // namespace
+
+TgaLoadOutcome LoadTga(const FilterModule& module, ThreadContext& host, const std::string& path,
+                       RgbaImage& image, const TgaLoadOptions& options) {
+    image = RgbaImage{};
+    TgaDescription description;
+    const int32_t described = DescribeTga(module, host, path, description, options.alpha);
+    if (described != RESULT_SUCCESS) return failed(described, description.refusal);
+
+    const int32_t height = description.height;
+    const int32_t first = options.firstRow;
+    const int32_t count = options.rowCount == kAllRows ? height - first : options.rowCount;
+    // The module delivers every row of a run-length file, whatever the band.
+    const int32_t decodedRows = description.runLength ? height : count;
+    const uint64_t bytes = RgbaImageBytes(description.width, decodedRows < 0 ? 0 : decodedRows);
+    TgaLoadOutcome outcome = refusalOf(description, first, count, bytes, options.maxPictureBytes);
+    if (outcome.result != RESULT_SUCCESS) return outcome;
+    if (!ResizeRgbaImageUnset(image, description.width, decodedRows, options.maxPictureBytes)) {
+        return failed(RESULT_NO_MEMORY, "no memory for a " + sizeWords(description));
+    }
+
+    outcome.pictureBytes = bytes;
+    {
+        const PageWarmer warmer(image.pixels.data(), image.pixels.size());
+        outcome.result = description.runLength
+                             ? loadRows(module, host, path, description, 0, height, image)
+                             : loadRows(module, host, path, description, first, count, image);
+    }
+    if (outcome.result != RESULT_SUCCESS) {
+        image = RgbaImage{};
+        outcome.message = "fltLoad: " + DescribeResult(outcome.result);
+        return outcome;
+    }
+    if (description.runLength && count != height) {
+        keepBand(image, first, count);
+        outcome.bandCutFromWhole = true;
+        outcome.warnings.push_back(
+            "run-length file: the module loads only whole pictures, so the rows were cut from it");
+    }
+    FinishTgaAlpha(description.alpha, image);
+    return outcome;
+}

@@ -1,0 +1,47 @@
+// Reads TGA files through the module into RGBA pictures, the way an imaging
+// host does: fltInfo to describe the file, fltLoad to have its rows. Every
+// file fltLoad reads is decoded, also where fltInfo refuses it (15-bit pixels,
+// rows wider than its limits); the pixel layout then comes from the header.
+#ifndef TGAHOST_TGA_LOADER_H
+#define TGAHOST_TGA_LOADER_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <tgafilter/records.h>
+#include "host/module/filter_module.h"
+#include "host/picture/rgba_image.h"
+#include "host/tga/tga_description.h"
+
+constexpr int32_t kAllRows = -1;
+
+struct TgaLoadOptions {
+    // The band of picture rows to load, counted from the top; kAllRows for
+    // the whole picture. Handed to fltLoad as FirstRow and RowCount; the
+    // module honours bands for uncompressed files only, so for run-length
+    // files the band is cut from the whole picture.
+    int32_t firstRow = 0;
+    int32_t rowCount = kAllRows;
+    uint64_t maxPictureBytes = kMaxRgbaImageBytes;  // the largest RGBA picture taken on
+    TgaAlphaChoice alpha = TgaAlphaChoice::Auto;    // the file's rule, or the caller's overrule
+};
+
+struct TgaLoadOutcome {
+    int32_t result = RESULT_FAILURE;    // RESULT_SUCCESS, the module's result or the host's
+    std::string message;                // on failure, what went wrong in plain words
+    std::vector<std::string> warnings;  // what the picture is not quite, one line each
+    bool bandCutFromWhole = false;      // a band of a run-length file, decoded whole
+    uint64_t pictureBytes = 0;          // the RGBA bytes the host allocated
+};
+
+// Describes and loads the file into image; image is empty unless the result
+// is RESULT_SUCCESS. The host's own refusals: RESULT_BAD_FORMAT for pixels it
+// cannot interpret, RESULT_READ_FAILED for a file too short for the pixel data
+// its header declares (refused before anything is allocated),
+// RESULT_NO_MEMORY for a picture above the limit and RESULT_BAD_PARAMETER for
+// a band outside the picture.
+TgaLoadOutcome LoadTga(const FilterModule& module, ThreadContext& host, const std::string& path,
+                       RgbaImage& image, const TgaLoadOptions& options = {});
+
+#endif  // TGAHOST_TGA_LOADER_H

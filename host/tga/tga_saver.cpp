@@ -1,0 +1,233 @@
+#include "host/tga/tga_saver.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <new>
+#include <type_traits>
+#include <vector>
+
+#include <tgafilter/tga_format.h>
+#include "host/files/host_files.h"
+#include "host/files/replacement_file.h"
+#include "host/module/result_names.h"
+#include "host/tga/tga_row_encoding.h"
+
+namespace {
+
+// Everything PrepareBitmap makes for one save.
+struct SaveSource {
+    const RgbaImage* image = nullptr;
+    Quantizer quantize = nullptr;
+    bool bottomFirst = false;      // row index 0 is the bottom picture row
+    bool mirrored = false;         // rows are handed out right to left
+    bool translucentRows = false;  // a true-colour row handed out had alpha below 255
+    BitmapDescriptor prepared{};
+    std::vector<uint8_t> indexedRows;  // top-down, for 8 bits only
+    std::vector<uint8_t> rowBuffer;
+    PaletteBlock palette{};
+};
+
+// The host functions get only the source bitmap's address, which is this
+// record's, and it leads to the rest.
+struct SourceBitmap {
+    BitmapDescriptor descriptor;
+    SaveSource* source;
+};
+static_assert(std::is_standard_layout<SourceBitmap>::value &&
+                  offsetof(SourceBitmap, descriptor) == 0,
+              "the descriptor's address is the record's");
+
+SaveSource& sourceOf(BitmapDescriptor* descriptor) {
+    return *reinterpret_cast<SourceBitmap*>(descriptor)->source;
+}
+
+std::size_t preparedRowBytes(const SaveSource& source) {
+    return static_cast<std::size_t>(source.prepared.Width) *
+           static_cast<std::size_t>(source.prepared.BitsPerPixel / 8);
+}
+
+bool prepareIndexed(SaveSource& source) {
+    IndexedImage indexed;
+    if (source.quantize == nullptr || !source.quantize(*source.image, indexed)) return false;
+    const RgbaImage& image = *source.image;
+    if (indexed.indices.size() != static_cast<std::size_t>(image.width) * image.height)
+        return false;
+    source.indexedRows.swap(indexed.indices);
+    std::memcpy(source.palette.Entries, indexed.palette, sizeof indexed.palette);
+    return true;
+}
+
+// Only a colour-mapped save needs the whole picture up front, for its
+// palette; true-colour rows are converted as FetchRow hands them out.
+int32_t FLTAPI prepareBitmap(BitmapDescriptor* descriptor, BitmapDescriptor** prepared,
+                             int32_t bitsPerPixel, uint32_t* /*flags*/, void** rowBuffer,
+                             int32_t /*one*/, uintptr_t /*convertParam1*/,
+                             uintptr_t /*convertParam2*/, PaletteBlock** palette) {
+    SaveSource& source = sourceOf(descriptor);
+    source.prepared = *descriptor;
+    source.prepared.BitsPerPixel = bitsPerPixel;
+    try {
+        source.rowBuffer.assign(preparedRowBytes(source), 0);
+        if (bitsPerPixel == 8) {
+            if (!prepareIndexed(source)) return RESULT_FAILURE;
+            *palette = &source.palette;
+        }
+    } catch (const std::bad_alloc&) {
+        return RESULT_NO_MEMORY;
+    }
+    *prepared = &source.prepared;
+    *rowBuffer = source.rowBuffer.data();
+    return RESULT_SUCCESS;
+}
+
+void reversePixels(uint8_t* row, int32_t width, std::size_t pixelBytes) {
+    for (int32_t left = 0, right = width - 1; left < right; ++left, --right) {
+        std::swap_ranges(row + static_cast<std::size_t>(left) * pixelBytes,
+                         row + static_cast<std::size_t>(left + 1) * pixelBytes,
+                         row + static_cast<std::size_t>(right) * pixelBytes);
+    }
+}
+
+// rowIndex counts the source's stored rows in the view it claims.
+int32_t FLTAPI fetchRow(BitmapDescriptor* descriptor, BitmapDescriptor* /*prepared*/,
+                        void* rowBuffer, int32_t rowIndex, int32_t rowCount, uint32_t /*flags*/,
+                        uintptr_t /*convertParam1*/, uintptr_t /*convertParam2*/,
+                        PaletteBlock* /*palette*/) {
+    SaveSource& source = sourceOf(descriptor);
+    const int32_t height = source.image->height;
+    if (rowCount != 1 || rowIndex < 0 || rowIndex >= height) return RESULT_FAILURE;
+    const int32_t pictureRow = source.bottomFirst ? height - 1 - rowIndex : rowIndex;
+    const std::size_t rowBytes = preparedRowBytes(source);
+    uint8_t* row = static_cast<uint8_t*>(rowBuffer);
+    if (source.prepared.BitsPerPixel == 8) {
+        std::memcpy(row,
+                    source.indexedRows.data() + static_cast<std::size_t>(pictureRow) * rowBytes,
+                    rowBytes);
+    } else if (!RgbaToFileRow(source.image->Row(pictureRow), source.image->width,
+                              source.prepared.BitsPerPixel, row)) {
+        source.translucentRows = true;
+    }
+    if (source.mirrored) {
+        reversePixels(row, source.prepared.Width,
+                      static_cast<std::size_t>(source.prepared.BitsPerPixel / 8));
+    }
+    return RESULT_SUCCESS;
+}
+
+int32_t FLTAPI releaseBitmap(BitmapDescriptor* descriptor, BitmapDescriptor** prepared,
+                             uint32_t* /*flags*/, void** rowBuffer, PaletteBlock** palette) {
+    SaveSource& source = sourceOf(descriptor);
+    std::vector<uint8_t>().swap(source.indexedRows);
+    std::vector<uint8_t>().swap(source.rowBuffer);
+    *prepared = nullptr;
+    *rowBuffer = nullptr;
+    *palette = nullptr;
+    return RESULT_SUCCESS;
+}
+
+// The source view that makes fltSave write a file of origin, with how row
+// indices of that view map to the picture. fltSave writes top-left files
+// only as bottom-left ones, so for top-left the source claims bottom-left
+// but hands out its top row first; the top-first bit is set afterwards.
+int32_t sourceViewFor(TgaOrigin origin, SaveSource& source) {
+    switch (origin) {
+        case TgaOrigin::TopLeft: return VIEW_BOTTOM_LEFT;
+        case TgaOrigin::BottomRight: source.mirrored = true; return VIEW_TOP_RIGHT;
+        case TgaOrigin::TopRight:
+            source.mirrored = true;
+            source.bottomFirst = true;
+            return VIEW_BOTTOM_RIGHT;
+        default: return VIEW_TOP_LEFT;
+    }
+}
+
+bool seekToDescriptor(const IoRoutines& io, int32_t file) {
+    return io.Seek(file, TGA_IMAGE_DESCRIPTOR_OFFSET, SEEK_FROM_START, io.SeekUser) ==
+           TGA_IMAGE_DESCRIPTOR_OFFSET;
+}
+
+// Sets the top-first bit of the saved file's header, through the same routines.
+bool markTopFirst(const ThreadContext& host, const std::string& name) {
+    const IoRoutines& io = host.Io;
+    const int32_t file =
+        io.Open(name.c_str(), OPEN_READ_WRITE, PERMIT_READ | PERMIT_WRITE, io.OpenUser);
+    if (file == -1) return false;
+    uint8_t descriptor = 0;
+    bool marked = seekToDescriptor(io, file) && io.Read(file, &descriptor, 1, io.ReadUser) == 1;
+    descriptor |= TGA_DESCRIPTOR_TOP_FIRST;
+    marked =
+        marked && seekToDescriptor(io, file) && io.Write(file, &descriptor, 1, io.WriteUser) == 1;
+    return io.Close(file, io.CloseUser) == 0 && marked;
+}
+
+int32_t depthFor(const RgbaImage& image, int32_t asked) {
+    if (asked != kDepthByAlpha) return asked;
+    return HasTransparency(image) ? 32 : 24;
+}
+
+// After a save that handed out every row: true-colour rows told of their
+// alpha as they were converted; colour-mapped ones were made up front.
+bool droppedAlpha(const SaveSource& source, int32_t bitsPerPixel) {
+    if (bitsPerPixel == 32) return false;
+    return bitsPerPixel == 8 ? HasTransparency(*source.image) : source.translucentRows;
+}
+
+TgaSaveOutcome failed(TgaSaveOutcome outcome, int32_t result, std::string message) {
+    outcome.result = result;
+    outcome.message = std::move(message);
+    outcome.warning.clear();
+    return outcome;
+}
+
+}  // namespace
+
+TgaSaveOutcome SaveTga(const FilterModule& module, ThreadContext& host, const RgbaImage& image,
+                       const std::string& name, const TgaSaveOptions& options) {
+    TgaSaveOutcome outcome;
+    outcome.bitsPerPixel = depthFor(image, options.bitsPerPixel);
+
+    SaveSource source;
+    source.image = &image;
+    source.quantize = options.quantize;
+    SourceBitmap bitmap{};
+    bitmap.descriptor.Width = image.width;
+    bitmap.descriptor.Height = image.height;
+    bitmap.descriptor.BitsPerPixel = 32;
+    bitmap.descriptor.ViewPerspective = sourceViewFor(options.origin, source);
+    bitmap.source = &source;
+
+    SaveRequest request{};
+    request.FileName = name.c_str();
+    request.Bitmap = &bitmap.descriptor;
+    request.BitsPerPixel = outcome.bitsPerPixel;
+    request.Format = options.runLength ? FORMAT_TGA_RLE : FORMAT_TGA;
+    request.PrepareBitmap = prepareBitmap;
+    request.ReleaseBitmap = releaseBitmap;
+    request.FetchRow = fetchRow;
+    request.HostContext = &host;
+    outcome.result = module.Save(&request);
+    if (outcome.result != RESULT_SUCCESS) {
+        return failed(outcome, outcome.result, "fltSave: " + DescribeResult(outcome.result));
+    }
+    if (droppedAlpha(source, outcome.bitsPerPixel)) {
+        outcome.warning = "alpha dropped: " + std::to_string(outcome.bitsPerPixel) +
+                          "-bit TGA pixels keep no alpha";
+    }
+    if (options.origin == TgaOrigin::TopLeft && !markTopFirst(host, name)) {
+        return failed(outcome, RESULT_WRITE_FAILED, "cannot mark " + name + " as stored top first");
+    }
+    return outcome;
+}
+
+TgaSaveOutcome SaveTgaFile(const FilterModule& module, const RgbaImage& image,
+                           const std::string& path, const TgaSaveOptions& options) {
+    ReplacementFile file(path);
+    if (!file.Created()) return failed(TgaSaveOutcome{}, RESULT_CREATE_FAILED, file.Error());
+    ThreadContext host = FileSystemContext();
+    TgaSaveOutcome outcome = SaveTga(module, host, image, file.TemporaryPath(), options);
+    if (outcome.result == RESULT_SUCCESS && !file.Commit()) {
+        return failed(outcome, RESULT_WRITE_FAILED, file.Error());
+    }
+    return outcome;
+}

@@ -1,0 +1,378 @@
+// The reference host with PNG files and libimagequant palettes (native
+// build only: libpng and libimagequant are not part of the win32 build).
+// Every corpus file with a reference picture decodes to that picture, PNG
+// files of every colour type read as other readers see them, PNG output
+// takes the smallest colour type, and pictures survive the trip through a
+// TGA file at every depth.
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "host/files/host_files.h"
+#include "host/png/palette_quantizer.h"
+#include "host/png/png_file.h"
+#include "host/tga/tga_loader.h"
+#include "host/tga/tga_saver.h"
+#include "tests/support/corpus_files.h"
+#include "tests/support/temporary_directory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// GIMP's W x H_mode_origin_compression.tga is pictured by W x H_mode.png,
+// every other NAME.tga by NAME.tga.png.
+std::string ReferenceOf(const std::string& tgaPath) {
+    const fs::path path(tgaPath);
+    if (path.parent_path() == "gimp") {
+        const std::string stem = path.stem().string();
+        const std::size_t originMark = stem.find('_', stem.find('_') + 1);
+        return "gimp/" + stem.substr(0, originMark) + ".png";
+    }
+    return tgaPath + ".png";
+}
+
+// 5-bit channels, of 16-bit pixels or of 15- and 16-bit colour-map entries,
+// are scaled to 8 bits differently by different readers.
+int ChannelTolerance(const Bytes& header) {
+    const uint8_t colorMapEntrySize = header[7];
+    const uint8_t pixelDepth = header[16];
+    const bool fiveBitMap = header[1] == 1 && pixelDepth <= 8 &&
+                            (colorMapEntrySize == 15 || colorMapEntrySize == 16);
+    return pixelDepth == 16 || fiveBitMap ? 7 : 0;
+}
+
+// The first difference beyond tolerance, or success.
+testing::AssertionResult SamePicture(const RgbaImage& actual, const RgbaImage& expected,
+                                     int colourTolerance, int alphaTolerance = 0) {
+    if (actual.width != expected.width || actual.height != expected.height) {
+        return testing::AssertionFailure() << actual.width << " x " << actual.height
+                                           << " instead of " << expected.width << " x "
+                                           << expected.height;
+    }
+    for (std::size_t i = 0; i < actual.pixels.size(); ++i) {
+        const int tolerance = i % 4 == 3 ? alphaTolerance : colourTolerance;
+        if (std::abs(actual.pixels[i] - expected.pixels[i]) > tolerance) {
+            const std::size_t pixel = i / 4;
+            return testing::AssertionFailure()
+                   << "pixel (" << pixel % actual.width << ", " << pixel / actual.width
+                   << ") channel " << i % 4 << " is " << int{actual.pixels[i]} << ", not "
+                   << int{expected.pixels[i]};
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+// utc32.tga declares its alpha bytes undefined (attributes type 2) and they
+// are 0 everywhere, so it is shown opaque; its reference is transparent.
+void ApplyShownAlpha(const std::string& tga, RgbaImage& reference) {
+    if (tga != "conformance/utc32.tga") return;
+    for (std::size_t i = 3; i < reference.pixels.size(); i += 4) reference.pixels[i] = 255;
+}
+
+RgbaImage ReadReference(const std::string& path) {
+    RgbaImage image;
+    std::string error;
+    EXPECT_TRUE(ReadPngFile(path, image, error)) << path << ": " << error;
+    return image;
+}
+
+// 16 x 12 opaque pixels of fewer than 256 colours, or of 192 x 12 all
+// different ones when many is set.
+RgbaImage Gradient(bool many) {
+    RgbaImage image;
+    const int32_t width = many ? 192 : 16;
+    EXPECT_TRUE(ResizeRgbaImage(image, width, 12));
+    for (int32_t y = 0; y < image.height; ++y) {
+        for (int32_t x = 0; x < image.width; ++x) {
+            uint8_t* p = image.Row(y) + 4 * x;
+            p[0] = static_cast<uint8_t>(x * 255 / (width - 1));
+            p[1] = static_cast<uint8_t>(y * 20);
+            p[2] = static_cast<uint8_t>((x + y) * 7);
+            p[3] = 255;
+        }
+    }
+    return image;
+}
+
+TgaSaveOptions EncodeOptions(int32_t depth, bool runLength = false) {
+    TgaSaveOptions options;
+    options.bitsPerPixel = depth;
+    options.runLength = runLength;
+    options.quantize = QuantizeToPalette;
+    return options;
+}
+
+// A PNG of the given format written by libpng's simplified API, which
+// stores 16-bit linear samples as they are.
+Bytes PngFixture(png_uint_32 width, png_uint_32 height, png_uint_32 format, const void* pixels,
+                 const void* colormap = nullptr, png_uint_32 colormapEntries = 0) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = width;
+    image.height = height;
+    image.format = format;
+    image.colormap_entries = colormapEntries;
+    png_alloc_size_t size = 0;
+    EXPECT_TRUE(png_image_write_get_memory_size(image, size, 0, pixels, 0, colormap));
+    Bytes bytes(size);
+    EXPECT_TRUE(png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels, 0, colormap));
+    bytes.resize(size);
+    return bytes;
+}
+
+RgbaImage ReadPng(const Bytes& png) {
+    RgbaImage image;
+    std::string error;
+    EXPECT_TRUE(ReadPngBytes(png.data(), png.size(), image, error)) << error;
+    return image;
+}
+
+Bytes PixelBytes(const RgbaImage& image) {
+    return Bytes(image.pixels.begin(), image.pixels.end());
+}
+
+Bytes ReadRealFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The colour type byte of a PNG's IHDR chunk.
+constexpr std::size_t kColorTypeOffset = 25;
+
+RgbaImage OnePixelRow(const Bytes& rgba) {
+    RgbaImage image;
+    image.width = static_cast<int32_t>(rgba.size() / 4);
+    image.height = 1;
+    image.pixels.assign(rgba.begin(), rgba.end());
+    return image;
+}
+
+}  // namespace
+
+TEST(HostMedia, CorpusFilesDecodeToTheirReferencePictures) {
+    REQUIRE_CORPUS();
+    ThreadContext files = FileSystemContext();
+    int compared = 0;
+    for (const std::string& tga : CorpusTgaFiles()) {
+        const std::string reference = CorpusDirectory() + "/" + ReferenceOf(tga);
+        if (!fs::exists(reference)) continue;
+        RgbaImage decoded;
+        ASSERT_EQ(LoadTga(Module(), files, CorpusDirectory() + "/" + tga, decoded).result,
+                  RESULT_SUCCESS)
+            << tga;
+        RgbaImage expected = ReadReference(reference);
+        ApplyShownAlpha(tga, expected);
+        EXPECT_TRUE(SamePicture(decoded, expected, ChannelTolerance(ReadCorpusFile(tga)))) << tga;
+        ++compared;
+    }
+    // Every file but the three the corpus gives no reference for.
+    EXPECT_EQ(compared, static_cast<int>(CorpusTgaFiles().size()) - 3);
+}
+
+TEST(HostMedia, PngPicturesSurviveATgaFileAtEveryDepth) {
+    const TemporaryDirectory directory;
+    ThreadContext files = FileSystemContext();
+    const RgbaImage original = Gradient(false);
+    std::string error;
+    ASSERT_TRUE(WritePngFile(directory.File("source.png"), original, {}, error)) << error;
+    const RgbaImage source = ReadReference(directory.File("source.png"));
+    ASSERT_TRUE(SamePicture(source, original, 0));
+
+    for (const int32_t depth : {8, 16, 24, 32}) {
+        for (const bool runLength : {false, true}) {
+            const std::string what = std::to_string(depth) + (runLength ? " bits, run-length" : " bits");
+            const std::string tga = directory.File("out.tga");
+            ASSERT_EQ(SaveTgaFile(Module(), source, tga, EncodeOptions(depth, runLength)).result,
+                      RESULT_SUCCESS)
+                << what;
+            RgbaImage loaded;
+            ASSERT_EQ(LoadTga(Module(), files, tga, loaded).result, RESULT_SUCCESS) << what;
+            // At 8 bits a picture of at most 256 colours keeps every one.
+            EXPECT_TRUE(SamePicture(loaded, source, depth == 16 ? 7 : 0)) << what;
+        }
+    }
+}
+
+// Above 8 MiB a second thread backs the picture's pages while the decoder
+// fills them; the pixels must come out as they went in.
+TEST(HostMedia, PicturesLargeEnoughForAPageWarmerDecodeExactly) {
+    const TemporaryDirectory directory;
+    ThreadContext files = FileSystemContext();
+    RgbaImage original;
+    ASSERT_TRUE(ResizeRgbaImage(original, 1600, 1400));
+    uint32_t noise = 1;
+    for (uint8_t& byte : original.pixels) {
+        noise = noise * 1103515245u + 12345u;
+        byte = static_cast<uint8_t>(noise >> 24);
+    }
+    ASSERT_GT(original.pixels.size(), std::size_t{8} << 20);
+
+    std::string error;
+    RgbaImage fromPng;
+    ASSERT_TRUE(WritePngFile(directory.File("big.png"), original, {}, error)) << error;
+    ASSERT_TRUE(ReadPngFile(directory.File("big.png"), fromPng, error)) << error;
+    EXPECT_EQ(PixelBytes(fromPng), PixelBytes(original));
+
+    for (const bool runLength : {false, true}) {
+        const std::string tga = directory.File("big.tga");
+        ASSERT_EQ(SaveTgaFile(Module(), original, tga, EncodeOptions(32, runLength)).result,
+                  RESULT_SUCCESS);
+        RgbaImage fromTga;
+        ASSERT_EQ(LoadTga(Module(), files, tga, fromTga).result, RESULT_SUCCESS);
+        EXPECT_EQ(PixelBytes(fromTga), PixelBytes(original)) << "run-length " << runLength;
+    }
+}
+
+TEST(HostMedia, PalettesOfManyColoursStayClose) {
+    const TemporaryDirectory directory;
+    ThreadContext files = FileSystemContext();
+    const RgbaImage source = Gradient(true);
+    const std::string tga = directory.File("many.tga");
+    ASSERT_EQ(SaveTgaFile(Module(), source, tga, EncodeOptions(8, true)).result, RESULT_SUCCESS);
+    RgbaImage loaded;
+    ASSERT_EQ(LoadTga(Module(), files, tga, loaded).result, RESULT_SUCCESS);
+    std::set<uint32_t> colours;
+    for (std::size_t i = 0; i < loaded.pixels.size(); i += 4) {
+        colours.insert(loaded.pixels[i] << 16 | loaded.pixels[i + 1] << 8 | loaded.pixels[i + 2]);
+    }
+    EXPECT_LE(colours.size(), 256u);
+    EXPECT_GT(colours.size(), 64u) << "the palette uses its room";
+    // Quantising may move a pixel far; on the whole the picture stays.
+    ASSERT_EQ(loaded.pixels.size(), source.pixels.size());
+    double error = 0;
+    for (std::size_t i = 0; i < source.pixels.size(); ++i) {
+        error += std::abs(loaded.pixels[i] - source.pixels[i]);
+    }
+    EXPECT_LT(error / static_cast<double>(source.pixels.size()), 8.0);
+}
+
+TEST(HostMedia, SixteenBitSamplesBecomeEightBitsWithoutGamma) {
+    const uint16_t sample[] = {16000, 0, 64535};
+    EXPECT_EQ(PixelBytes(ReadPng(PngFixture(1, 1, PNG_FORMAT_LINEAR_RGB, sample))),
+              (Bytes{62, 0, 251, 255}));
+
+    // Every 16-bit value, as grey: v / 257 rounded.
+    std::vector<uint16_t> values(65536);
+    for (std::size_t v = 0; v < values.size(); ++v) values[v] = static_cast<uint16_t>(v);
+    const RgbaImage grey = ReadPng(PngFixture(256, 256, PNG_FORMAT_LINEAR_Y, values.data()));
+    ASSERT_EQ(grey.pixels.size(), 4 * values.size());
+    for (std::size_t v = 0; v < values.size(); ++v) {
+        ASSERT_EQ(grey.pixels[4 * v], (v + 128) / 257) << "sample " << v;
+    }
+}
+
+TEST(HostMedia, GreyPaletteAndTransparentPngsReadAsStored) {
+    const uint8_t grey[] = {0, 90, 255};
+    const uint8_t greyAlpha[] = {0, 0, 90, 128, 255, 255};
+    const uint8_t colormap[] = {200, 10, 20, 0, 30, 40, 50, 255, 1, 2, 3, 99};
+    const uint8_t indices[] = {2, 0, 1};
+    const struct {
+        const char* what;
+        Bytes png;
+        Bytes rgba;
+    } cases[] = {
+        {"grey", PngFixture(3, 1, PNG_FORMAT_GRAY, grey),
+         {0, 0, 0, 255, 90, 90, 90, 255, 255, 255, 255, 255}},
+        {"grey and alpha", PngFixture(3, 1, PNG_FORMAT_GA, greyAlpha),
+         {0, 0, 0, 0, 90, 90, 90, 128, 255, 255, 255, 255}},
+        {"palette with tRNS", PngFixture(3, 1, PNG_FORMAT_RGBA_COLORMAP, indices, colormap, 3),
+         {1, 2, 3, 99, 200, 10, 20, 0, 30, 40, 50, 255}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PixelBytes(ReadPng(c.png)), c.rgba) << c.what;
+}
+
+TEST(HostMedia, PngOutputTakesTheSmallestColourType) {
+    const struct {
+        Bytes rgba;
+        int colorType;
+    } cases[] = {
+        {{7, 7, 7, 255, 9, 9, 9, 255}, PNG_COLOR_TYPE_GRAY},
+        {{7, 7, 7, 255, 9, 9, 9, 3}, PNG_COLOR_TYPE_GRAY_ALPHA},
+        {{7, 7, 7, 255, 9, 8, 9, 255}, PNG_COLOR_TYPE_RGB},
+        {{7, 7, 7, 0, 9, 8, 9, 255}, PNG_COLOR_TYPE_RGB_ALPHA},
+    };
+    const TemporaryDirectory directory;
+    for (const auto& c : cases) {
+        const std::string path = directory.File("out.png");
+        std::string error;
+        ASSERT_TRUE(WritePngFile(path, OnePixelRow(c.rgba), {}, error)) << error;
+        const Bytes written = ReadRealFile(path);
+        ASSERT_GT(written.size(), kColorTypeOffset);
+        EXPECT_EQ(written[kColorTypeOffset], c.colorType);
+        EXPECT_EQ(PixelBytes(ReadPng(written)), c.rgba) << "colour type " << c.colorType;
+    }
+}
+
+TEST(HostMedia, PngStreamsAndBytesCarryTheSamePicture) {
+    const RgbaImage picture = Gradient(true);
+    std::FILE* stream = std::tmpfile();
+    ASSERT_NE(stream, nullptr);
+    std::string error;
+    PngWriteOptions stored;
+    stored.zlibLevel = 0;
+    ASSERT_TRUE(WritePngStream(stream, picture, stored, error)) << error;
+    const long storedSize = std::ftell(stream);
+    std::rewind(stream);
+    RgbaImage fromStream;
+    EXPECT_TRUE(ReadPngStream(stream, fromStream, error)) << error;
+    std::fclose(stream);
+    EXPECT_TRUE(SamePicture(fromStream, picture, 0));
+
+    const TemporaryDirectory directory;
+    PngWriteOptions smallest;
+    smallest.zlibLevel = 9;
+    ASSERT_TRUE(WritePngFile(directory.File("small.png"), picture, smallest, error)) << error;
+    const Bytes small = ReadRealFile(directory.File("small.png"));
+    EXPECT_LT(static_cast<long>(small.size()), storedSize) << "the level reaches zlib";
+    EXPECT_TRUE(SamePicture(ReadPng(small), picture, 0));
+
+    RgbaImage cut;
+    EXPECT_FALSE(ReadPngBytes(small.data(), small.size() / 2, cut, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(cut.pixels.empty());
+    EXPECT_FALSE(ReadPngBytes(small.data(), small.size(), cut, error, 100)) << "above the limit";
+}
+
+TEST(HostMedia, AFailedPngWriteLeavesTheOldFile) {
+    const TemporaryDirectory directory;
+    const std::string target = directory.File("picture.png");
+    std::ofstream(target, std::ios::binary) << "old";
+    std::string error;
+    // libpng refuses a picture of no pixels once the file is under way.
+    EXPECT_FALSE(WritePngFile(target, RgbaImage{}, {}, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(ReadRealFile(target), (Bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(target).parent_path()),
+                            fs::directory_iterator()),
+              1);
+}
+
+TEST(HostMedia, AlphaSurvivesEncodeAndDecode) {
+    const TemporaryDirectory directory;
+    RgbaImage translucent = Gradient(false);
+    for (std::size_t i = 3; i < translucent.pixels.size(); i += 4) {
+        translucent.pixels[i] = static_cast<uint8_t>(i);
+    }
+    std::string error;
+    ASSERT_TRUE(WritePngFile(directory.File("rgba.png"), translucent, {}, error)) << error;
+    RgbaImage source;
+    ASSERT_TRUE(ReadPngFile(directory.File("rgba.png"), source, error)) << error;
+    for (const int32_t depth : {kDepthByAlpha, 32}) {
+        ASSERT_EQ(SaveTgaFile(Module(), source, directory.File("a.tga"), EncodeOptions(depth)).result,
+                  RESULT_SUCCESS);
+        ThreadContext files = FileSystemContext();
+        RgbaImage decoded;
+        ASSERT_EQ(LoadTga(Module(), files, directory.File("a.tga"), decoded).result, RESULT_SUCCESS);
+        ASSERT_TRUE(WritePngFile(directory.File("b.png"), decoded, {}, error)) << error;
+        EXPECT_TRUE(SamePicture(ReadReference(directory.File("b.png")), translucent, 0)) << depth;
+    }
+}

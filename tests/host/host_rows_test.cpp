@@ -1,0 +1,256 @@
+// The reference host's conversions between the rows a TGA file stores and
+// top-down RGBA pictures: every depth, the pixel order of each view, and the
+// alpha rule.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include <tgafilter/tga_format.h>
+#include "host/tga/five_bit_channels.h"
+#include "host/tga/tga_alpha.h"
+#include "host/tga/tga_row_decoding.h"
+#include "host/tga/tga_row_encoding.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+struct DecodeCase {
+    const char* what;
+    TgaPixelLayout layout;
+    Bytes fileRow;  // two pixels
+    Bytes rgba;
+};
+
+// Entries 1 and 2 are told apart by every channel.
+std::vector<PaletteEntry> TwoColourPalette() {
+    std::vector<PaletteEntry> palette(PALETTE_CAPACITY, PaletteEntry{0, 0, 0, 0});
+    palette[1] = PaletteEntry{10, 20, 30, 99};
+    palette[2] = PaletteEntry{40, 50, 60, 99};
+    return palette;
+}
+
+constexpr TgaPixelKind kIndexed = TgaPixelKind::Indexed;
+constexpr TgaPixelKind kGrey = TgaPixelKind::Grey;
+constexpr TgaPixelKind kFiveBit = TgaPixelKind::FiveBit;
+constexpr TgaPixelKind kTrueColor = TgaPixelKind::TrueColor;
+
+const DecodeCase kDecodeCases[] = {
+    {"8-bit indices through the palette, opaque", {kIndexed, 8, false, VIEW_TOP_LEFT},
+     {1, 2}, {30, 20, 10, 255, 60, 50, 40, 255}},
+    {"right-to-left rows are mirrored", {kIndexed, 8, false, VIEW_TOP_RIGHT},
+     {1, 2}, {60, 50, 40, 255, 30, 20, 10, 255}},
+    {"5-5-5 red and blue, little-endian", {kFiveBit, 16, false, VIEW_TOP_LEFT},
+     {0x00, 0x7C, 0x1F, 0x00}, {255, 0, 0, 255, 0, 0, 255, 255}},
+    {"5-5-5 mid grey rounds 16 to 132", {kFiveBit, 16, false, VIEW_TOP_LEFT},
+     {0x10, 0x42, 0xE0, 0x03}, {132, 132, 132, 255, 0, 255, 0, 255}},
+    {"5-5-5 attribute bit is not alpha", {kFiveBit, 16, false, VIEW_BOTTOM_LEFT},
+     {0xE0, 0x03, 0xE0, 0x83}, {0, 255, 0, 255, 0, 255, 0, 255}},
+    {"15-bit pixels are 5-5-5 whatever the top bit", {kFiveBit, 15, false, VIEW_TOP_LEFT},
+     {0x1F, 0x80, 0x00, 0x7C}, {0, 0, 255, 255, 255, 0, 0, 255}},
+    {"grey and alpha bytes", {kGrey, 16, true, VIEW_TOP_LEFT},
+     {9, 200, 7, 0}, {9, 9, 9, 200, 7, 7, 7, 0}},
+    {"grey whose second byte is not alpha is opaque", {kGrey, 16, false, VIEW_TOP_LEFT},
+     {9, 200, 7, 0}, {9, 9, 9, 255, 7, 7, 7, 255}},
+    {"24-bit B, G, R", {kTrueColor, 24, false, VIEW_TOP_LEFT},
+     {1, 2, 3, 4, 5, 6}, {3, 2, 1, 255, 6, 5, 4, 255}},
+    {"24-bit bottom-right rows are mirrored", {kTrueColor, 24, false, VIEW_BOTTOM_RIGHT},
+     {1, 2, 3, 4, 5, 6}, {6, 5, 4, 255, 3, 2, 1, 255}},
+    {"32-bit fourth byte as alpha", {kTrueColor, 32, true, VIEW_TOP_LEFT},
+     {1, 2, 3, 4, 5, 6, 7, 8}, {3, 2, 1, 4, 7, 6, 5, 8}},
+    {"32-bit fourth byte that is not alpha", {kTrueColor, 32, false, VIEW_TOP_LEFT},
+     {1, 2, 3, 4, 5, 6, 7, 8}, {3, 2, 1, 255, 7, 6, 5, 255}},
+};
+
+}  // namespace
+
+TEST(HostRows, FileRowsBecomeRgba) {
+    const std::vector<PaletteEntry> palette = TwoColourPalette();
+    for (const DecodeCase& c : kDecodeCases) {
+        Bytes rgba(8, 0xEE);
+        FileRowToRgba(c.fileRow.data(), 2, c.layout, palette.data(), rgba.data());
+        EXPECT_EQ(rgba, c.rgba) << c.what;
+    }
+}
+
+TEST(HostRows, StoredRowsTakeTheirPlaceByView) {
+    struct Case {
+        int32_t view;
+        int32_t storedRow;
+        int32_t pictureRow;
+    };
+    const Case cases[] = {
+        {VIEW_TOP_LEFT, 0, 0},    {VIEW_TOP_RIGHT, 2, 2},    {VIEW_BOTTOM_LEFT, 0, 2},
+        {VIEW_BOTTOM_LEFT, 2, 0}, {VIEW_BOTTOM_RIGHT, 1, 1}, {VIEW_BOTTOM_RIGHT, 2, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PictureRowOf(c.storedRow, 3, c.view), c.pictureRow)
+            << "view " << c.view << ", stored row " << c.storedRow;
+    }
+}
+
+TEST(HostRows, RgbaBecomesTrueColourRows) {
+    const Bytes rgba = {255, 0, 0, 255, 0, 255, 0, 0, 132, 132, 132, 128};
+    struct Case {
+        int32_t bitsPerPixel;
+        Bytes fileRow;
+    };
+    const Case cases[] = {
+        // Top bit for alpha of 128 and more.
+        {16, {0x00, 0xFC, 0xE0, 0x03, 0x10, 0xC2}},
+        {24, {0, 0, 255, 0, 255, 0, 132, 132, 132}},
+        {32, {0, 0, 255, 255, 0, 255, 0, 0, 132, 132, 132, 128}},
+    };
+    for (const Case& c : cases) {
+        Bytes fileRow(c.fileRow.size() + 1, 0xEE);
+        RgbaToFileRow(rgba.data(), 3, c.bitsPerPixel, fileRow.data());
+        EXPECT_EQ(Bytes(fileRow.begin(), fileRow.end() - 1), c.fileRow) << c.bitsPerPixel << " bits";
+        EXPECT_EQ(fileRow.back(), 0xEE) << "nothing written beyond the row at " << c.bitsPerPixel;
+    }
+}
+
+// The conversion tells a save whether it drops alpha; a 24-bit row takes its
+// last pixel apart from the others, so a translucent one is tried at either end.
+TEST(HostRows, RowConversionTellsWhetherEveryPixelWasOpaque) {
+    const Bytes opaque = {1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255};
+    struct Case {
+        const char* what;
+        std::size_t translucentPixel;  // 3: none
+        bool opaque;
+    };
+    const Case cases[] = {
+        {"all opaque", 3, true},
+        {"first pixel translucent", 0, false},
+        {"last pixel translucent", 2, false},
+    };
+    for (const int32_t bitsPerPixel : {16, 24, 32}) {
+        for (const Case& c : cases) {
+            Bytes rgba = opaque;
+            if (c.translucentPixel < 3) rgba[c.translucentPixel * 4 + 3] = 254;
+            Bytes fileRow(3 * 4);
+            EXPECT_EQ(RgbaToFileRow(rgba.data(), 3, bitsPerPixel, fileRow.data()), c.opaque)
+                << c.what << " at " << bitsPerPixel;
+        }
+    }
+}
+
+// 24-bit rows are stored two pixels a word, then one, then the last by
+// bytes: every width up to a few words gets each pixel right, writes nothing
+// past the row, and sees a translucent pixel wherever it lies.
+TEST(HostRows, TwentyFourBitRowsOfEveryWidthConvertWholly) {
+    for (int32_t width = 1; width <= 9; ++width) {
+        for (int32_t translucent = -1; translucent < width; ++translucent) {
+            Bytes rgba, expected;
+            for (int32_t x = 0; x < width; ++x) {
+                const uint8_t r = static_cast<uint8_t>(3 * x + 1);
+                const uint8_t alpha = x == translucent ? 200 : 255;
+                rgba.insert(rgba.end(),
+                            {r, static_cast<uint8_t>(r + 1), static_cast<uint8_t>(r + 2), alpha});
+                expected.insert(expected.end(),
+                                {static_cast<uint8_t>(r + 2), static_cast<uint8_t>(r + 1), r});
+            }
+            Bytes fileRow(expected.size() + 8, 0xEE);
+            const bool opaque = RgbaToFileRow(rgba.data(), width, 24, fileRow.data());
+            const std::string what =
+                "width " + std::to_string(width) + ", translucent " + std::to_string(translucent);
+            EXPECT_EQ(Bytes(fileRow.begin(), fileRow.begin() + expected.size()), expected) << what;
+            EXPECT_EQ(Bytes(fileRow.begin() + expected.size(), fileRow.end()), Bytes(8, 0xEE))
+                << what;
+            EXPECT_EQ(opaque, translucent < 0) << what;
+        }
+    }
+}
+
+TEST(HostRows, FiveBitChannelsGoOutAndComeBackClose) {
+    for (uint32_t channel = 0; channel <= kFiveBitMax; ++channel) {
+        EXPECT_EQ(ReduceToFiveBits(ExpandFiveBits(channel)), channel);
+    }
+    EXPECT_EQ(ExpandFiveBits(0), 0);
+    EXPECT_EQ(ExpandFiveBits(kFiveBitMax), 255);
+    for (int value = 0; value <= 255; ++value) {
+        const int back = ExpandFiveBits(ReduceToFiveBits(static_cast<uint8_t>(value)));
+        EXPECT_LE(std::abs(back - value), 4) << value;
+    }
+}
+
+TEST(HostAlpha, TheAttributesTypeDecidesForPixelsThatCarryAnAlphaByte) {
+    const std::optional<uint8_t> none;
+    struct Case {
+        TgaPixelKind kind;
+        int32_t bitsPerPixel;
+        std::optional<uint8_t> attributesType;
+        TgaAlpha alpha;
+    };
+    const Case cases[] = {
+        {kTrueColor, 32, none, TgaAlpha::Straight},
+        {kGrey, 16, none, TgaAlpha::Straight},
+        {kTrueColor, 32, uint8_t{TGA_ATTRIBUTES_NO_ALPHA}, TgaAlpha::None},
+        {kTrueColor, 32, uint8_t{TGA_ATTRIBUTES_UNDEFINED_IGNORED}, TgaAlpha::None},
+        {kGrey, 16, uint8_t{TGA_ATTRIBUTES_UNDEFINED_RETAINED}, TgaAlpha::None},
+        {kTrueColor, 32, uint8_t{TGA_ATTRIBUTES_ALPHA}, TgaAlpha::Straight},
+        {kGrey, 16, uint8_t{TGA_ATTRIBUTES_PREMULTIPLIED_ALPHA}, TgaAlpha::Premultiplied},
+        // No alpha byte to decide about.
+        {kTrueColor, 24, uint8_t{TGA_ATTRIBUTES_ALPHA}, TgaAlpha::None},
+        {kFiveBit, 16, uint8_t{TGA_ATTRIBUTES_ALPHA}, TgaAlpha::None},
+        {kIndexed, 8, none, TgaAlpha::None},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TgaAlphaOf(c.kind, c.bitsPerPixel, c.attributesType), c.alpha)
+            << static_cast<int>(c.kind) << " at " << c.bitsPerPixel << " bits, attributes type "
+            << (c.attributesType ? int{*c.attributesType} : -1);
+    }
+}
+
+TEST(HostAlpha, ChoicesAreReadFromTheirWordsAndOverruleOnlyAnAlphaByte) {
+    const std::pair<const char*, TgaAlphaChoice> words[] = {
+        {"auto", TgaAlphaChoice::Auto}, {"keep", TgaAlphaChoice::Keep}, {"opaque", TgaAlphaChoice::Opaque}};
+    for (const auto& [word, expected] : words) {
+        TgaAlphaChoice choice = TgaAlphaChoice::Auto;
+        EXPECT_TRUE(ParseTgaAlphaChoice(word, choice)) << word;
+        EXPECT_EQ(choice, expected) << word;
+    }
+    TgaAlphaChoice untouched = TgaAlphaChoice::Opaque;
+    EXPECT_FALSE(ParseTgaAlphaChoice("Keep", untouched));
+    EXPECT_FALSE(ParseTgaAlphaChoice("", untouched));
+    EXPECT_EQ(untouched, TgaAlphaChoice::Opaque);
+
+    const std::optional<uint8_t> noAlpha = uint8_t{TGA_ATTRIBUTES_NO_ALPHA};
+    EXPECT_EQ(TgaAlphaOf(TgaPixelKind::FiveBit, 16, noAlpha, TgaAlphaChoice::Keep), TgaAlpha::None);
+    EXPECT_EQ(TgaAlphaOf(TgaPixelKind::TrueColor, 24, noAlpha, TgaAlphaChoice::Keep), TgaAlpha::None);
+    EXPECT_EQ(TgaAlphaOf(TgaPixelKind::TrueColor, 32, noAlpha, TgaAlphaChoice::Keep),
+              TgaAlpha::Straight);
+    EXPECT_EQ(TgaAlphaOf(TgaPixelKind::Grey, 16, std::nullopt, TgaAlphaChoice::Opaque),
+              TgaAlpha::None);
+}
+
+TEST(HostAlpha, PicturesAreFinishedByTheRule) {
+    struct Case {
+        const char* what;
+        TgaAlpha alpha;
+        Bytes stored;  // two RGBA pixels as decoded
+        Bytes shown;
+    };
+    const Case cases[] = {
+        {"straight alpha stays", TgaAlpha::Straight, {10, 20, 30, 0, 40, 50, 60, 7},
+         {10, 20, 30, 0, 40, 50, 60, 7}},
+        {"alpha 0 everywhere is absent", TgaAlpha::Straight, {10, 20, 30, 0, 40, 50, 60, 0},
+         {10, 20, 30, 255, 40, 50, 60, 255}},
+        {"premultiplied alpha 0 everywhere keeps its colours", TgaAlpha::Premultiplied,
+         {10, 20, 30, 0, 40, 50, 60, 0}, {10, 20, 30, 255, 40, 50, 60, 255}},
+        // 50 x 255 / 100 = 127.5 rounds up; channels above their alpha are clamped.
+        {"premultiplied becomes straight", TgaAlpha::Premultiplied,
+         {50, 1, 120, 100, 9, 9, 9, 0}, {128, 3, 255, 100, 0, 0, 0, 0}},
+        {"opaque pictures are left alone", TgaAlpha::None, {10, 20, 30, 255, 40, 50, 60, 255},
+         {10, 20, 30, 255, 40, 50, 60, 255}},
+    };
+    for (const Case& c : cases) {
+        RgbaImage image;
+        image.width = 2;
+        image.height = 1;
+        image.pixels.assign(c.stored.begin(), c.stored.end());
+        FinishTgaAlpha(c.alpha, image);
+        EXPECT_EQ(Bytes(image.pixels.begin(), image.pixels.end()), c.shown) << c.what;
+    }
+}

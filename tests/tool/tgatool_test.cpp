@@ -1,0 +1,429 @@
+// tgatool from the outside, run as a user runs it (native build only, like
+// the tool): what info prints, one line and the right status for every
+// error, batches on several threads, bands, standard streams, TGA files that
+// Pillow reads as the picture, and an installed copy working from anywhere.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "host/png/png_file.h"
+#include "tests/support/corpus_files.h"
+#include "tests/tool/tgatool_fixture.h"
+
+namespace fs = std::filesystem;
+
+TEST_F(TgatoolTest, InfoShowsTheWholeFileThenWhatFltInfoReports) {
+    REQUIRE_CORPUS();
+    PutBytes("small.tga", SmallTga());
+    const Outcome outcome =
+        Tool("info " + Corpus("conformance/utc16.tga") + " " + File("small.tga"));
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.err, "");
+
+    // Two files, one blank line between them.
+    const std::string& out = outcome.out;
+    const std::size_t gap = out.find("\n\n");
+    ASSERT_NE(gap, std::string::npos) << out;
+    const std::string tga20 = out.substr(0, gap + 1);
+    const std::string tga10 = out.substr(gap + 2);
+    for (const char* line : {
+             "file size:        41527 bytes\n",
+             "image type:       2 (true colour)\n",
+             "descriptor:       0x01: 1 attribute bits, bottom-left: rows bottom to top, pixels "
+             "left to right\n",
+             "image ID:         26 bytes: \"Truevision(R) Sample Image\"\n",
+             "extension area:   495 bytes at offset 41006\n",
+             "  author:         Ricky True\n",
+             "  date:           1990-02-23 10:00:00\n",
+             "  software:       TGAEdit, version 1.30\n",
+             "  attributes:     2 (undefined, to be kept)\n",
+             "footer:           TGA 2.0: extension area at 41006, developer area at 0\n",
+             "fltInfo:          described (1 RESULT_SUCCESS)\n",
+             "  bits per pixel: 16\n",
+             "  flags:          0x0800\n",
+         }) {
+        EXPECT_TRUE(Contains(tga20, line)) << line << "in\n" << tga20;
+    }
+    for (const char* line : {
+             "image ID:         3 bytes: \"a\\x01b\"\n",
+             "extension area:   none\n",
+             "footer:           none (a TGA 1.0 file)\n",
+             "  size:           3 x 2\n",
+             "  view:           1 (top-left)\n",
+             "  image size:     24 bytes\n",
+             "  compression:    none\n",
+         }) {
+        EXPECT_TRUE(Contains(tga10, line)) << line << "in\n" << tga10;
+    }
+}
+
+TEST_F(TgatoolTest, InfoJsonGivesOneObjectPerFilePerLine) {
+    REQUIRE_CORPUS();
+    PutBytes("small.tga", SmallTga());
+    TgaFile fifteenBits;  // read by fltLoad, refused by fltInfo
+    fifteenBits.width = 2;
+    fifteenBits.height = 1;
+    fifteenBits.pixelDepth = 15;
+    fifteenBits.pixels = Bytes(4, 0);
+    PutBytes("fifteen.tga", fifteenBits.Build());
+    PutBytes("empty.tga", {});
+    const Outcome outcome =
+        Tool("info --json " + Corpus("conformance/utc16.tga") + " " + File("small.tga") + " " +
+             File("fifteen.tga") + " " + File("empty.tga"));
+    EXPECT_EQ(outcome.status, 1) << "the empty file failed";
+    const std::vector<std::string> lines = LinesOf(outcome.out);
+    ASSERT_EQ(lines.size(), 4u) << outcome.out;
+    std::vector<nlohmann::json> objects;
+    for (const std::string& line : lines) objects.push_back(nlohmann::json::parse(line));
+
+    const nlohmann::json& tga20 = objects[0];
+    EXPECT_EQ(tga20["result"], 1);
+    EXPECT_EQ(tga20["resultName"], "RESULT_SUCCESS");
+    EXPECT_EQ(tga20["width"], 128);
+    EXPECT_EQ(tga20["bitsPerPixel"], 16);
+    EXPECT_EQ(tga20["viewPerspective"], 4);
+    EXPECT_EQ(tga20["compression"], "");
+    EXPECT_EQ(tga20["flags"], 0x0800);
+    EXPECT_EQ(tga20["header"]["idLength"], 26);
+    EXPECT_EQ(tga20["header"]["imageDescriptor"], 1);
+    EXPECT_EQ(tga20["imageId"], "Truevision(R) Sample Image");
+    EXPECT_EQ(tga20["footer"]["extensionOffset"], 41006);
+    EXPECT_EQ(tga20["extension"]["authorName"], "Ricky True");
+    EXPECT_EQ(tga20["extension"]["attributesType"], 2);
+    EXPECT_FALSE(tga20.contains("refusal"));
+
+    const nlohmann::json& tga10 = objects[1];
+    EXPECT_EQ(tga10["imageId"], "a\\x01b");
+    EXPECT_EQ(tga10["imageSize"], 24);
+    EXPECT_FALSE(tga10.contains("footer"));
+    EXPECT_FALSE(tga10.contains("extension"));
+
+    const nlohmann::json& refused = objects[2];
+    EXPECT_EQ(refused["result"], 0);
+    EXPECT_EQ(refused["resultName"], "RESULT_FAILURE");
+    EXPECT_TRUE(Contains(refused["refusal"], "15")) << refused;
+    EXPECT_FALSE(refused.contains("width"));
+    EXPECT_EQ(refused["header"]["pixelDepth"], 15);
+
+    const nlohmann::json& unreadable = objects[3];
+    EXPECT_EQ(unreadable["file"], File("empty.tga"));
+    EXPECT_TRUE(unreadable.contains("error")) << unreadable;
+    EXPECT_FALSE(unreadable.contains("header"));
+    EXPECT_EQ(LinesOf(outcome.err).size(), 1u) << outcome.err;
+}
+
+TEST_F(TgatoolTest, EachUsageErrorIsOneLineWithStatus2) {
+    PutBytes("small.tga", SmallTga());
+    const std::string small = File("small.tga");
+    const struct {
+        std::string arguments;
+        std::string line;  // the whole message
+    } cases[] = {
+        {"encode " + small + " a.tga --depth 12",
+         "tgatool: --depth: 12 is not one of 8, 16, 24, 32"},
+        {"decode --png-level 10 " + small, "tgatool: --png-level: 10 is not a level from 0 to 9"},
+        {"decode --rows 5 " + small,
+         "tgatool: --rows: 5 is not FIRST:COUNT, two whole numbers with COUNT at least 1"},
+        {"decode --rows 0:0 " + small,
+         "tgatool: --rows: 0:0 is not FIRST:COUNT, two whole numbers with COUNT at least 1"},
+        {"encode --origin middle " + small + " a.tga",
+         "tgatool: --origin: middle is not one of bottom-left, top-left, bottom-right, top-right"},
+        {"decode -j 0 " + small, "tgatool: --jobs: 0 is not a number of threads from 1 to 1024"},
+        {"encode --max-picture 0 " + small,
+         "tgatool: --max-picture: 0 is not a size from 1 to 65536 MiB"},
+        {"encode --depth", "tgatool: --depth: needs a value"},
+        {"decode", "tgatool: IN is required"},
+        {"decode a.tga b.png c.png",
+         "tgatool: c.png: one IN and one OUT at most; -o DIR takes several inputs"},
+        {"decode -o " + File("out") + " -",
+         "tgatool: -: standard input cannot be read with -o; give IN and OUT"},
+        {"encode " + small,
+         "tgatool: " + File("small.tga") + ": is an input; the output would overwrite it"},
+        {"decode -o " + File("out") + " " + small + " " + File("./small.tga"),
+         "tgatool: " + File("out/small.png") + ": " + small + " and " + File("./small.tga") +
+             " would both be written there"},
+        {"decode --bogus " + small,
+         "tgatool: --bogus: not an option here (tgatool --help lists them)"},
+        {"convert " + small, "tgatool: convert: not a command (info, decode, encode)"},
+        {"", "tgatool: no command given: info, decode or encode (tgatool --help tells more)"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = Tool(c.arguments);
+        EXPECT_EQ(outcome.status, 2) << c.arguments;
+        EXPECT_EQ(outcome.err, c.line + "\n") << c.arguments;
+        EXPECT_EQ(outcome.out, "") << c.arguments;
+    }
+    EXPECT_FALSE(fs::exists(File("out"))) << "nothing is made before the arguments are right";
+    const Outcome help = Tool("decode --help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(Contains(help.out, "--rows")) << help.out;
+}
+
+TEST_F(TgatoolTest, EachFileErrorIsOneLineWithTheResultCodeAndStatus1) {
+    Bytes truncated = SmallTga();
+    truncated.resize(truncated.size() - 4);
+    PutBytes("truncated.tga", truncated);
+    PutBytes("small.tga", SmallTga());
+    PutBytes("text.tga", Bytes(64, 'x'));
+    PutBytes("text.png", Bytes(64, 'x'));
+    std::string error;
+    ASSERT_TRUE(WritePngFile(File("good.png"), OpaqueSample(), {}, error)) << error;
+    const std::string nowhere = File("no/such/place");
+    const struct {
+        std::string arguments;
+        std::string start;  // the message begins so
+        std::string end;    // and ends so
+    } cases[] = {
+        {"decode " + File("absent.tga") + " " + File("a.png"), File("absent.tga") + ": ",
+         "(-10 RESULT_OPEN_FAILED)"},
+        {"decode " + File("text.tga") + " " + File("a.png"), File("text.tga") + ": ",
+         "(-9 RESULT_BAD_FORMAT)"},
+        {"decode " + File("truncated.tga") + " " + File("a.png"), File("truncated.tga") + ": ",
+         "(-7 RESULT_READ_FAILED)"},
+        {"decode --rows 1:2 " + File("small.tga") + " " + File("a.png"), File("small.tga") + ": ",
+         "(-13 RESULT_BAD_PARAMETER)"},
+        {"info " + File("text.tga"),
+         File("text.tga") + ": fltInfo refused it: ", "(-9 RESULT_BAD_FORMAT)"},
+        {"info " + directory_.File(""), directory_.File("") + ": a directory",
+         "(0 RESULT_FAILURE)"},
+        {"decode " + File("small.tga") + " " + nowhere + ".png",
+         "cannot write " + nowhere + ".png: no folder ", File("no/such")},
+        {"encode " + File("text.png") + " " + File("a.tga"), File("text.png") + ": ", ""},
+        {"encode " + File("good.png") + " " + nowhere + ".tga",
+         "cannot write " + nowhere + ".tga: no folder ", File("no/such")},
+        {"--module " + nowhere + ".so info " + File("small.tga"),
+         "cannot load the filter module: ", ""},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = Tool(c.arguments);
+        EXPECT_EQ(outcome.status, 1) << c.arguments;
+        const std::vector<std::string> lines = LinesOf(outcome.err);
+        ASSERT_EQ(lines.size(), 1u) << c.arguments << ": " << outcome.err;
+        const std::string& line = lines.front();
+        EXPECT_EQ(line.rfind("tgatool: " + c.start, 0), 0u) << line;
+        EXPECT_TRUE(line.size() >= c.end.size() &&
+                    line.compare(line.size() - c.end.size(), c.end.size(), c.end) == 0)
+            << line;
+    }
+    EXPECT_FALSE(fs::exists(File("a.png")));
+    EXPECT_FALSE(fs::exists(File("a.tga")));
+}
+
+TEST_F(TgatoolTest, ABatchOnFourThreadsWritesWhatOneAtATimeWrites) {
+    REQUIRE_CORPUS();
+    std::vector<std::string> inputs;
+    for (const std::string& tga : CorpusTgaFiles()) {
+        if (tga.rfind("gimp/200x32_", 0) == 0 && inputs.size() < 12) inputs.push_back(Corpus(tga));
+    }
+    ASSERT_EQ(inputs.size(), 12u);
+    PutBytes("broken.tga", Bytes(40, 'x'));
+    std::string batch = "decode -j 4 -o " + File("batch");
+    for (const std::string& input : inputs) batch += " " + input;
+    const Outcome outcome = Tool(batch + " " + File("broken.tga"));
+    EXPECT_EQ(outcome.status, 1);
+    // No progress on a pipe: the broken file's line and the summary only.
+    const std::vector<std::string> lines = LinesOf(outcome.err);
+    ASSERT_EQ(lines.size(), 2u) << outcome.err;
+    EXPECT_EQ(lines[0].rfind("tgatool: " + File("broken.tga") + ": ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind("tgatool: 12 converted, 1 failed, ", 0), 0u) << lines[1];
+    EXPECT_FALSE(fs::exists(File("batch/broken.png")));
+
+    for (const std::string& input : inputs) {
+        const std::string name = fs::path(input).stem().string() + ".png";
+        const Outcome single = Tool("decode " + input + " " + File(name));
+        ASSERT_EQ(single.status, 0) << single.err;
+        EXPECT_EQ(single.err, "") << "one file has no summary";
+        EXPECT_EQ(ReadText(File(name)), ReadText(File("batch/" + name))) << name;
+    }
+}
+
+TEST_F(TgatoolTest, ProgressIsShownOnATerminal) {
+    REQUIRE_CORPUS();
+    // script(1) gives the tool a terminal for its standard error.
+    if (Run("script --version").status != 0) GTEST_SKIP() << "script(1) is missing";
+    const std::string command = ToolPath() + " decode -j 2 -o " + File("out") + " " +
+                                Corpus("gimp/200x32_rgb_bl_raw.tga") + " " +
+                                Corpus("gimp/200x32_l_bl_raw.tga");
+    const Outcome outcome = Run("script -qec '" + command + "' /dev/null");
+    EXPECT_EQ(outcome.status, 0) << outcome.out;
+    EXPECT_TRUE(Contains(outcome.out, "2/2 done, ")) << outcome.out;
+    EXPECT_TRUE(Contains(outcome.out, "files/s")) << outcome.out;
+    EXPECT_TRUE(Contains(outcome.out, "tgatool: 2 converted, 0 failed, ")) << outcome.out;
+}
+
+TEST_F(TgatoolTest, RowsAreTheSameRowsOfAWholeDecode) {
+    REQUIRE_CORPUS();
+    const struct {
+        std::string tga;
+        bool runLength;
+    } cases[] = {{"gimp/200x32_rgb_bl_raw.tga", false}, {"gimp/200x32_rgba_tl_rle.tga", true}};
+    for (const auto& c : cases) {
+        const Outcome whole = Tool("decode " + Corpus(c.tga) + " " + File("whole.png"));
+        ASSERT_EQ(whole.status, 0) << whole.err;
+        const Outcome band = Tool("decode --rows 5:7 " + Corpus(c.tga) + " " + File("band.png"));
+        ASSERT_EQ(band.status, 0) << band.err;
+        // A run-length file is said so, on one line.
+        EXPECT_EQ(LinesOf(band.err).size(), c.runLength ? 1u : 0u) << band.err;
+        EXPECT_EQ(Contains(band.err, "run-length"), c.runLength) << band.err;
+
+        const RgbaImage all = Png(File("whole.png"));
+        const RgbaImage rows = Png(File("band.png"));
+        ASSERT_EQ(rows.width, all.width) << c.tga;
+        ASSERT_EQ(rows.height, 7) << c.tga;
+        for (int32_t y = 0; y < rows.height; ++y) {
+            EXPECT_TRUE(std::equal(rows.Row(y), rows.Row(y) + rows.RowBytes(), all.Row(5 + y)))
+                << c.tga << " row " << y;
+        }
+    }
+}
+
+// A 1024 x 512 picture is 2 MiB of RGBA: above a 1 MiB limit, within 2 MiB.
+TEST_F(TgatoolTest, MaxPictureRefusesLargerPicturesAndTakesThoseWithin) {
+    TgaFile file;
+    file.imageType = 10;
+    file.width = 1024;
+    file.height = 512;
+    for (int packet = 0; packet < 1024 * 512 / 128; ++packet) {
+        file.pixels.insert(file.pixels.end(), {0xFF, 0x20, 0x40, 0x60});
+    }
+    PutBytes("large.tga", file.Build());
+    const std::string tga = File("large.tga");
+    const std::string png = File("large.png");
+
+    const Outcome refused = Tool("decode --max-picture 1 " + tga + " " + png);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(Contains(refused.err, "above the limit of 1048576")) << refused.err;
+    EXPECT_FALSE(fs::exists(png));
+    const Outcome taken = Tool("decode --max-picture 2 " + tga + " " + png);
+    ASSERT_EQ(taken.status, 0) << taken.err;
+    EXPECT_EQ(Png(png).height, 512);
+
+    for (const std::string& input : {tga, png}) {
+        SCOPED_TRACE(input);
+        const Outcome encodeRefused =
+            Tool("encode --max-picture 1 " + input + " " + File("out.tga"));
+        EXPECT_EQ(encodeRefused.status, 1);
+        EXPECT_TRUE(Contains(encodeRefused.err, "the limit of 1048576")) << encodeRefused.err;
+        EXPECT_FALSE(fs::exists(File("out.tga")));
+        EXPECT_EQ(Tool("encode --max-picture 2 " + input + " " + File("out.tga")).status, 0);
+        fs::remove(File("out.tga"));
+    }
+}
+
+TEST_F(TgatoolTest, PngLevelChangesTheSizeAndNotThePicture) {
+    REQUIRE_CORPUS();
+    const std::string tga = Corpus("gimp/200x32_rgb_bl_raw.tga");
+    ASSERT_EQ(Tool("decode --png-level 0 " + tga + " " + File("stored.png")).status, 0);
+    ASSERT_EQ(Tool("decode --png-level 9 " + tga + " " + File("smallest.png")).status, 0);
+    EXPECT_GT(fs::file_size(File("stored.png")), fs::file_size(File("smallest.png")));
+    EXPECT_EQ(Png(File("stored.png")).pixels, Png(File("smallest.png")).pixels);
+}
+
+TEST_F(TgatoolTest, StandardStreamsCarryAWholeChainOfConversions) {
+    REQUIRE_CORPUS();
+    const std::string tga = Corpus("gimp/200x32_rgba_bl_raw.tga");
+    ASSERT_EQ(Tool("decode " + tga + " " + File("direct.png")).status, 0);
+    const std::string tool = ToolPath();
+    const Outcome chain =
+        Run(tool + " decode - - <" + tga + " | " + tool +
+            " encode --rle --origin top-right - - | " + tool + " decode - " + File("chained.png"));
+    ASSERT_EQ(chain.status, 0) << chain.err;
+    EXPECT_EQ(chain.err, "");
+    EXPECT_EQ(Png(File("chained.png")).pixels, Png(File("direct.png")).pixels);
+
+    // Standard input's default output is standard output.
+    const Outcome defaulted = Run(tool + " decode - <" + tga);
+    EXPECT_EQ(defaulted.status, 0) << defaulted.err;
+    EXPECT_EQ(defaulted.out, ReadText(File("direct.png")));
+}
+
+TEST_F(TgatoolTest, PillowReadsTgaReencodedAtAnotherDepthAndOriginUpright) {
+    REQUIRE_CORPUS();
+    if (!HavePillow()) GTEST_SKIP() << "/usr/bin/python3 with PIL is missing";
+    std::ofstream(File("compare.py")) << kPillowCompare;
+    const struct {
+        std::string arguments;
+        int tolerance;  // Pillow scales 5-bit channels as c * 255 // 31
+    } cases[] = {
+        {"--depth 16 --origin top-right", 7},
+        {"--depth 32 --rle --origin bottom-right", 0},
+        {"--depth 24 --rle --origin top-left", 0},
+        {"--origin bottom-left", 0},
+    };
+    for (const auto& c : cases) {
+        const std::string out = File("again.tga");
+        const Outcome encoded =
+            Tool("encode " + c.arguments + " " + Corpus("gimp/200x32_rgb_tl_rle.tga") + " " + out);
+        ASSERT_EQ(encoded.status, 0) << c.arguments << ": " << encoded.err;
+        const Outcome read = Run("/usr/bin/python3 " + File("compare.py") + " " + out + " " +
+                                 Corpus("gimp/200x32_rgb.png") + " " + std::to_string(c.tolerance));
+        EXPECT_EQ(read.out, "same\n") << c.arguments << ": " << read.err;
+    }
+}
+
+TEST_F(TgatoolTest, PillowReadsWhatEncodeWritesAtEveryDepth) {
+    if (!HavePillow()) GTEST_SKIP() << "/usr/bin/python3 with PIL is missing";
+    std::ofstream(File("compare.py")) << kPillowCompare;
+    std::string error;
+    ASSERT_TRUE(WritePngFile(File("source.png"), OpaqueSample(), {}, error)) << error;
+    for (const int depth : {8, 16, 24, 32}) {
+        for (const bool runLength : {false, true}) {
+            const std::string what =
+                std::to_string(depth) + (runLength ? " bits, run-length" : " bits");
+            const std::string tga = File("out.tga");
+            const Outcome encoded = Tool("encode " + File("source.png") + " " + tga + " --depth " +
+                                         std::to_string(depth) + (runLength ? " --rle" : ""));
+            ASSERT_EQ(encoded.status, 0) << what << ": " << encoded.err;
+            const Outcome read = Run("/usr/bin/python3 " + File("compare.py") + " " + tga + " " +
+                                     File("source.png") + " " + (depth == 16 ? "7" : "0"));
+            EXPECT_EQ(read.out, "same\n") << what << ": " << read.err;
+        }
+    }
+}
+
+TEST_F(TgatoolTest, AnInstalledCopyWorksFromAnyFolder) {
+    const std::string prefix = Install();
+    for (const char* file : {"bin/tgatool", "lib/libtgafilter.so", "lib/libimgkernel.so",
+                             "include/tgafilter/records.h", "include/tgafilter/kernel.h",
+                             "lib/cmake/tgafilter/tgafilterConfig.cmake"}) {
+        EXPECT_TRUE(fs::exists(prefix + "/" + file)) << file;
+    }
+
+    fs::create_directories(File("elsewhere"));
+    PutBytes("elsewhere/small.tga", SmallTga());
+    const std::string inElsewhere = "cd " + File("elsewhere") + " && ";
+    const Outcome version = Run(inElsewhere + prefix + "/bin/tgatool --version");
+    EXPECT_EQ(version.status, 0) << version.err;
+    EXPECT_EQ(version.out, "tgatool " TGATOOL_VERSION "\nmodule " TGATOOL_VERSION " (" +
+                               fs::canonical(prefix + "/lib/libtgafilter.so").string() + ")\n");
+    const Outcome decoded = Run(inElsewhere + prefix + "/bin/tgatool decode small.tga");
+    EXPECT_EQ(decoded.status, 0) << decoded.err;
+    EXPECT_TRUE(fs::exists(File("elsewhere/small.png")));
+
+    // The environment chooses the module as --module does.
+    const Outcome chosen = Run(inElsewhere + "TGAFILTER_MODULE=" + File("nowhere.so") + " " +
+                               prefix + "/bin/tgatool info small.tga");
+    EXPECT_EQ(chosen.status, 1);
+    EXPECT_TRUE(Contains(chosen.err, "nowhere.so")) << chosen.err;
+}
+
+TEST_F(TgatoolTest, AnotherProjectBuildsAgainstTheInstall) {
+#ifdef TGATOOL_SANITIZED
+    GTEST_SKIP() << "the installed kernel needs the sanitizer runtime: no plain host can link it";
+#endif
+    const std::string prefix = Install();
+    PutBytes("small.tga", SmallTga());
+    const Outcome built =
+        Run(std::string(TGATOOL_CMAKE) + " -S " TGATOOL_SOURCE_DIR "/tests/tool/package_consumer -B " +
+            File("consumer") + " -DCMAKE_PREFIX_PATH=" + prefix + " && " TGATOOL_CMAKE " --build " +
+            File("consumer"));
+    ASSERT_EQ(built.status, 0) << built.out << built.err;
+    const Outcome asked = Run(File("consumer/consumer") + " " + File("small.tga"));
+    EXPECT_EQ(asked.status, 0) << asked.err;
+    EXPECT_EQ(asked.out, "1 3 x 2\n");
+}
