@@ -1,9 +1,35 @@
 // The palette of 8-bit output on Windows: the Windows Imaging Component's
 // palette of the picture, and its conversion to indices without dithering.
+// WIC's palette of a picture is a median cut, which moves colours even when
+// there are few of them, so a picture of at most 256 colours gets exactly
+// those colours as its palette.
+#include <unordered_set>
 #include <vector>
 
 #include "host/png/palette_quantizer.h"
 #include "host/png/wic_factory.h"
+
+namespace {
+
+// The picture's colours when there are at most a palette's worth of them.
+bool fewColours(const std::vector<BYTE>& rgba, std::vector<WICColor>& colours) {
+    std::unordered_set<WICColor> seen;
+    for (std::size_t i = 0; i < rgba.size(); i += kRgbaBytes) {
+        const WICColor colour = 0xFF000000u | rgba[i] << 16 | rgba[i + 1] << 8 | rgba[i + 2];
+        if (seen.insert(colour).second && seen.size() > PALETTE_CAPACITY) return false;
+    }
+    colours.assign(seen.begin(), seen.end());
+    return true;
+}
+
+HRESULT makePalette(IWICBitmap* bitmap, const std::vector<BYTE>& rgba, IWICPalette* palette) {
+    std::vector<WICColor> colours;
+    if (!fewColours(rgba, colours))
+        return palette->InitializeFromBitmap(bitmap, PALETTE_CAPACITY, FALSE);
+    return palette->InitializeCustom(colours.data(), static_cast<UINT>(colours.size()));
+}
+
+}  // namespace
 
 bool QuantizeToPalette(const RgbaImage& image, IndexedImage& indexed) try {
     if (image.width == 0 || image.height == 0) {
@@ -26,8 +52,7 @@ bool QuantizeToPalette(const RgbaImage& image, IndexedImage& indexed) try {
         factory->CreateBitmapFromMemory(image.width, image.height, GUID_WICPixelFormat32bppRGBA,
                                         stride, size, opaque.data(), &bitmap);
     if (SUCCEEDED(result)) result = factory->CreatePalette(&palette);
-    if (SUCCEEDED(result))
-        result = palette->InitializeFromBitmap(bitmap.Get(), PALETTE_CAPACITY, FALSE);
+    if (SUCCEEDED(result)) result = makePalette(bitmap.Get(), opaque, palette.Get());
     if (SUCCEEDED(result)) result = factory->CreateFormatConverter(&converter);
     if (SUCCEEDED(result)) {
         result = converter->Initialize(bitmap.Get(), GUID_WICPixelFormat8bppIndexed,

@@ -1,11 +1,13 @@
-// PNG files as RGBA pictures, through libpng.
+// PNG files as RGBA pictures, through libpng on POSIX systems and through
+// the Windows Imaging Component (WIC) on Windows.
 //
 // Reading takes every PNG colour type: grey, grey and alpha, palette (with
 // its tRNS transparency), RGB and RGBA, at any bit depth. 16-bit samples
 // become 8-bit as v / 257 rounded, with no gamma conversion. Writing uses the
 // smallest colour type that holds the picture exactly: grey, grey and alpha,
 // RGB or RGBA, 8 bits per sample, every row filtered as its difference from
-// the row above.
+// the row above. WIC's encoder is given RGB or RGBA only, and chooses its own
+// compression.
 #ifndef TGAHOST_PNG_FILE_H
 #define TGAHOST_PNG_FILE_H
 
@@ -19,6 +21,15 @@
 // The level at which zlib matches runs of equal bytes only: the default,
 // several times faster than a full search and barely larger on filtered rows.
 constexpr int kRunMatchingLevel = 1;
+
+// What the build's writer does beyond RGB and RGBA at its own level.
+#ifdef _WIN32
+constexpr bool kPngWriterHasGrey = false;
+constexpr bool kPngWriterTakesLevel = false;
+#else
+constexpr bool kPngWriterHasGrey = true;
+constexpr bool kPngWriterTakesLevel = true;
+#endif
 
 struct PngWriteOptions {
     int zlibLevel = kRunMatchingLevel;  // 0 (stored), 1 (runs only), 2 to 9 (longer searches)
