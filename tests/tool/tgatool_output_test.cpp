@@ -19,6 +19,17 @@ bool StartsAsPng(const Bytes& bytes) {
            std::equal(kPngSignature.begin(), kPngSignature.end(), bytes.begin());
 }
 
+// Wine makes no symbolic links: the cases of links run on POSIX systems.
+#ifdef _WIN32
+constexpr bool kSymbolicLinks = false;
+#else
+constexpr bool kSymbolicLinks = true;
+#endif
+
+bool NamesALink(const std::string& arguments) {
+    return Contains(arguments, "link.png") || Contains(arguments, "alias.png");
+}
+
 }  // namespace
 
 TEST_F(TgatoolTest, TheOutputsNameSaysItsFormat) {
@@ -28,9 +39,11 @@ TEST_F(TgatoolTest, TheOutputsNameSaysItsFormat) {
     ASSERT_TRUE(WritePngFile(File("a.png"), OpaqueSample(), {}, error)) << error;
     ASSERT_TRUE(WritePngFile(File("b.png"), OpaqueSample(), {}, error)) << error;
     fs::create_directory(File("pictures"));
-    fs::create_symlink("a.tga", File("alias.png"));
     PutBytes("target.png", Bytes(5, 'x'));
-    fs::create_symlink("target.png", File("link.png"));
+    if (kSymbolicLinks) {
+        fs::create_symlink("a.tga", File("alias.png"));
+        fs::create_symlink("target.png", File("link.png"));
+    }
 
     const struct {
         std::string arguments;  // run in the test's directory
@@ -71,7 +84,8 @@ TEST_F(TgatoolTest, TheOutputsNameSaysItsFormat) {
     const Bytes tgaBefore = ReadBytes(File("b.tga"));
     const Bytes pngBefore = ReadBytes(File("b.png"));
     for (const auto& c : cases) {
-        const Outcome outcome = Run("cd " + File("") + " && " + ToolPath() + " " + c.arguments);
+        if (!kSymbolicLinks && NamesALink(c.arguments)) continue;
+        const Outcome outcome = Run(InFolder(File("")) + ToolPath() + " " + c.arguments);
         EXPECT_EQ(outcome.status, c.status) << c.arguments << ": " << outcome.err;
         EXPECT_EQ(outcome.err, c.message) << c.arguments;
         if (c.written.empty()) continue;
@@ -82,6 +96,6 @@ TEST_F(TgatoolTest, TheOutputsNameSaysItsFormat) {
     }
     EXPECT_EQ(ReadBytes(File("b.tga")), tgaBefore);
     EXPECT_EQ(ReadBytes(File("b.png")), pngBefore);
-    EXPECT_TRUE(fs::is_symlink(File("alias.png")));
+    EXPECT_EQ(fs::is_symlink(File("alias.png")), kSymbolicLinks);
     EXPECT_FALSE(fs::exists(File("nowhere")));
 }

@@ -1,6 +1,6 @@
-// tgatool from the outside, run as a user runs it (native build only, like
-// the tool): what info prints, one line and the right status for every
-// error, batches on several threads, bands, standard streams, TGA files that
+// tgatool from the outside, run as a user runs it (on win32 tgatool.exe under
+// Wine, with the same cases where Wine can run them): what info prints, one line and the right
+// status for every error, batches on several threads, bands, standard streams, TGA files that
 // Pillow reads as the picture, and an installed copy working from anywhere.
 #include <gtest/gtest.h>
 
@@ -16,6 +16,14 @@
 #include "tests/tool/tgatool_fixture.h"
 
 namespace fs = std::filesystem;
+
+// A directory opens as a file on POSIX systems, so fltInfo fails to read it;
+// Windows refuses to open it at all.
+#ifdef _WIN32
+const char* const kDirectoryResult = "(-10 RESULT_OPEN_FAILED)";
+#else
+const char* const kDirectoryResult = "(0 RESULT_FAILURE)";
+#endif
 
 TEST_F(TgatoolTest, InfoShowsTheWholeFileThenWhatFltInfoReports) {
     REQUIRE_CORPUS();
@@ -189,8 +197,7 @@ TEST_F(TgatoolTest, EachFileErrorIsOneLineWithTheResultCodeAndStatus1) {
          "(-13 RESULT_BAD_PARAMETER)"},
         {"info " + File("text.tga"),
          File("text.tga") + ": fltInfo refused it: ", "(-9 RESULT_BAD_FORMAT)"},
-        {"info " + directory_.File(""), directory_.File("") + ": a directory",
-         "(0 RESULT_FAILURE)"},
+        {"info " + directory_.File(""), directory_.File("") + ": a directory", kDirectoryResult},
         {"decode " + File("small.tga") + " " + nowhere + ".png",
          "cannot write " + nowhere + ".png: no folder ", File("no/such")},
         {"encode " + File("text.png") + " " + File("a.tga"), File("text.png") + ": ", ""},
@@ -242,6 +249,7 @@ TEST_F(TgatoolTest, ABatchOnFourThreadsWritesWhatOneAtATimeWrites) {
     }
 }
 
+#ifndef _WIN32  // script(1) is a Linux program; Wine gives no console to test with
 TEST_F(TgatoolTest, ProgressIsShownOnATerminal) {
     REQUIRE_CORPUS();
     // script(1) gives the tool a terminal for its standard error.
@@ -255,6 +263,7 @@ TEST_F(TgatoolTest, ProgressIsShownOnATerminal) {
     EXPECT_TRUE(Contains(outcome.out, "files/s")) << outcome.out;
     EXPECT_TRUE(Contains(outcome.out, "tgatool: 2 converted, 0 failed, ")) << outcome.out;
 }
+#endif
 
 TEST_F(TgatoolTest, RowsAreTheSameRowsOfAWholeDecode) {
     REQUIRE_CORPUS();
@@ -315,12 +324,21 @@ TEST_F(TgatoolTest, MaxPictureRefusesLargerPicturesAndTakesThoseWithin) {
     }
 }
 
+// WIC's encoder takes no level: there the tool says so, once, and goes on.
 TEST_F(TgatoolTest, PngLevelChangesTheSizeAndNotThePicture) {
     REQUIRE_CORPUS();
     const std::string tga = Corpus("gimp/200x32_rgb_bl_raw.tga");
-    ASSERT_EQ(Tool("decode --png-level 0 " + tga + " " + File("stored.png")).status, 0);
+    const Outcome stored = Tool("decode --png-level 0 " + tga + " " + File("stored.png"));
+    ASSERT_EQ(stored.status, 0);
     ASSERT_EQ(Tool("decode --png-level 9 " + tga + " " + File("smallest.png")).status, 0);
-    EXPECT_GT(fs::file_size(File("stored.png")), fs::file_size(File("smallest.png")));
+    if (kPngWriterTakesLevel) {
+        EXPECT_EQ(stored.err, "");
+        EXPECT_GT(fs::file_size(File("stored.png")), fs::file_size(File("smallest.png")));
+    } else {
+        EXPECT_EQ(stored.err,
+                  "tgatool: --png-level: this build writes PNG through the Windows Imaging "
+                  "Component, which chooses its own compression\n");
+    }
     EXPECT_EQ(Png(File("stored.png")).pixels, Png(File("smallest.png")).pixels);
 }
 
@@ -342,6 +360,7 @@ TEST_F(TgatoolTest, StandardStreamsCarryAWholeChainOfConversions) {
     EXPECT_EQ(defaulted.out, ReadText(File("direct.png")));
 }
 
+#ifndef _WIN32  // Pillow is a Linux program (see check_same_as_native.sh for win32)
 TEST_F(TgatoolTest, PillowReadsTgaReencodedAtAnotherDepthAndOriginUpright) {
     REQUIRE_CORPUS();
     if (!HavePillow()) GTEST_SKIP() << "/usr/bin/python3 with PIL is missing";
@@ -365,7 +384,9 @@ TEST_F(TgatoolTest, PillowReadsTgaReencodedAtAnotherDepthAndOriginUpright) {
         EXPECT_EQ(read.out, "same\n") << c.arguments << ": " << read.err;
     }
 }
+#endif
 
+#ifndef _WIN32  // Pillow is a Linux program (see check_same_as_native.sh for win32)
 TEST_F(TgatoolTest, PillowReadsWhatEncodeWritesAtEveryDepth) {
     if (!HavePillow()) GTEST_SKIP() << "/usr/bin/python3 with PIL is missing";
     std::ofstream(File("compare.py")) << kPillowCompare;
@@ -385,7 +406,9 @@ TEST_F(TgatoolTest, PillowReadsWhatEncodeWritesAtEveryDepth) {
         }
     }
 }
+#endif
 
+#ifndef _WIN32  // cmake runs on the build machine (see check_install.sh for win32)
 TEST_F(TgatoolTest, AnInstalledCopyWorksFromAnyFolder) {
     const std::string prefix = Install();
     for (const char* file : {"bin/tgatool", "lib/libtgafilter.so", "lib/libimgkernel.so",
@@ -419,11 +442,45 @@ TEST_F(TgatoolTest, AnotherProjectBuildsAgainstTheInstall) {
     const std::string prefix = Install();
     PutBytes("small.tga", SmallTga());
     const Outcome built =
-        Run(std::string(TGATOOL_CMAKE) + " -S " TGATOOL_SOURCE_DIR "/tests/tool/package_consumer -B " +
-            File("consumer") + " -DCMAKE_PREFIX_PATH=" + prefix + " && " TGATOOL_CMAKE " --build " +
-            File("consumer"));
+        Run(std::string(TGATOOL_CMAKE) +
+            " -S " TGATOOL_SOURCE_DIR "/tests/tool/package_consumer -B " + File("consumer") +
+            " -DCMAKE_PREFIX_PATH=" + prefix + " && " TGATOOL_CMAKE " --build " + File("consumer"));
     ASSERT_EQ(built.status, 0) << built.out << built.err;
     const Outcome asked = Run(File("consumer/consumer") + " " + File("small.tga"));
     EXPECT_EQ(asked.status, 0) << asked.err;
     EXPECT_EQ(asked.out, "1 3 x 2\n");
+}
+#endif
+
+// Names in UTF-8 on POSIX systems; on Windows the tool takes its arguments in
+// UTF-16 and opens files through the wide API, whatever the code page.
+TEST_F(TgatoolTest, NamesBeyondAsciiWorkForInputsOutputsAndFolders) {
+    const std::string tga = File("Bild-\xC3\xBC-\xE6\x97\xA5\xE6\x9C\xAC.tga");
+    const std::string png = File("\xD0\xBA\xD0\xB0\xD1\x80\xD1\x82\xD0\xB0.png");
+    const std::string folder = File("\xC3\xA9t\xC3\xA9");
+    PutBytes(fs::u8path(tga).filename().u8string(), SmallTga());
+
+    const Outcome info = Tool("info " + tga);
+    EXPECT_EQ(info.status, 0) << info.err;
+    EXPECT_TRUE(Contains(info.out, "file:             " + tga + "\n")) << info.out;
+    const Outcome decoded = Tool("decode " + tga + " " + png);
+    ASSERT_EQ(decoded.status, 0) << decoded.err;
+    EXPECT_EQ(Png(png).width, 3);
+    const Outcome batch = Tool("encode -o " + folder + " " + png);
+    ASSERT_EQ(batch.status, 0) << batch.err;
+
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::u8path(File("")))) {
+        names.push_back(entry.path().filename().u8string());
+    }
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected = {
+        fs::u8path(tga).filename().u8string(),
+        fs::u8path(png).filename().u8string(),
+        fs::u8path(folder).filename().u8string(),
+        fs::u8path(png).replace_extension(".tga").filename().u8string(),
+        "stderr",
+        "stdout"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
 }

@@ -114,7 +114,7 @@ void addFileInfo(Lines& lines, const FileInfo& info) {
 std::string InfoText(const std::string& file, const TgaDescription& description) {
     const TgaFileFacts& facts = description.facts;
     Lines lines;
-    lines.Add("file", PrintableText(file));
+    lines.Add("file", PrintableFileName(file));
     lines.Add("file size", number(facts.fileSize) + " bytes");
     addHeader(lines, facts.header);
     lines.Add("image ID", facts.imageId.empty() ? "none"

@@ -10,9 +10,9 @@
 // hands them over in UTF-16, whatever the console's code page.
 std::vector<std::string> CommandArguments(int argc, char** argv);
 
-// Standard input and output carry picture bytes unchanged (no text-mode
-// line endings on Windows); a console shows UTF-8 text and the progress
-// line's control sequences.
+// The standard streams carry bytes unchanged (no text-mode line endings on
+// Windows): pictures, and text lines ending in a line feed; a console shows
+// UTF-8 text and the progress line's control sequences.
 void PrepareStandardStreams();
 
 // Whether the stream is a console or terminal a person reads, rather than a

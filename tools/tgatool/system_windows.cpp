@@ -31,8 +31,11 @@ std::vector<std::string> CommandArguments(int argc, char** argv) {
 }
 
 void PrepareStandardStreams() {
+    // Text lines end in a line feed alone, as on POSIX systems, so that the
+    // tool's output is the same bytes on both.
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
     if (!isConsole(STD_ERROR_HANDLE)) return;
     SetConsoleOutputCP(CP_UTF8);
     const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
