@@ -38,7 +38,7 @@ static int32_t FLTAPI receiveBandRow(uintptr_t callbackParam, BitmapDescriptor* 
     const int32_t line = DisplayRowOf(&band->layout, band->firstStoredRow + rowNumber) - band->top;
     (void)rowCount;
     (void)userData;
-    if ((flags & ROW_FIRST) != 0) TakeKernelPalette(bitmap, band->palette);
+    if ((flags & ROW_FIRST) != 0) TakeKernelPalette(&band->layout, bitmap, band->palette);
     if (line < 0 || line >= band->rows) return RESULT_FAILURE;
     StoredRowToRgb(&band->layout, band->palette, row,
                    band->pixels + (size_t)line * (size_t)band->layout.width * 3);

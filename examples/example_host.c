@@ -1,10 +1,9 @@
 #include "example_host.h"
 
 #include <string.h>
-
-#include <tgafilter/tga_format.h>
 #include <tgafilter/imgkernel_controls.h>
 #include <tgafilter/kernel.h>
+#include <tgafilter/tga_format.h>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -234,6 +233,10 @@ int32_t DescribeFile(const FilterEntries* module, ThreadContext* context, const 
     layout->grey = header[TGA_IMAGE_TYPE_OFFSET] == TGA_TYPE_GREY ||
                    header[TGA_IMAGE_TYPE_OFFSET] == TGA_TYPE_GREY_RLE;
     layout->attributeBits = header[TGA_IMAGE_DESCRIPTOR_OFFSET] & TGA_DESCRIPTOR_ATTRIBUTE_BITS;
+    layout->fiveBitMap = (header[TGA_IMAGE_TYPE_OFFSET] == TGA_TYPE_COLOR_MAPPED ||
+                          header[TGA_IMAGE_TYPE_OFFSET] == TGA_TYPE_COLOR_MAPPED_RLE) &&
+                         (header[TGA_COLOR_MAP_ENTRY_SIZE_OFFSET] == 15 ||
+                          header[TGA_COLOR_MAP_ENTRY_SIZE_OFFSET] == 16);
     return RESULT_SUCCESS;
 }
 
@@ -254,14 +257,22 @@ int32_t DisplayRowOf(const PixelLayout* layout, int32_t storedRow) {
  * file: the colour map, or a grey ramp for grey and 8-bit true-colour files.
  * A real kernel keeps it with the bitmap; the stand-in kernel hands it back
  * through ImgLastPalette. */
-void TakeKernelPalette(const BitmapDescriptor* bitmap, PaletteEntry* palette) {
-    memset(palette, 0, PALETTE_CAPACITY * sizeof *palette);
-    ImgLastPalette(bitmap, palette);
-}
-
 /* 5-bit channel to 8 bits, rounded: 31 becomes 255. */
 static uint8_t expandFiveBits(uint32_t channel) {
     return (uint8_t)((channel * 255 + 15) / 31);
+}
+
+void TakeKernelPalette(const PixelLayout* layout, const BitmapDescriptor* bitmap,
+                       PaletteEntry* palette) {
+    int i;
+    memset(palette, 0, PALETTE_CAPACITY * sizeof *palette);
+    ImgLastPalette(bitmap, palette);
+    if (!layout->fiveBitMap) return;
+    for (i = 0; i < PALETTE_CAPACITY; ++i) {
+        palette[i].Blue = expandFiveBits(palette[i].Blue >> 3);
+        palette[i].Green = expandFiveBits(palette[i].Green >> 3);
+        palette[i].Red = expandFiveBits(palette[i].Red >> 3);
+    }
 }
 
 /* Pixel bytes as the file stores them: an 8-bit index into the palette; 16

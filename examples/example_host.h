@@ -10,7 +10,6 @@
 
 #include <stdint.h>
 #include <stdio.h>
-
 #include <tgafilter/records.h>
 
 /* ---- Loading the module ---- */
@@ -54,6 +53,7 @@ typedef struct PixelLayout {
     int runLength;          /* the module delivers every row of a run-length file */
     int grey;               /* image type 3 or 11 */
     uint32_t attributeBits; /* bits 0-3 of the image descriptor */
+    int fiveBitMap;         /* colour-map entries of 15 or 16 bits */
 } PixelLayout;
 
 /* Describes the file at path. RESULT_SUCCESS, or the failing result with a
@@ -75,8 +75,11 @@ typedef struct RgbPicture {
 int32_t DisplayRowOf(const PixelLayout* layout, int32_t storedRow);
 
 /* The palette the module handed the kernel for bitmap during a load, into
- * palette (256 entries, the rest 0). Valid from the first delivered row. */
-void TakeKernelPalette(const BitmapDescriptor* bitmap, PaletteEntry* palette);
+ * palette (256 entries, the rest 0). Valid from the first delivered row.
+ * The module hands 5-bit map channels over as c x 8; they are scaled as
+ * 5-5-5 pixels are, so that white is 255. */
+void TakeKernelPalette(const PixelLayout* layout, const BitmapDescriptor* bitmap,
+                       PaletteEntry* palette);
 
 /* Converts one delivered row (file depth, stored pixel order) into RGB,
  * left to right. palette is used for 8-bit rows. */

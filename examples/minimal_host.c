@@ -31,7 +31,7 @@ static int32_t FLTAPI receiveRow(uintptr_t callbackParam, BitmapDescriptor* bitm
     (void)userData;
     /* By the first row the module has set the bitmap's ViewPerspective and
      * handed an 8-bit file's palette to the kernel. */
-    if ((flags & ROW_FIRST) != 0) TakeKernelPalette(bitmap, target->palette);
+    if ((flags & ROW_FIRST) != 0) TakeKernelPalette(&target->layout, bitmap, target->palette);
     if (rowNumber < 0 || rowNumber >= picture->height) return RESULT_FAILURE;
     StoredRowToRgb(&target->layout, target->palette, row,
                    picture->pixels + (size_t)DisplayRowOf(&target->layout, rowNumber) *

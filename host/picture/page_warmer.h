@@ -3,7 +3,12 @@
 // of it on the decoding thread. A PageWarmer has those pages backed on a
 // second thread, ahead of the one that fills them, so the two overlap. It
 // never changes a byte, and where the system cannot be asked (or the block
-// is too small to be worth a thread) it does nothing.
+// is too small to be worth a thread) it does nothing but keep the account.
+//
+// The warmer keeps at most kWarmLeadBytes ahead of what the filler says it
+// has written, so a file that declares a large picture but holds few rows
+// costs the memory of those rows, not of the picture. What is backed so far
+// is counted in the host's memory account (host/memory_account.h).
 #ifndef TGAHOST_PAGE_WARMER_H
 #define TGAHOST_PAGE_WARMER_H
 
@@ -11,24 +16,36 @@
 #include <cstddef>
 #include <memory>
 
+// How far the warmer may run ahead of the filler.
+constexpr std::size_t kWarmLeadBytes = std::size_t{32} << 20;
+
 // Backs the whole pages within [bytes, bytes + count) with memory, first
 // page first, without changing their contents; stops early when stop turns
 // true or the system refuses. Returns whether every page was backed.
 bool WarmPages(void* bytes, std::size_t count, const std::atomic<bool>& stop);
 
-// Runs WarmPages on its own thread for the life of the object: make it
+// Which end of the block the filler starts at: a bottom-up decoder fills a
+// top-down picture from its last row.
+enum class FillOrder { FromStart, FromEnd };
+
+// Warms the block on its own thread for the life of the object: make it
 // after the block is allocated and let it go before the block is freed.
 class PageWarmer {
 public:
-    PageWarmer(void* bytes, std::size_t count);
+    PageWarmer(void* bytes, std::size_t count, FillOrder order = FillOrder::FromStart);
     // Asks the thread to stop and waits for it.
     ~PageWarmer();
     PageWarmer(const PageWarmer&) = delete;
     PageWarmer& operator=(const PageWarmer&) = delete;
 
+    // The filler has written filled bytes of the block, counted from its
+    // starting end. Called from the filling thread, as often as it likes.
+    void Filled(std::size_t filled);
+
 private:
-    struct Worker;
-    std::unique_ptr<Worker> worker_;  // null where nothing is warmed
+    struct State;
+    std::unique_ptr<State> state_;
+    std::size_t wakeAt_ = 0;  // the filler's next report that may let the warmer on
 };
 
 #endif  // TGAHOST_PAGE_WARMER_H

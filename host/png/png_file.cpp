@@ -3,10 +3,15 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <csetjmp>
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "host/picture/memory_account.h"
 #include "host/picture/page_warmer.h"
 
 namespace {
@@ -14,6 +19,13 @@ namespace {
 constexpr std::size_t kMessageCapacity = 200;
 constexpr uint8_t kOpaque = 255;
 constexpr std::size_t kInflateBlockBytes = 256 * 1024;
+// No chunk larger than this is read into memory, whatever length it declares.
+constexpr png_alloc_size_t kLargestChunkBytes = png_alloc_size_t{8} << 20;
+// At most this many ancillary chunks of one kind (text, suggested palettes)
+// are kept.
+constexpr png_uint_32 kMostKeptChunks = 64;
+// Rows read between two reports to the page warmer.
+constexpr png_uint_32 kRowsPerBatch = 16;
 
 // Where libpng's error handler leaves its message. libpng reports errors by
 // a long jump out of its own frames, so the functions that call setjmp hold
@@ -31,13 +43,37 @@ struct PngErrorText {
 // Warnings (an odd colour profile, say) do not stop the picture.
 void onWarning(png_structp, png_const_charp) {}
 
+// libpng's heap blocks, counted in the host's memory account. Each carries
+// its size in front of what libpng sees.
+constexpr std::size_t kBlockHeader = alignof(std::max_align_t);
+
+png_voidp takeBlock(png_structp, png_alloc_size_t count) {
+    if (count > SIZE_MAX - kBlockHeader) return nullptr;
+    auto* block = static_cast<uint8_t*>(std::malloc(kBlockHeader + count));
+    if (block == nullptr) return nullptr;
+    std::memcpy(block, &count, sizeof count);
+    AccountBytesTaken(count);
+    return block + kBlockHeader;
+}
+
+void releaseBlock(png_structp, png_voidp bytes) {
+    if (bytes == nullptr) return;
+    uint8_t* block = static_cast<uint8_t*>(bytes) - kBlockHeader;
+    png_alloc_size_t count = 0;
+    std::memcpy(&count, block, sizeof count);
+    AccountBytesReleased(count);
+    std::free(block);
+}
+
 // libpng's read or write structure and its info structure, destroyed on
 // every way out.
 class PngSession {
 public:
     explicit PngSession(bool writing) : writing_(writing) {
-        png_ = writing ? png_create_write_struct(PNG_LIBPNG_VER_STRING, &text_, onError, onWarning)
-                       : png_create_read_struct(PNG_LIBPNG_VER_STRING, &text_, onError, onWarning);
+        png_ = writing ? png_create_write_struct_2(PNG_LIBPNG_VER_STRING, &text_, onError,
+                                                   onWarning, nullptr, takeBlock, releaseBlock)
+                       : png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &text_, onError, onWarning,
+                                                  nullptr, takeBlock, releaseBlock);
         if (png_ != nullptr) info_ = png_create_info_struct(png_);
     }
     ~PngSession() {
@@ -66,12 +102,32 @@ private:
     png_infop info_ = nullptr;
 };
 
+// Bounds what a file's chunks can make libpng allocate: a few bytes of
+// file may declare a 2 GiB text chunk. Chunks the reader has no use for
+// (text, suggested palettes, anything unknown) are passed over unread; any
+// chunk declaring more than kLargestChunkBytes, or a picture wider or taller
+// than the host can hold, ends the read with libpng's one-line reason.
+void limitChunkMemory(png_structp png, uint64_t maxPictureBytes) {
+    static const png_byte kUnusedChunks[] = {'t', 'E', 'X', 't', '\0', 'z', 'T', 'X', 't', '\0',
+                                             'i', 'T', 'X', 't', '\0', 's', 'P', 'L', 'T', '\0'};
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kUnusedChunks,
+                                sizeof kUnusedChunks / 5);
+    png_set_chunk_malloc_max(png, kLargestChunkBytes);
+    png_set_chunk_cache_max(png, kMostKeptChunks);
+    const uint64_t mostPixels = std::min<uint64_t>(maxPictureBytes / kRgbaBytes, PNG_UINT_31_MAX);
+    const auto side = static_cast<png_uint_32>(std::max<uint64_t>(mostPixels, 1));
+    png_set_user_limits(png, side, side);
+}
+
 // Reads the header and asks for 8-bit RGBA rows whatever the file holds:
 // palettes and tRNS expanded, 16-bit samples scaled (v / 257 rounded), grey
 // spread to three channels, an opaque alpha added where there is none. No
 // gamma transform is set, so samples keep their values.
-bool readHeader(png_structp png, png_infop info, png_uint_32* width, png_uint_32* height) {
+bool readHeader(png_structp png, png_infop info, uint64_t maxPictureBytes, png_uint_32* width,
+                png_uint_32* height) {
     if (setjmp(png_jmpbuf(png))) return false;
+    limitChunkMemory(png, maxPictureBytes);
     // Image data is inflated from large blocks, not libpng's 8 KiB ones. The
     // stream's own checksum is skipped: the chunks' CRCs guard every compressed
     // byte, and inflating those bytes gives the same rows every time.
@@ -89,9 +145,23 @@ bool readHeader(png_structp png, png_infop info, png_uint_32* width, png_uint_32
     return true;
 }
 
-bool readRows(png_structp png, png_infop info, png_bytepp rows) {
+// Rows are read a batch at a time and the warmer told after each, so that
+// it stays near the rows the data actually held. Each pass of an interlaced
+// file writes rows all over the picture, so there it may run ahead at once.
+bool readRows(png_structp png, png_infop info, png_bytepp rows, png_uint_32 height,
+              PageWarmer* warmer) {
     if (setjmp(png_jmpbuf(png))) return false;
-    png_read_image(png, rows);
+    const std::size_t rowBytes = png_get_rowbytes(png, info);
+    if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) {
+        warmer->Filled(rowBytes * height);
+        png_read_image(png, rows);
+    } else {
+        for (png_uint_32 y = 0; y < height; y += kRowsPerBatch) {
+            const png_uint_32 batch = std::min(kRowsPerBatch, height - y);
+            png_read_rows(png, rows + y, nullptr, batch);
+            warmer->Filled(rowBytes * (y + batch));
+        }
+    }
     png_read_end(png, info);
     return true;
 }
@@ -100,7 +170,7 @@ bool readPng(const PngSession& reader, RgbaImage& image, std::string& error,
              uint64_t maxPictureBytes) {
     image = RgbaImage{};
     png_uint_32 width = 0, height = 0;
-    if (!readHeader(reader.Png(), reader.Info(), &width, &height)) {
+    if (!readHeader(reader.Png(), reader.Info(), maxPictureBytes, &width, &height)) {
         error = reader.Message();
         return false;
     }
@@ -117,9 +187,9 @@ bool readPng(const PngSession& reader, RgbaImage& image, std::string& error,
     for (png_uint_32 y = 0; y < height; ++y) rows[y] = image.Row(static_cast<int32_t>(y));
     bool read = false;
     {
-        const PageWarmer warmer(image.pixels.data(), image.pixels.size());
+        PageWarmer warmer(image.pixels.data(), image.pixels.size());
         read = png_get_rowbytes(reader.Png(), reader.Info()) == image.RowBytes() &&
-               readRows(reader.Png(), reader.Info(), rows.data());
+               readRows(reader.Png(), reader.Info(), rows.data(), height, &warmer);
     }
     if (!read) {
         error = reader.Message();
@@ -133,12 +203,22 @@ struct ByteSource {
     std::size_t left;
 };
 
+constexpr const char* kEndsEarly = "the PNG data ends early";
+
 void readFromBytes(png_structp png, png_bytep out, png_size_t count) {
     auto* source = static_cast<ByteSource*>(png_get_io_ptr(png));
-    if (count > source->left) png_error(png, "the PNG data ends early");
+    if (count > source->left) png_error(png, kEndsEarly);
     std::memcpy(out, source->next, count);
     source->next += count;
     source->left -= count;
+}
+
+// libpng's own stream reader says only "Read Error", for an early end as for
+// a failing disk.
+void readFromStream(png_structp png, png_bytep out, png_size_t count) {
+    auto* stream = static_cast<std::FILE*>(png_get_io_ptr(png));
+    if (std::fread(out, 1, count, stream) == count) return;
+    png_error(png, std::ferror(stream) ? std::strerror(errno) : kEndsEarly);
 }
 
 // The smallest colour type that holds every pixel exactly.
@@ -212,7 +292,7 @@ bool ReadPngStream(std::FILE* stream, RgbaImage& image, std::string& error,
                    uint64_t maxPictureBytes) {
     PngSession reader(false);
     if (!reader.Ready(error)) return false;
-    png_init_io(reader.Png(), stream);
+    png_set_read_fn(reader.Png(), stream, readFromStream);
     return readPng(reader, image, error, maxPictureBytes);
 }
 

@@ -44,7 +44,7 @@ uint8_t narrowed(uint16_t sample) {
     return static_cast<uint8_t>((sample + 128u) / 257u);
 }
 
-void widenRow(const uint16_t* samples, int32_t width, int count, uint8_t* rgba) {
+void narrowRow(const uint16_t* samples, int32_t width, int count, uint8_t* rgba) {
     for (int32_t x = 0; x < width; ++x, samples += count, rgba += kRgbaBytes) {
         if (count == 1) {
             rgba[0] = rgba[1] = rgba[2] = narrowed(samples[0]);
@@ -62,9 +62,10 @@ int32_t bandRows(std::size_t rowBytes) {
         std::max<std::size_t>(1, kBandBytes / std::max<std::size_t>(rowBytes, 1)));
 }
 
-// Copies source's rows into the picture, in bands, through convert when the
-// source is a 16-bit layout.
-HRESULT copyRows(IWICBitmapSource* source, const WideLayout* wide, RgbaImage& image) {
+// Copies source's rows into the picture, in bands, narrowing them when the
+// source is a 16-bit layout; the warmer hears of each band.
+HRESULT copyRows(IWICBitmapSource* source, const WideLayout* wide, RgbaImage& image,
+                 PageWarmer& warmer) {
     const std::size_t sourceRowBytes =
         wide != nullptr ? image.width * static_cast<std::size_t>(wide->samples) * 2
                         : image.RowBytes();
@@ -78,11 +79,11 @@ HRESULT copyRows(IWICBitmapSource* source, const WideLayout* wide, RgbaImage& im
         const HRESULT copied =
             source->CopyPixels(&rect, static_cast<UINT>(sourceRowBytes), bytes, into);
         if (FAILED(copied)) return copied;
-        if (wide == nullptr) continue;
-        for (int32_t row = 0; row < rows; ++row) {
-            widenRow(wideRows.data() + row * sourceRowBytes / 2, image.width, wide->samples,
-                     image.Row(y + row));
+        for (int32_t row = 0; wide != nullptr && row < rows; ++row) {
+            narrowRow(wideRows.data() + row * sourceRowBytes / 2, image.width, wide->samples,
+                      image.Row(y + row));
         }
+        warmer.Filled(image.RowBytes() * static_cast<std::size_t>(y + rows));
     }
     return S_OK;
 }
@@ -118,8 +119,8 @@ bool decode(IStream* stream, RgbaImage& image, std::string& error, uint64_t maxP
                  ? frame.As(&source)
                  : WICConvertBitmapSource(GUID_WICPixelFormat32bppRGBA, frame.Get(), &source);
     if (SUCCEEDED(result)) {
-        const PageWarmer warmer(image.pixels.data(), image.pixels.size());
-        result = copyRows(source.Get(), wide, image);
+        PageWarmer warmer(image.pixels.data(), image.pixels.size());
+        result = copyRows(source.Get(), wide, image, warmer);
     }
     if (FAILED(result)) {
         error = WicFailure("the PNG's pixels cannot be read", result);

@@ -1,10 +1,13 @@
 #include "host/tga/tga_loader.h"
 
+#include <tgafilter/imgkernel_controls.h>
+#include <tgafilter/tga_format.h>
+
 #include <cstring>
 
-#include <tgafilter/imgkernel_controls.h>
-#include "host/picture/page_warmer.h"
 #include "host/module/result_names.h"
+#include "host/picture/page_warmer.h"
+#include "host/tga/five_bit_channels.h"
 
 namespace {
 
@@ -17,13 +20,33 @@ struct LoadTarget {
     TgaPixelLayout layout{};
     PaletteEntry palette[PALETTE_CAPACITY]{};
     RgbaImage* image = nullptr;
-    int32_t deliveredRows = 0;  // rows 0 to deliveredRows - 1 of the band, in stored order
+    PageWarmer* warmer = nullptr;
+    int32_t deliveredRows = 0;    // rows 0 to deliveredRows - 1 of the band, in stored order
+    bool fiveBitPalette = false;  // the colour map's entries are 15 or 16 bits
 };
+
+// Rows arrive in stored order, which fills a bottom-up file's picture from its end.
+FillOrder fillOrderOf(int32_t view) {
+    return PictureRowOf(0, 2, view) == 0 ? FillOrder::FromStart : FillOrder::FromEnd;
+}
+
+// The module hands 5-bit map channels over as c x 8; they are scaled as the
+// host scales 5-5-5 pixels, c x 255 / 31 rounded, so that white is 255.
+void rescaleFiveBitPalette(PaletteEntry* palette) {
+    for (uint32_t i = 0; i < PALETTE_CAPACITY; ++i) {
+        PaletteEntry& entry = palette[i];
+        entry.Blue = ExpandFiveBits(entry.Blue >> 3u);
+        entry.Green = ExpandFiveBits(entry.Green >> 3u);
+        entry.Red = ExpandFiveBits(entry.Red >> 3u);
+    }
+}
 
 // The palette and view are set before the first row arrives.
 void takeLoadedSettings(LoadTarget& target, BitmapDescriptor& bitmap) {
     target.layout.view = bitmap.ViewPerspective;
-    if (target.layout.kind == TgaPixelKind::Indexed) ImgLastPalette(&bitmap, target.palette);
+    if (target.layout.kind != TgaPixelKind::Indexed) return;
+    ImgLastPalette(&bitmap, target.palette);
+    if (target.fiveBitPalette) rescaleFiveBitPalette(target.palette);
 }
 
 // Rows arrive as a band of the image's height, one after the other in
@@ -41,6 +64,7 @@ int32_t FLTAPI deliverRow(uintptr_t callbackParam, BitmapDescriptor* bitmap, con
     const int32_t y = PictureRowOf(rowNumber, image.height, target.layout.view);
     FileRowToRgba(row, image.width, target.layout, target.palette, image.Row(y));
     ++target.deliveredRows;
+    target.warmer->Filled(static_cast<std::size_t>(target.deliveredRows) * image.RowBytes());
     return RESULT_SUCCESS;
 }
 
@@ -86,6 +110,11 @@ int32_t loadRows(const FilterModule& module, ThreadContext& host, const std::str
     target.bitmap.BitsPerPixel = (description.bitsPerPixel + 7) / 8 * 8;
     target.layout = description.layout;
     target.image = &image;
+    const TgaFileHeader& header = description.facts.header;
+    const bool colorMapped =
+        header.imageType == TGA_TYPE_COLOR_MAPPED || header.imageType == TGA_TYPE_COLOR_MAPPED_RLE;
+    target.fiveBitPalette =
+        colorMapped && (header.colorMapEntrySize == 15 || header.colorMapEntrySize == 16);
     // A palette stored for an earlier bitmap at this address must not be taken.
     ImgForgetPalette(&target.bitmap);
 
@@ -98,9 +127,15 @@ int32_t loadRows(const FilterModule& module, ThreadContext& host, const std::str
     request.RowCount = count;
     request.CallbackParam = reinterpret_cast<uintptr_t>(&target);
     request.HostContext = &host;
+    PageWarmer warmer(image.pixels.data(), image.pixels.size(),
+                      fillOrderOf(description.layout.view));
+    target.warmer = &warmer;
     const int32_t result = module.Load(&request);
     ImgForgetPalette(&target.bitmap);
-    if (result == RESULT_SUCCESS) zeroUndeliveredRows(target);
+    if (result == RESULT_SUCCESS) {
+        zeroUndeliveredRows(target);
+        warmer.Filled(image.pixels.size());
+    }
     return result;
 }
 
@@ -161,17 +196,15 @@ TgaLoadOutcome LoadTga(const FilterModule& module, ThreadContext& host, const st
     const uint64_t bytes = RgbaImageBytes(description.width, decodedRows < 0 ? 0 : decodedRows);
     TgaLoadOutcome outcome = refusalOf(description, first, count, bytes, options.maxPictureBytes);
     if (outcome.result != RESULT_SUCCESS) return outcome;
+    outcome.facts = description.facts;
     if (!ResizeRgbaImageUnset(image, description.width, decodedRows, options.maxPictureBytes)) {
         return failed(RESULT_NO_MEMORY, "no memory for a " + sizeWords(description));
     }
 
     outcome.pictureBytes = bytes;
-    {
-        const PageWarmer warmer(image.pixels.data(), image.pixels.size());
-        outcome.result = description.runLength
-                             ? loadRows(module, host, path, description, 0, height, image)
-                             : loadRows(module, host, path, description, first, count, image);
-    }
+    outcome.result = description.runLength
+                         ? loadRows(module, host, path, description, 0, height, image)
+                         : loadRows(module, host, path, description, first, count, image);
     if (outcome.result != RESULT_SUCCESS) {
         image = RgbaImage{};
         outcome.message = "fltLoad: " + DescribeResult(outcome.result);

@@ -5,11 +5,12 @@
 #ifndef TGAHOST_TGA_LOADER_H
 #define TGAHOST_TGA_LOADER_H
 
+#include <tgafilter/records.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include <tgafilter/records.h>
 #include "host/module/filter_module.h"
 #include "host/picture/rgba_image.h"
 #include "host/tga/tga_description.h"
@@ -33,6 +34,7 @@ struct TgaLoadOutcome {
     std::vector<std::string> warnings;  // what the picture is not quite, one line each
     bool bandCutFromWhole = false;      // a band of a run-length file, decoded whole
     uint64_t pictureBytes = 0;          // the RGBA bytes the host allocated
+    TgaFileFacts facts;                 // what the file says about itself, once its header was read
 };
 
 // Describes and loads the file into image; image is empty unless the result

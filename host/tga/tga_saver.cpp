@@ -1,5 +1,7 @@
 #include "host/tga/tga_saver.h"
 
+#include <tgafilter/tga_format.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -7,10 +9,11 @@
 #include <type_traits>
 #include <vector>
 
-#include <tgafilter/tga_format.h>
 #include "host/files/host_files.h"
 #include "host/files/replacement_file.h"
 #include "host/module/result_names.h"
+#include "host/picture/grey_ramp.h"
+#include "host/tga/tga_file_additions.h"
 #include "host/tga/tga_row_encoding.h"
 
 namespace {
@@ -49,7 +52,8 @@ std::size_t preparedRowBytes(const SaveSource& source) {
 
 bool prepareIndexed(SaveSource& source) {
     IndexedImage indexed;
-    if (source.quantize == nullptr || !source.quantize(*source.image, indexed)) return false;
+    const Quantizer quantize = IsGrey(*source.image) ? QuantizeToGreyRamp : source.quantize;
+    if (quantize == nullptr || !quantize(*source.image, indexed)) return false;
     const RgbaImage& image = *source.image;
     if (indexed.indices.size() != static_cast<std::size_t>(image.width) * image.height)
         return false;
@@ -142,28 +146,28 @@ int32_t sourceViewFor(TgaOrigin origin, SaveSource& source) {
     }
 }
 
-bool seekToDescriptor(const IoRoutines& io, int32_t file) {
-    return io.Seek(file, TGA_IMAGE_DESCRIPTOR_OFFSET, SEEK_FROM_START, io.SeekUser) ==
-           TGA_IMAGE_DESCRIPTOR_OFFSET;
-}
+// The 32-bit pixel's fourth byte is its alpha.
+constexpr uint8_t kThirtyTwoBitAttributeBits = 8;
 
-// Sets the top-first bit of the saved file's header, through the same routines.
-bool markTopFirst(const ThreadContext& host, const std::string& name) {
-    const IoRoutines& io = host.Io;
-    const int32_t file =
-        io.Open(name.c_str(), OPEN_READ_WRITE, PERMIT_READ | PERMIT_WRITE, io.OpenUser);
-    if (file == -1) return false;
-    uint8_t descriptor = 0;
-    bool marked = seekToDescriptor(io, file) && io.Read(file, &descriptor, 1, io.ReadUser) == 1;
-    descriptor |= TGA_DESCRIPTOR_TOP_FIRST;
-    marked =
-        marked && seekToDescriptor(io, file) && io.Write(file, &descriptor, 1, io.WriteUser) == 1;
-    return io.Close(file, io.CloseUser) == 0 && marked;
+TgaFileAdditions additionsFor(const RgbaImage& image, int32_t bitsPerPixel,
+                              const TgaSaveOptions& options) {
+    TgaFileAdditions additions;
+    if (options.origin == TgaOrigin::TopLeft) additions.descriptorBits |= TGA_DESCRIPTOR_TOP_FIRST;
+    if (bitsPerPixel == 32) additions.descriptorBits |= kThirtyTwoBitAttributeBits;
+    additions.imageId = options.imageId;
+    additions.extension = options.extension;
+    if (additions.extension) {
+        additions.extension->attributesType = bitsPerPixel == 32 && HasTransparency(image)
+                                                  ? TGA_ATTRIBUTES_ALPHA
+                                                  : TGA_ATTRIBUTES_NO_ALPHA;
+    }
+    return additions;
 }
 
 int32_t depthFor(const RgbaImage& image, int32_t asked) {
     if (asked != kDepthByAlpha) return asked;
-    return HasTransparency(image) ? 32 : 24;
+    if (HasTransparency(image)) return 32;
+    return IsGrey(image) ? 8 : 24;
 }
 
 // After a save that handed out every row: true-colour rows told of their
@@ -214,8 +218,10 @@ TgaSaveOutcome SaveTga(const FilterModule& module, ThreadContext& host, const Rg
         outcome.warning = "alpha dropped: " + std::to_string(outcome.bitsPerPixel) +
                           "-bit TGA pixels keep no alpha";
     }
-    if (options.origin == TgaOrigin::TopLeft && !markTopFirst(host, name)) {
-        return failed(outcome, RESULT_WRITE_FAILED, "cannot mark " + name + " as stored top first");
+    const TgaFileAdditions additions = additionsFor(image, outcome.bitsPerPixel, options);
+    std::string error;
+    if (!NothingToAdd(additions) && !AddToSavedTga(host, name, additions, error)) {
+        return failed(outcome, RESULT_WRITE_FAILED, error);
     }
     return outcome;
 }

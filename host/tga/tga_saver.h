@@ -3,25 +3,37 @@
 #ifndef TGAHOST_TGA_SAVER_H
 #define TGAHOST_TGA_SAVER_H
 
-#include <cstdint>
-#include <string>
-
 #include <tgafilter/records.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "host/module/filter_module.h"
 #include "host/picture/indexed_image.h"
 #include "host/picture/rgba_image.h"
+#include "host/tga/tga_file_facts.h"
 
 // Where the file's first stored row and pixel lie.
 enum class TgaOrigin { BottomLeft, TopLeft, BottomRight, TopRight };
 
-// Picks the depth by the picture: 32 bits when any alpha is below 255, else 24.
+// Picks the depth by the picture: 32 bits when any alpha is below 255, else
+// 8 (the grey ramp) when every pixel is grey, else 24.
 constexpr int32_t kDepthByAlpha = 0;
 
 struct TgaSaveOptions {
     int32_t bitsPerPixel = kDepthByAlpha;  // 8, 16, 24, 32 or kDepthByAlpha
     bool runLength = false;
     TgaOrigin origin = TgaOrigin::BottomLeft;
-    Quantizer quantize = nullptr;  // makes the palette of 8-bit output
+    // Makes the palette of 8-bit output of a picture that is not grey; grey
+    // pictures take the grey ramp.
+    Quantizer quantize = nullptr;
+    std::vector<uint8_t> imageId;  // at most 255 bytes, written behind the header
+    // When set, written behind the pixel data as a TGA 2.0 extension area,
+    // then the footer; the saver sets its attributes type (3 for a picture
+    // with alpha saved at 32 bits, else 0).
+    std::optional<TgaExtensionArea> extension;
 };
 
 struct TgaSaveOutcome {
@@ -31,7 +43,9 @@ struct TgaSaveOutcome {
     std::string warning;              // one line when alpha was dropped, else empty
 };
 
-// Saves through the host's routines to name. 8-bit output without a
+// Saves through the host's routines to name. 32-bit files declare 8
+// attribute bits, which the module leaves 0, so that readers that follow
+// them keep the alpha. 8-bit output of a colour picture without a
 // quantizer, or with one that fails, ends the save in PrepareBitmap with
 // RESULT_FAILURE; a picture whose prepared rows do not fit in memory with
 // RESULT_NO_MEMORY.

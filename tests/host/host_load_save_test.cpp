@@ -497,7 +497,11 @@ TEST_F(HostLoadSave, SavedPicturesLoadBackFromEveryOrigin) {
             ASSERT_EQ(Save(source, SaveOptions(depth, true, ExactPalette, c.origin)).result,
                       RESULT_SUCCESS)
                 << what;
-            EXPECT_EQ(host_.FileBytes("out.tga")[TGA_IMAGE_DESCRIPTOR_OFFSET], c.originBits) << what;
+            // 32-bit files also declare their 8 bits of alpha.
+            const uint8_t attributeBits = depth == 32 ? 8 : 0;
+            EXPECT_EQ(host_.FileBytes("out.tga")[TGA_IMAGE_DESCRIPTOR_OFFSET],
+                      c.originBits | attributeBits)
+                << what;
             RgbaImage loaded;
             ASSERT_EQ(LoadTga(Module(), *host_.Context(), "out.tga", loaded).result, RESULT_SUCCESS);
             EXPECT_EQ(PixelsOf(loaded), PixelsOf(source)) << what;
@@ -569,5 +573,5 @@ TEST_F(HostLoadSave, RealFilesAreReplacedOnlyWhenComplete) {
     RgbaImage loaded;
     ASSERT_EQ(LoadTga(Module(), files, target, loaded).result, RESULT_SUCCESS);
     EXPECT_EQ(PixelsOf(loaded), PixelsOf(Sample(true)));
-    EXPECT_EQ(ReadRealFile(target)[TGA_IMAGE_DESCRIPTOR_OFFSET], TGA_DESCRIPTOR_TOP_FIRST);
+    EXPECT_EQ(ReadRealFile(target)[TGA_IMAGE_DESCRIPTOR_OFFSET], TGA_DESCRIPTOR_TOP_FIRST | 8);
 }

@@ -28,8 +28,12 @@ namespace {
 namespace fs = std::filesystem;
 
 // GIMP's W x H_mode_origin_compression.tga is pictured by W x H_mode.png,
-// every other NAME.tga by NAME.tga.png.
+// every other NAME.tga by NAME.tga.png. The colour-mapped conformance files
+// have none of their own: they hold the picture of the 24-bit ones.
 std::string ReferenceOf(const std::string& tgaPath) {
+    if (tgaPath == "conformance/ucm8.tga" || tgaPath == "conformance/ccm8.tga") {
+        return "conformance/utc24.tga.png";
+    }
     const fs::path path(tgaPath);
     if (path.parent_path() == "gimp") {
         const std::string stem = path.stem().string();
@@ -39,14 +43,16 @@ std::string ReferenceOf(const std::string& tgaPath) {
     return tgaPath + ".png";
 }
 
-// 5-bit channels, of 16-bit pixels or of 15- and 16-bit colour-map entries,
-// are scaled to 8 bits differently by different readers.
+// 5-bit channels of 16-bit pixels are scaled to 8 bits differently by
+// different readers; 15- and 16-bit colour-map entries are scaled as the
+// host scales pixels, which is within 1 of the references.
 int ChannelTolerance(const Bytes& header) {
     const uint8_t colorMapEntrySize = header[7];
     const uint8_t pixelDepth = header[16];
     const bool fiveBitMap =
         header[1] == 1 && pixelDepth <= 8 && (colorMapEntrySize == 15 || colorMapEntrySize == 16);
-    return pixelDepth == 16 || fiveBitMap ? 7 : 0;
+    if (pixelDepth == 16) return 7;
+    return fiveBitMap ? 1 : 0;
 }
 
 // The first difference beyond tolerance, or success.
@@ -155,8 +161,8 @@ TEST(HostMedia, CorpusFilesDecodeToTheirReferencePictures) {
         EXPECT_TRUE(SamePicture(decoded, expected, ChannelTolerance(ReadCorpusFile(tga)))) << tga;
         ++compared;
     }
-    // Every file but the three the corpus gives no reference for.
-    EXPECT_EQ(compared, static_cast<int>(CorpusTgaFiles().size()) - 3);
+    // Every file but utc16.tga, which the corpus gives no reference for.
+    EXPECT_EQ(compared, static_cast<int>(CorpusTgaFiles().size()) - 1);
 }
 
 TEST(HostMedia, PngPicturesSurviveATgaFileAtEveryDepth) {

@@ -3,8 +3,10 @@
 # of the corpus and every variant the native tool writes decode to the same
 # pixels (the PNG bytes may differ), and PNG files of every kind ImageMagick
 # writes (8 and 16 bits, grey, grey and alpha, palettes with tRNS, RGB,
-# RGBA, interlaced) encode to the same TGA bytes. Pixels are compared as the 32-bit
-# top-left TGA files the native tool makes of each PNG.
+# RGBA, interlaced) encode to the same TGA bytes. Pixels are compared as the
+# 32-bit top-left TGA files the native tool makes of each PNG. Files are
+# compared as bare TGA 1.0 (--tga1), whose bytes hold no time of writing;
+# with the extension area they are compared by size.
 #
 #   check_same_as_native.sh NATIVE_TGATOOL WINDOWS_TGATOOL WINE CORPUS OUT_DIR
 set -u
@@ -25,7 +27,7 @@ rm -rf "$out"
 mkdir -p "$out/variants" "$out/kinds"
 
 # The pixels of a PNG, as bytes to compare.
-pixels() { "$native" encode --depth 32 --origin top-left "$1" "$2" 2>/dev/null; }
+pixels() { "$native" encode --tga1 --depth 32 --origin top-left "$1" "$2" 2>/dev/null; }
 
 # Both tools decode $1; the same status, and the same pixels when they succeed.
 same_decode() {
@@ -50,11 +52,15 @@ same_encode() {
     png=$1
     shift
     name=$out/kinds/$(basename "$png" .png)$(echo "$*" | tr -d ' -')
-    "$native" encode "$@" "$png" "$name.native.tga" 2>/dev/null ||
-        { fail "$png: the native tool cannot encode it"; return; }
-    win encode "$@" "$png" "$name.windows.tga" 2>/dev/null ||
-        { fail "$png: the Windows tool cannot encode it"; return; }
-    cmp -s "$name.native.tga" "$name.windows.tga" || fail "$png $*: the TGA files differ"
+    for form in --tga1 ""; do
+        "$native" encode $form "$@" "$png" "$name.native$form.tga" 2>/dev/null ||
+            { fail "$png: the native tool cannot encode it"; return; }
+        win encode $form "$@" "$png" "$name.windows$form.tga" 2>/dev/null ||
+            { fail "$png: the Windows tool cannot encode it"; return; }
+    done
+    cmp -s "$name.native--tga1.tga" "$name.windows--tga1.tga" || fail "$png $*: the TGA files differ"
+    [ "$(wc -c <"$name.native.tga")" = "$(wc -c <"$name.windows.tga")" ] ||
+        fail "$png $*: the TGA 2.0 files differ in size"
     encoded=$((encoded + 1))
 }
 

@@ -1,11 +1,16 @@
 // What tgatool writes: the output's name says its format, so that a second
-// input is never written over.
+// input is never written over; TGA to TGA keeps what the file says about
+// itself unless stripped; --alpha overrules the extension area.
 #include <gtest/gtest.h>
+#include <tgafilter/tga_format.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "host/png/png_file.h"
+#include "tests/support/corpus_files.h"
 #include "tests/tool/tgatool_fixture.h"
 
 namespace fs = std::filesystem;
@@ -98,4 +103,104 @@ TEST_F(TgatoolTest, TheOutputsNameSaysItsFormat) {
     EXPECT_EQ(ReadBytes(File("b.png")), pngBefore);
     EXPECT_EQ(fs::is_symlink(File("alias.png")), kSymbolicLinks);
     EXPECT_FALSE(fs::exists(File("nowhere")));
+}
+
+TEST_F(TgatoolTest, TgaToTgaKeepsWhatTheFileSaysAboutItself) {
+    REQUIRE_CORPUS();
+    const std::string source = Corpus("conformance/utc24.tga");
+    const Outcome kept = Tool("encode --rle " + source + " " + File("kept.tga"));
+    ASSERT_EQ(kept.status, 0) << kept.err;
+    // Its postage stamp would no longer match.
+    EXPECT_EQ(kept.err, "tgatool: " + File("kept.tga") +
+                            ": not carried from the input: postage stamp (no longer matching the "
+                            "picture)\n");
+    const Outcome stripped = Tool("encode --strip " + source + " " + File("stripped.tga"));
+    ASSERT_EQ(stripped.status, 0) << stripped.err;
+    EXPECT_EQ(stripped.err, "");
+    const Outcome bare = Tool("encode --tga1 " + source + " " + File("bare.tga"));
+    ASSERT_EQ(bare.status, 0) << bare.err;
+
+    const Outcome info = Tool("info --json " + File("kept.tga") + " " + File("stripped.tga") + " " +
+                              File("bare.tga"));
+    ASSERT_EQ(info.status, 0) << info.err;
+    const std::vector<std::string> lines = LinesOf(info.out);
+    ASSERT_EQ(lines.size(), 3u) << info.out;
+    const nlohmann::json keptFacts = nlohmann::json::parse(lines[0]);
+    EXPECT_EQ(keptFacts["imageId"], "Truevision(R) Sample Image");
+    const nlohmann::json& area = keptFacts["extension"];
+    EXPECT_EQ(area["authorName"], "Ricky True");
+    EXPECT_EQ(area["authorComment"], "Sample 24 bit uncompressed true color image");
+    EXPECT_EQ(area["jobName"], "TGA Utilities");
+    EXPECT_EQ(area["softwareId"], "TGAEdit");
+    EXPECT_EQ(area["postageStampOffset"], 0);
+    EXPECT_EQ(area["attributesType"], 0);
+
+    const nlohmann::json strippedFacts = nlohmann::json::parse(lines[1]);
+    EXPECT_EQ(strippedFacts["imageId"], "");
+    EXPECT_EQ(strippedFacts["extension"]["authorName"], "");
+    EXPECT_EQ(strippedFacts["extension"]["softwareId"], "tgatool");
+    EXPECT_EQ(strippedFacts["extension"]["softwareVersion"], 100);
+
+    // A TGA 1.0 file has no footer; the image ID is still the file's.
+    const nlohmann::json bareFacts = nlohmann::json::parse(lines[2]);
+    EXPECT_FALSE(bareFacts.contains("footer"));
+    EXPECT_EQ(bareFacts["imageId"], "Truevision(R) Sample Image");
+    for (const char* tga : {"kept.tga", "stripped.tga", "bare.tga"}) {
+        ASSERT_EQ(Tool("decode " + File(tga) + " " + File(std::string(tga) + ".png")).status, 0);
+    }
+    EXPECT_EQ(Png(File("kept.tga.png")).pixels, Png(File("bare.tga.png")).pixels);
+    EXPECT_EQ(Png(File("stripped.tga.png")).pixels, Png(File("bare.tga.png")).pixels);
+}
+
+// A writer that declared no alpha (attributes type 0) over real alpha.
+TEST_F(TgatoolTest, AlphaKeepTakesTheFourthByteWhateverTheExtensionAreaSays) {
+    TgaFile file;
+    file.imageType = 2;
+    file.width = 3;
+    file.height = 1;
+    file.pixelDepth = 32;
+    file.imageDescriptor = 0x20;
+    file.pixels = {1, 2, 3, 0, 4, 5, 6, 90, 7, 8, 9, 255};
+    const Bytes bare = file.Build();
+    Bytes area(TGA_EXTENSION_AREA_BYTES, 0);
+    area[0] = TGA_EXTENSION_AREA_BYTES & 0xFF;
+    area[1] = TGA_EXTENSION_AREA_BYTES >> 8;
+    Bytes footer = {static_cast<uint8_t>(bare.size()),
+                    static_cast<uint8_t>(bare.size() >> 8),
+                    0,
+                    0,
+                    0,
+                    0,
+                    0,
+                    0};
+    footer.insert(footer.end(), TGA_FOOTER_SIGNATURE,
+                  TGA_FOOTER_SIGNATURE + TGA_FOOTER_SIGNATURE_BYTES);
+    file.trailer = area;
+    file.trailer.insert(file.trailer.end(), footer.begin(), footer.end());
+    PutBytes("declared_opaque.tga", file.Build());
+
+    const struct {
+        const char* alpha;
+        std::vector<uint8_t> shown;
+    } cases[] = {
+        {"", {255, 255, 255}},
+        {"--alpha auto", {255, 255, 255}},
+        {"--alpha keep", {0, 90, 255}},
+        {"--alpha opaque", {255, 255, 255}},
+    };
+    for (const auto& c : cases) {
+        const Outcome decoded = Tool(std::string("decode ") + c.alpha + " " +
+                                     File("declared_opaque.tga") + " " + File("out.png"));
+        ASSERT_EQ(decoded.status, 0) << c.alpha << ": " << decoded.err;
+        const RgbaImage image = Png(File("out.png"));
+        ASSERT_EQ(image.pixels.size(), 12u);
+        EXPECT_EQ((std::vector<uint8_t>{image.pixels[3], image.pixels[7], image.pixels[11]}),
+                  c.shown)
+            << c.alpha;
+        EXPECT_EQ(image.pixels[4], 6) << "red of the second pixel";
+    }
+    const Outcome encoded =
+        Tool("encode --alpha keep " + File("declared_opaque.tga") + " " + File("kept.tga"));
+    ASSERT_EQ(encoded.status, 0) << encoded.err;
+    EXPECT_EQ(ReadBytes(File("kept.tga"))[TGA_PIXEL_DEPTH_OFFSET], 32) << "alpha makes it 32 bits";
 }

@@ -50,6 +50,21 @@ std::optional<TgaOrigin> originNamed(const std::string& name) {
     return std::nullopt;
 }
 
+// --alpha auto|keep|opaque, for the loads of TGA files.
+void addAlphaOption(CLI::App& command, TgaAlphaChoice& alpha) {
+    command
+        .add_option("--alpha",
+                    "alpha of TGA input: auto (default: as the file's extension area says), "
+                    "keep (the 4th byte of 32-bit pixels whatever it says), opaque")
+        ->type_name("A")
+        ->check(accepting("one of auto, keep, opaque",
+                          [](const std::string& text) {
+                              TgaAlphaChoice ignored;
+                              return ParseTgaAlphaChoice(text, ignored);
+                          }))
+        ->each([&alpha](const std::string& text) { ParseTgaAlphaChoice(text, alpha); });
+}
+
 std::optional<RowBand> bandOf(const std::string& text) {
     const std::size_t colon = text.find(':');
     if (colon == std::string::npos) return std::nullopt;
@@ -140,6 +155,7 @@ bool ParseCommandLine(int argc, char** argv, Console& console, CommandLine& line
         ->each([&line](const std::string& text) {
             line.decode.pngLevel = static_cast<int>(*wholeNumber(text, 0, 9));
         });
+    addAlphaOption(*decode, line.decode.alpha);
 
     CLI::App* encode = app.add_subcommand("encode", "read PNG or TGA files and write them as TGA");
     encode->fallthrough();
@@ -161,6 +177,11 @@ bool ParseCommandLine(int argc, char** argv, Console& console, CommandLine& line
         ->check(accepting("one of bottom-left, top-left, bottom-right, top-right",
                           [](const std::string& text) { return originNamed(text).has_value(); }))
         ->each([&line](const std::string& text) { line.encode.origin = *originNamed(text); });
+    addAlphaOption(*encode, line.encode.alpha);
+    encode->add_flag("--tga1", line.encode.tga1,
+                     "write a bare TGA 1.0 file: no extension area and footer");
+    encode->add_flag("--strip", line.encode.strip,
+                     "carry nothing of a TGA input's image ID and extension area");
 
     try {
         app.parse(argc, argv);

@@ -21,6 +21,7 @@ bool decodeFile(const FilterModule& module, const DecodeOptions& options,
                 const Conversion& conversion, InputFiles& input, Console& console) {
     TgaLoadOptions load;
     load.maxPictureBytes = options.files.maxPictureBytes;
+    load.alpha = options.alpha;
     if (options.rows) {
         load.firstRow = options.rows->first;
         load.rowCount = options.rows->count;

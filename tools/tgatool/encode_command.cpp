@@ -3,6 +3,7 @@
 #include "host/png/palette_quantizer.h"
 #include "host/tga/tga_saver.h"
 #include "tools/tgatool/conversions.h"
+#include "tools/tgatool/file_notes.h"
 #include "tools/tgatool/picture_input.h"
 
 namespace {
@@ -19,16 +20,28 @@ TgaSaveOutcome saveToStandardOutput(const FilterModule& module, const RgbaImage&
     return outcome;
 }
 
-bool encodeFile(const FilterModule& module, const EncodeOptions& options,
-                const Conversion& conversion, InputFiles& input, Console& console) {
-    RgbaImage image;
-    if (!ReadPicture(module, input, options.files.maxPictureBytes, console, image)) return false;
-
+TgaSaveOptions saveOptionsOf(const EncodeOptions& options) {
     TgaSaveOptions save;
     save.bitsPerPixel = options.depth.value_or(kDepthByAlpha);
     save.runLength = options.runLength;
     save.origin = options.origin;
     save.quantize = QuantizeToPalette;
+    if (!options.tga1) save.extension = ToolExtensionArea();
+    return save;
+}
+
+bool encodeFile(const FilterModule& module, const EncodeOptions& options,
+                const Conversion& conversion, InputFiles& input, Console& console) {
+    TgaLoadOptions load;
+    load.maxPictureBytes = options.files.maxPictureBytes;
+    load.alpha = options.alpha;
+    RgbaImage image;
+    std::optional<TgaFileFacts> source;
+    if (!ReadPicture(module, input, load, console, image, source)) return false;
+
+    TgaSaveOptions save = saveOptionsOf(options);
+    const std::string notCarried =
+        source && !options.strip ? CarrySourceNotes(*source, save) : std::string();
     const TgaSaveOutcome outcome = conversion.output == kStandardStream
                                        ? saveToStandardOutput(module, image, save)
                                        : SaveTgaFile(module, image, conversion.output, save);
@@ -38,6 +51,7 @@ bool encodeFile(const FilterModule& module, const EncodeOptions& options,
         return false;
     }
     if (!outcome.warning.empty()) console.Line(name + ": " + outcome.warning);
+    if (!notCarried.empty()) console.Line(name + ": " + notCarried);
     return true;
 }
 

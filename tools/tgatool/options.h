@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/picture/rgba_image.h"
+#include "host/tga/tga_alpha.h"
 #include "host/tga/tga_saver.h"
 
 // Exit statuses: everything converted, some file failed, a usage error.
@@ -36,6 +37,7 @@ struct DecodeOptions {
     FileArguments files;
     std::optional<RowBand> rows;
     std::optional<int> pngLevel;  // the host's default when absent
+    TgaAlphaChoice alpha = TgaAlphaChoice::Auto;
 };
 
 struct EncodeOptions {
@@ -43,6 +45,9 @@ struct EncodeOptions {
     std::optional<int32_t> depth;  // by the picture's alpha when absent
     bool runLength = false;
     TgaOrigin origin = TgaOrigin::BottomLeft;
+    TgaAlphaChoice alpha = TgaAlphaChoice::Auto;  // of TGA inputs
+    bool tga1 = false;                            // no extension area and footer
+    bool strip = false;  // nothing carried from a TGA input's image ID and extension area
 };
 
 struct InfoOptions {

@@ -19,24 +19,28 @@ bool startsAsPng(InputFiles& input) {
 }  // namespace
 
 bool LoadTgaPicture(const FilterModule& module, InputFiles& input, const TgaLoadOptions& options,
-                    Console& console, RgbaImage& image) {
+                    Console& console, RgbaImage& image, TgaFileFacts* facts) {
     const std::string name = InputName(input.Name());
-    const TgaLoadOutcome outcome = LoadTga(module, input.Host(), input.Name(), image, options);
+    TgaLoadOutcome outcome = LoadTga(module, input.Host(), input.Name(), image, options);
     if (outcome.result != RESULT_SUCCESS) {
         console.Line(name + ": " + WithResultCode(outcome.message, outcome.result));
         return false;
     }
     for (const std::string& warning : outcome.warnings) console.Line(name + ": " + warning);
+    if (facts != nullptr) *facts = std::move(outcome.facts);
     return true;
 }
 
-bool ReadPicture(const FilterModule& module, InputFiles& input, uint64_t maxPictureBytes,
-                 Console& console, RgbaImage& image) {
+bool ReadPicture(const FilterModule& module, InputFiles& input, const TgaLoadOptions& options,
+                 Console& console, RgbaImage& image, std::optional<TgaFileFacts>& tgaFacts) {
+    tgaFacts.reset();
     if (!startsAsPng(input)) {
-        TgaLoadOptions options;
-        options.maxPictureBytes = maxPictureBytes;
-        return LoadTgaPicture(module, input, options, console, image);
+        TgaFileFacts facts;
+        if (!LoadTgaPicture(module, input, options, console, image, &facts)) return false;
+        tgaFacts = std::move(facts);
+        return true;
     }
+    const uint64_t maxPictureBytes = options.maxPictureBytes;
     std::string error;
     const std::vector<uint8_t>* held = input.Held();
     const bool read = held != nullptr

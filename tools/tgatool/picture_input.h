@@ -3,6 +3,8 @@
 #ifndef TGATOOL_PICTURE_INPUT_H
 #define TGATOOL_PICTURE_INPUT_H
 
+#include <optional>
+
 #include "host/module/filter_module.h"
 #include "host/picture/rgba_image.h"
 #include "host/tga/tga_loader.h"
@@ -10,13 +12,15 @@
 #include "tools/tgatool/standard_streams.h"
 
 // A TGA file through fltLoad. A band of a run-length file, which the module
-// reads whole, is cut from the whole picture with a warning.
+// reads whole, is cut from the whole picture with a warning. facts, when
+// given, gets what the file says about itself.
 bool LoadTgaPicture(const FilterModule& module, InputFiles& input, const TgaLoadOptions& options,
-                    Console& console, RgbaImage& image);
+                    Console& console, RgbaImage& image, TgaFileFacts* facts = nullptr);
 
-// A PNG or, failing the PNG signature, a TGA file through fltLoad; either
-// refused above maxPictureBytes of RGBA.
-bool ReadPicture(const FilterModule& module, InputFiles& input, uint64_t maxPictureBytes,
-                 Console& console, RgbaImage& image);
+// A PNG or, failing the PNG signature, a TGA file through fltLoad with
+// options; either refused above options.maxPictureBytes of RGBA. tgaFacts is
+// set for a TGA file and left empty for a PNG.
+bool ReadPicture(const FilterModule& module, InputFiles& input, const TgaLoadOptions& options,
+                 Console& console, RgbaImage& image, std::optional<TgaFileFacts>& tgaFacts);
 
 #endif  // TGATOOL_PICTURE_INPUT_H

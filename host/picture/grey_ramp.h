@@ -1,0 +1,16 @@
+// Grey pictures as 8-bit indices into the 256-entry grey ramp: exact, and
+// how the host asks fltSave for a grey file (8-bit output is colour-mapped).
+#ifndef TGAHOST_GREY_RAMP_H
+#define TGAHOST_GREY_RAMP_H
+
+#include "host/picture/indexed_image.h"
+#include "host/picture/rgba_image.h"
+
+// Whether every pixel has red, green and blue alike (alpha aside).
+bool IsGrey(const RgbaImage& image);
+
+// A Quantizer for grey pictures: entry i of the palette is grey i, each
+// pixel's index its grey. False when the picture is not grey.
+bool QuantizeToGreyRamp(const RgbaImage& image, IndexedImage& indexed);
+
+#endif  // TGAHOST_GREY_RAMP_H

@@ -1,0 +1,31 @@
+// What the host adds to a file that fltSave wrote, through the same I/O
+// routines: header bits the module leaves 0, the image ID the module writes
+// none of, and the TGA 2.0 extension area and footer behind the pixel data.
+#ifndef TGAHOST_TGA_FILE_ADDITIONS_H
+#define TGAHOST_TGA_FILE_ADDITIONS_H
+
+#include <tgafilter/records.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/tga/tga_file_facts.h"
+
+struct TgaFileAdditions {
+    uint8_t descriptorBits = 0;                 // ORed into the image descriptor
+    std::vector<uint8_t> imageId;               // at most 255 bytes, inserted behind the header
+    std::optional<TgaExtensionArea> extension;  // written behind the pixel data, then the footer
+};
+
+// True when there is nothing to add.
+bool NothingToAdd(const TgaFileAdditions& additions);
+
+// Adds them to the file name, which holds what fltSave wrote: an 18-byte
+// header with no image ID, then the colour map and pixel data. False, with
+// error in plain words, when the file cannot be read or written.
+bool AddToSavedTga(const ThreadContext& host, const std::string& name,
+                   const TgaFileAdditions& additions, std::string& error);
+
+#endif  // TGAHOST_TGA_FILE_ADDITIONS_H

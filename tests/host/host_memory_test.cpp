@@ -1,0 +1,150 @@
+// What a decode holds in memory follows the data a file holds, not the
+// sizes it declares: a few bytes declaring a 2 GiB PNG chunk, a PNG or a
+// run-length TGA declaring a 1 GiB picture with little data behind it. The
+// peak is taken from the host's own memory account (libpng's heap blocks and
+// the picture pages backed), not from the process's size. Native build only,
+// like the host's PNG files.
+#ifndef _WIN32
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+#include "host/files/host_files.h"
+#include "host/picture/memory_account.h"
+#include "host/png/png_file.h"
+#include "host/tga/tga_loader.h"
+#include "tests/support/module_under_test.h"
+#include "tests/support/temporary_directory.h"
+#include "tests/support/tga_builder.h"
+
+namespace {
+
+constexpr uint64_t kMiB = uint64_t{1} << 20;
+// What a file holding little may cost at most.
+constexpr uint64_t kSmallFileBudget = 64 * kMiB;
+
+void PutBig32(Bytes& out, uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+// A chunk as stored: length, type, data, CRC. A declared length other than
+// the data's leaves the chunk cut short, without its CRC.
+void PutChunk(Bytes& png, const char* type, const Bytes& data, int64_t declared = -1) {
+    PutBig32(png, static_cast<uint32_t>(declared < 0 ? data.size() : declared));
+    const std::size_t typeAt = png.size();
+    png.insert(png.end(), type, type + 4);
+    png.insert(png.end(), data.begin(), data.end());
+    if (declared >= 0) return;
+    const uLong crc = crc32(0, png.data() + typeAt, static_cast<uInt>(4 + data.size()));
+    PutBig32(png, static_cast<uint32_t>(crc));
+}
+
+// The signature and a grey IHDR of width x height at depth bits.
+Bytes PngStart(uint32_t width, uint32_t height, uint8_t depth) {
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes header;
+    PutBig32(header, width);
+    PutBig32(header, height);
+    header.insert(header.end(), {depth, 0, 0, 0, 0});
+    PutChunk(png, "IHDR", header);
+    return png;
+}
+
+// 16000 x 16000 at 1 bit, 1 GiB of RGBA, whose image data stops after the
+// first of its compressed bytes: about 300 rows' worth.
+Bytes PngCutShort() {
+    constexpr uint32_t kSide = 16000;
+    Bytes rows;
+    for (int row = 0; row < 2000; ++row) {
+        rows.push_back(0);  // no filter
+        rows.insert(rows.end(), kSide / 8, 0x55);
+    }
+    Bytes packed(compressBound(static_cast<uLong>(rows.size())));
+    uLongf packedSize = static_cast<uLongf>(packed.size());
+    EXPECT_EQ(
+        compress2(packed.data(), &packedSize, rows.data(), static_cast<uLong>(rows.size()), 9),
+        Z_OK);
+    Bytes png = PngStart(kSide, kSide, 1);
+    PutChunk(png, "IDAT", Bytes(packed.begin(), packed.begin() + 900));
+    return png;
+}
+
+// A 16384 x 16384 grey run-length file, 1 GiB of RGBA, as long as the host's
+// size check demands, in raw packets: about 4 million pixels, then the end.
+Bytes RunLengthTgaCutShort() {
+    TgaFile file;
+    file.imageType = 11;
+    file.width = 16384;
+    file.height = 16384;
+    file.pixelDepth = 8;
+    const std::size_t least = std::size_t{16384} * 16384 / 128 * 2;
+    while (file.pixels.size() < least) {
+        file.pixels.push_back(127);  // a raw packet of 128 pixels
+        for (int value = 0; value < 128; ++value)
+            file.pixels.push_back(static_cast<uint8_t>(value));
+    }
+    file.pixels.resize(least);
+    return file.Build();
+}
+
+void PutFile(const std::string& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+// The peak of the memory account while reading bytes as a PNG; the read must fail.
+uint64_t PngReadPeak(const Bytes& png) {
+    ResetPeakAccountedBytes();
+    RgbaImage image;
+    std::string error;
+    EXPECT_FALSE(ReadPngBytes(png.data(), png.size(), image, error));
+    EXPECT_FALSE(error.empty());
+    return PeakAccountedBytes();
+}
+
+TEST(HostMemory, PngChunksDeclaringGigabytesCostNoMore) {
+    for (const char* type : {"tEXt", "zTXt", "iTXt", "sPLT", "iCCP", "abCd"}) {
+        Bytes png = PngStart(1, 1, 8);
+        PutChunk(png, type, Bytes{'a', 'b', 'c'}, 0x7fffffff);
+        EXPECT_LT(PngReadPeak(png), kSmallFileBudget) << type;
+    }
+}
+
+TEST(HostMemory, APngCutShortCostsTheRowsItHolds) {
+    EXPECT_LT(PngReadPeak(PngCutShort()), kSmallFileBudget);
+}
+
+TEST(HostMemory, ARunLengthTgaCutShortCostsTheRowsItHolds) {
+    const TemporaryDirectory directory;
+    const std::string path = directory.File("short.tga");
+    PutFile(path, RunLengthTgaCutShort());
+    ThreadContext files = FileSystemContext();
+    ResetPeakAccountedBytes();
+    RgbaImage image;
+    EXPECT_EQ(LoadTga(Module(), files, path, image).result, RESULT_READ_FAILED);
+    EXPECT_LT(PeakAccountedBytes(), kSmallFileBudget);
+}
+
+// The account is not blind: a whole picture read counts in full.
+TEST(HostMemory, AWholePictureCountsInFull) {
+    RgbaImage picture;
+    ASSERT_TRUE(ResizeRgbaImage(picture, 4096, 2048));
+    const TemporaryDirectory directory;
+    const std::string path = directory.File("whole.png");
+    std::string error;
+    ASSERT_TRUE(WritePngFile(path, picture, {}, error)) << error;
+    ResetPeakAccountedBytes();
+    RgbaImage read;
+    ASSERT_TRUE(ReadPngFile(path, read, error)) << error;
+    EXPECT_GE(PeakAccountedBytes(), read.pixels.size());
+}
+
+}  // namespace
+
+#endif  // _WIN32

@@ -1,0 +1,163 @@
+// What the host adds to the files fltSave writes: the attribute bits of
+// 32-bit pixels, the image ID, the TGA 2.0 extension area and footer (read
+// back by the file facts), and grey pictures written through the grey ramp.
+#include <gtest/gtest.h>
+#include <tgafilter/tga_format.h>
+
+#include <string>
+
+#include "host/tga/tga_file_facts.h"
+#include "host/tga/tga_loader.h"
+#include "host/tga/tga_saver.h"
+#include "tests/support/memory_host.h"
+#include "tests/support/module_under_test.h"
+#include "tests/support/save_host.h"
+
+namespace {
+
+// 4 x 3 pixels of distinct colours; alpha varying when translucent.
+RgbaImage Picture(bool translucent, bool grey = false) {
+    RgbaImage image;
+    EXPECT_TRUE(ResizeRgbaImage(image, 4, 3));
+    for (std::size_t pixel = 0; pixel < 12; ++pixel) {
+        uint8_t* p = &image.pixels[4 * pixel];
+        const uint8_t level = static_cast<uint8_t>(20 * pixel + 3);
+        p[0] = level;
+        p[1] = grey ? level : static_cast<uint8_t>(255 - level);
+        p[2] = grey ? level : static_cast<uint8_t>(pixel * 7);
+        p[3] = translucent ? static_cast<uint8_t>(pixel * 21) : 255;
+    }
+    return image;
+}
+
+TgaExtensionArea Notes() {
+    TgaExtensionArea notes;
+    notes.authorName = "Ann Author";
+    notes.authorComment = "first line\nsecond line";
+    notes.stamp = TgaDateTime{12, 24, 2026, 18, 30, 5};
+    notes.jobName = "cards";
+    notes.jobHours = 2;
+    notes.softwareId = "tgatool";
+    notes.softwareVersion = 100;
+    notes.keyColor = 0xFF102030;
+    notes.aspectNumerator = 4;
+    notes.aspectDenominator = 3;
+    notes.gammaNumerator = 22;
+    notes.gammaDenominator = 10;
+    return notes;
+}
+
+class TgaSavedFile : public testing::Test {
+protected:
+    void SetUp() override { EnsureThreadContext(host_); }
+    void TearDown() override { EXPECT_EQ(host_.OpenHandles(), 0); }
+
+    TgaSaveOutcome Save(const RgbaImage& image, const TgaSaveOptions& options) {
+        return SaveTga(Module(), *host_.Context(), image, "out.tga", options);
+    }
+    TgaFileFacts Facts() {
+        TgaFileFacts facts;
+        std::string error;
+        EXPECT_TRUE(ReadTgaFileFacts(*host_.Context(), "out.tga", facts, error)) << error;
+        return facts;
+    }
+    RgbaImage Loaded() {
+        RgbaImage image;
+        EXPECT_EQ(LoadTga(Module(), *host_.Context(), "out.tga", image).result, RESULT_SUCCESS);
+        return image;
+    }
+
+    MemoryHost host_;
+};
+
+}  // namespace
+
+TEST_F(TgaSavedFile, TheImageIdAndExtensionAreaGoAroundThePixelsTheModuleWrote) {
+    const std::string id = "the card, again";
+    for (const int32_t depth : {16, 24, 32}) {
+        for (const bool runLength : {false, true}) {
+            for (const TgaOrigin origin : {TgaOrigin::BottomLeft, TgaOrigin::TopLeft}) {
+                const std::string what = std::to_string(depth) + " bits" +
+                                         (runLength ? ", run-length" : "") +
+                                         (origin == TgaOrigin::TopLeft ? ", top-left" : "");
+                const RgbaImage picture = Picture(depth == 32);
+                TgaSaveOptions options;
+                options.bitsPerPixel = depth;
+                options.runLength = runLength;
+                options.origin = origin;
+                ASSERT_EQ(Save(picture, options).result, RESULT_SUCCESS) << what;
+                const RgbaImage bare = Loaded();
+                const uint64_t bareBytes = host_.FileBytes("out.tga").size();
+
+                options.imageId.assign(id.begin(), id.end());
+                options.extension = Notes();
+                ASSERT_EQ(Save(picture, options).result, RESULT_SUCCESS) << what;
+                const TgaFileFacts facts = Facts();
+                EXPECT_EQ(facts.fileSize,
+                          bareBytes + id.size() + TGA_EXTENSION_AREA_BYTES + TGA_FOOTER_BYTES)
+                    << what;
+                EXPECT_EQ(std::string(facts.imageId.begin(), facts.imageId.end()), id) << what;
+                const uint8_t originBits =
+                    origin == TgaOrigin::TopLeft ? TGA_DESCRIPTOR_TOP_FIRST : 0;
+                EXPECT_EQ(facts.header.imageDescriptor, originBits | (depth == 32 ? 8 : 0)) << what;
+                ASSERT_TRUE(facts.footer.has_value()) << what;
+                EXPECT_EQ(facts.footer->extensionOffset, bareBytes + id.size()) << what;
+                EXPECT_EQ(facts.footer->developerOffset, 0u) << what;
+                ASSERT_TRUE(facts.extension.has_value()) << what;
+                const TgaExtensionArea& area = *facts.extension;
+                EXPECT_EQ(area.size, TGA_EXTENSION_AREA_BYTES);
+                EXPECT_EQ(area.authorName, "Ann Author");
+                EXPECT_EQ(area.authorComment, "first line\nsecond line");
+                EXPECT_EQ(area.stamp.year, 2026);
+                EXPECT_EQ(area.stamp.second, 5);
+                EXPECT_EQ(area.jobName, "cards");
+                EXPECT_EQ(area.jobHours, 2);
+                EXPECT_EQ(area.softwareId, "tgatool");
+                EXPECT_EQ(area.softwareVersion, 100);
+                EXPECT_EQ(area.keyColor, 0xFF102030u);
+                EXPECT_EQ(area.aspectNumerator, 4);
+                EXPECT_EQ(area.gammaDenominator, 10);
+                EXPECT_EQ(area.postageStampOffset, 0u);
+                // Alpha at 32 bits is said so; every other file is opaque.
+                EXPECT_EQ(area.attributesType, depth == 32 ? 3 : 0) << what;
+                EXPECT_EQ(Loaded().pixels, bare.pixels) << what;
+            }
+        }
+    }
+}
+
+TEST_F(TgaSavedFile, TextsAreCutToTheirFields) {
+    TgaSaveOptions options;
+    options.extension = TgaExtensionArea{};
+    options.extension->authorName = std::string(60, 'a');
+    options.extension->authorComment = std::string(90, 'c') + "\n2\n3\n4\n5";
+    ASSERT_EQ(Save(Picture(false), options).result, RESULT_SUCCESS);
+    const TgaFileFacts facts = Facts();
+    ASSERT_TRUE(facts.extension.has_value());
+    EXPECT_EQ(facts.extension->authorName, std::string(40, 'a'));
+    EXPECT_EQ(facts.extension->authorComment, std::string(80, 'c') + "\n2\n3\n4");
+}
+
+TEST_F(TgaSavedFile, GreyPicturesAreWrittenThroughTheGreyRamp) {
+    const RgbaImage grey = Picture(false, true);
+    for (const int32_t depth : {kDepthByAlpha, 8}) {
+        TgaSaveOptions options;
+        options.bitsPerPixel = depth;  // no quantizer: grey needs none
+        const TgaSaveOutcome saved = Save(grey, options);
+        ASSERT_EQ(saved.result, RESULT_SUCCESS) << depth;
+        EXPECT_EQ(saved.bitsPerPixel, 8);
+        const TgaFileFacts facts = Facts();
+        EXPECT_EQ(facts.header.imageType, TGA_TYPE_COLOR_MAPPED);
+        EXPECT_EQ(facts.header.colorMapLength, 256);
+        const Bytes file = host_.FileBytes("out.tga");
+        const std::size_t map = TGA_HEADER_BYTES;
+        for (std::size_t entry = 0; entry < 256; entry += 51) {
+            EXPECT_EQ(file[map + 3 * entry], entry);
+            EXPECT_EQ(file[map + 3 * entry + 2], entry);
+        }
+        EXPECT_EQ(Loaded().pixels, grey.pixels) << "exact";
+    }
+    // A grey picture with alpha keeps it at 32 bits; colour stays at 24.
+    EXPECT_EQ(Save(Picture(true, true), TgaSaveOptions{}).bitsPerPixel, 32);
+    EXPECT_EQ(Save(Picture(false), TgaSaveOptions{}).bitsPerPixel, 24);
+}

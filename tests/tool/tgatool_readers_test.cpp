@@ -1,0 +1,167 @@
+// Every file tgatool writes reads right in other readers: each depth,
+// compression and origin, with the TGA 2.0 extension area and footer and
+// without, read back by Pillow, ImageMagick, stb_image and the host, pixels
+// equal and the alpha of 32-bit files seen by all; the bytes declare the
+// attribute bits and end in the footer.
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+#include <tgafilter/tga_format.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/png/png_file.h"
+#include "tests/tool/tgatool_fixture.h"
+
+namespace {
+
+// 24 x 10 pixels of 240 colours; alpha from 0 up when translucent.
+RgbaImage Sample(bool translucent) {
+    RgbaImage image = OpaqueSample();
+    if (!translucent) return image;
+    for (std::size_t pixel = 0; pixel < image.pixels.size() / 4; ++pixel) {
+        image.pixels[4 * pixel + 3] = static_cast<uint8_t>(pixel);
+    }
+    return image;
+}
+
+// The first channel of actual farther than tolerance from expected, or success.
+testing::AssertionResult Near(const RgbaImage& actual, const RgbaImage& expected, int tolerance) {
+    if (actual.width != expected.width || actual.height != expected.height) {
+        return testing::AssertionFailure()
+               << actual.width << " x " << actual.height << " read, not " << expected.width << " x "
+               << expected.height;
+    }
+    for (std::size_t i = 0; i < actual.pixels.size(); ++i) {
+        if (std::abs(actual.pixels[i] - expected.pixels[i]) > tolerance) {
+            return testing::AssertionFailure()
+                   << "pixel " << i / 4 << " channel " << i % 4 << " is " << int{actual.pixels[i]}
+                   << ", not " << int{expected.pixels[i]};
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+RgbaImage ReadWithStb(const std::string& path) {
+    RgbaImage image;
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    if (pixels == nullptr) return image;
+    image.width = width;
+    image.height = height;
+    image.pixels.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
+    stbi_image_free(pixels);
+    return image;
+}
+
+// Reads each TGA named on standard input (one "TGA PNG" pair a line) with
+// Pillow and writes it as RGBA to PNG.
+const char* const kPillowToPng = R"(
+import sys
+from PIL import Image
+for line in sys.stdin:
+    tga, png = line.split()
+    Image.open(tga).convert('RGBA').save(png)
+)";
+
+struct Variant {
+    int depth;
+    bool runLength;
+    const char* origin;
+    bool tga1;
+    std::string Arguments() const {
+        return std::string("--depth ") + std::to_string(depth) + (runLength ? " --rle" : "") +
+               " --origin " + origin + (tga1 ? " --tga1" : "");
+    }
+    std::string Name() const {
+        return std::to_string(depth) + (runLength ? "_rle_" : "_raw_") + origin +
+               (tga1 ? "_tga1" : "");
+    }
+};
+
+std::vector<Variant> EveryVariant() {
+    std::vector<Variant> variants;
+    for (const int depth : {8, 16, 24, 32}) {
+        for (const bool runLength : {false, true}) {
+            for (const char* origin : {"bottom-left", "top-left", "bottom-right", "top-right"}) {
+                for (const bool tga1 : {false, true}) {
+                    variants.push_back({depth, runLength, origin, tga1});
+                }
+            }
+        }
+    }
+    return variants;
+}
+
+uint32_t Word32(const Bytes& bytes, std::size_t offset) {
+    return bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 |
+           static_cast<uint32_t>(bytes[offset + 3]) << 24;
+}
+
+// The attribute bits and, unless tga1, the extension area and footer.
+void ExpectDeclared(const Bytes& file, const Variant& v) {
+    EXPECT_EQ(file[TGA_IMAGE_DESCRIPTOR_OFFSET] & TGA_DESCRIPTOR_ATTRIBUTE_BITS,
+              v.depth == 32 ? 8 : 0);
+    const std::size_t trailer = TGA_EXTENSION_AREA_BYTES + TGA_FOOTER_BYTES;
+    const std::string signature(TGA_FOOTER_SIGNATURE, TGA_FOOTER_SIGNATURE_BYTES);
+    const std::string end(file.end() - TGA_FOOTER_SIGNATURE_BYTES, file.end());
+    EXPECT_EQ(end == signature, !v.tga1);
+    if (v.tga1) return;
+    const std::size_t area = file.size() - trailer;
+    EXPECT_EQ(Word32(file, file.size() - TGA_FOOTER_BYTES), area);
+    EXPECT_EQ(file[area] | file[area + 1] << 8, TGA_EXTENSION_AREA_BYTES);
+    const std::string software(file.begin() + area + TGA_EXTENSION_SOFTWARE_ID_OFFSET,
+                               file.begin() + area + TGA_EXTENSION_SOFTWARE_ID_OFFSET + 8);
+    EXPECT_EQ(software, std::string("tgatool", 8));
+    EXPECT_EQ(file[area + TGA_EXTENSION_ATTRIBUTES_TYPE_OFFSET], v.depth == 32 ? 3 : 0);
+}
+
+}  // namespace
+
+TEST_F(TgatoolTest, EveryVariantReadsTheSameInPillowImageMagickStbAndTheHost) {
+    if (!HavePillow() || !HaveImageMagick()) GTEST_SKIP() << "Pillow or ImageMagick is missing";
+    std::string error;
+    const RgbaImage opaque = Sample(false), translucent = Sample(true);
+    ASSERT_TRUE(WritePngFile(File("opaque.png"), opaque, {}, error)) << error;
+    ASSERT_TRUE(WritePngFile(File("translucent.png"), translucent, {}, error)) << error;
+
+    const std::vector<Variant> variants = EveryVariant();
+    std::ostringstream pillowPairs;
+    for (const Variant& v : variants) {
+        const std::string source = File(v.depth == 32 ? "translucent.png" : "opaque.png");
+        const std::string tga = File(v.Name() + ".tga");
+        const Outcome encoded = Tool("encode " + v.Arguments() + " " + source + " " + tga);
+        ASSERT_EQ(encoded.status, 0) << v.Name() << ": " << encoded.err;
+        const Outcome decoded = Tool("decode " + tga + " " + File(v.Name() + ".host.png"));
+        ASSERT_EQ(decoded.status, 0) << v.Name() << ": " << decoded.err;
+        const Outcome magick =
+            Run("convert " + tga + " -auto-orient PNG32:" + File(v.Name() + ".magick.png"));
+        EXPECT_EQ(magick.status, 0) << v.Name() << ": " << magick.err;
+        pillowPairs << tga << " " << File(v.Name() + ".pillow.png") << "\n";
+    }
+    std::ofstream(File("pillow.py")) << kPillowToPng;
+    std::ofstream(File("pairs.txt")) << pillowPairs.str();
+    const Outcome pillow = Run("/usr/bin/python3 " + File("pillow.py") + " <" + File("pairs.txt"));
+    ASSERT_EQ(pillow.status, 0) << pillow.err;
+
+    for (const Variant& v : variants) {
+        SCOPED_TRACE(v.Name());
+        const RgbaImage& expected = v.depth == 32 ? translucent : opaque;
+        // 5-bit channels come back within 4 of the source, and readers
+        // scale them up differently by up to 4 more.
+        const int tolerance = v.depth == 16 ? 8 : 0;
+        const std::string tga = File(v.Name() + ".tga");
+        ExpectDeclared(ReadBytes(tga), v);
+        EXPECT_TRUE(Near(Png(File(v.Name() + ".host.png")), expected, tolerance)) << "host";
+        EXPECT_TRUE(Near(Png(File(v.Name() + ".pillow.png")), expected, tolerance)) << "Pillow";
+        EXPECT_TRUE(Near(Png(File(v.Name() + ".magick.png")), expected, tolerance))
+            << "ImageMagick";
+        // stb_image ignores the right-to-left bit.
+        if (std::string(v.origin).find("right") == std::string::npos) {
+            EXPECT_TRUE(Near(ReadWithStb(tga), expected, tolerance)) << "stb_image";
+        }
+    }
+}
