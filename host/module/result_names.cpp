@@ -39,7 +39,9 @@ const ResultName& nameOf(int32_t result) {
 }  // namespace
 
 std::string DescribeResult(int32_t result) {
-    return std::string(nameOf(result).words) + " (" + std::to_string(result) + ")";
+    const ResultName& name = nameOf(result);
+    if (&name == &kUnknownResult) return std::string(name.words) + " " + std::to_string(result);
+    return name.words;
 }
 
 std::string ResultConstantName(int32_t result) {

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <string>
 
-// "bad format (-9)", "failure (0)"; a value no code has is "result (5)".
+// "bad format", "failure": the words alone, since messages give the code
+// beside them; a value no code has is "result 5".
 std::string DescribeResult(int32_t result);
 
 // The code's constant, "RESULT_BAD_FORMAT"; "RESULT_UNKNOWN" for a value no

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "host/module/plain_words.h"
 #include "host/picture/memory_account.h"
 #include "host/picture/page_warmer.h"
 
@@ -178,8 +179,8 @@ bool readPng(const PngSession& reader, RgbaImage& image, std::string& error,
         // png_read_image writes every row or fails, and a failure empties the picture.
         !ResizeRgbaImageUnset(image, static_cast<int32_t>(width), static_cast<int32_t>(height),
                               maxPictureBytes)) {
-        error = "a " + std::to_string(width) + " x " + std::to_string(height) +
-                " picture needs more than the limit of " + std::to_string(maxPictureBytes) +
+        error = WithArticle(std::to_string(width) + " x " + std::to_string(height) + " picture") +
+                " needs more than the limit of " + std::to_string(maxPictureBytes) +
                 " bytes of RGBA, or more memory than there is";
         return false;
     }

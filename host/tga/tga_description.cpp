@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "host/files/host_files.h"
+#include "host/module/plain_words.h"
 #include "host/module/result_names.h"
 
 namespace {
@@ -115,11 +116,17 @@ int32_t viewOf(uint8_t imageDescriptor) {
 }
 
 // The routines cannot tell a directory from a file they fail to read; the
-// file system can, when the name is a real path.
-std::string unreadableReason(const std::string& path, const std::string& error) {
+// file system can, when the name is a real path. A directory is a file that
+// cannot be opened, whichever step noticed it.
+int32_t unreadable(const std::string& path, int32_t result, const std::string& error,
+                   TgaDescription& description) {
     std::error_code ignored;
-    return std::filesystem::is_directory(std::filesystem::u8path(path), ignored) ? "a directory"
-                                                                                 : error;
+    if (std::filesystem::is_directory(std::filesystem::u8path(path), ignored)) {
+        description.refusal = "a directory";
+        return RESULT_OPEN_FAILED;
+    }
+    description.refusal = error;
+    return result;
 }
 
 void describePicture(TgaDescription& description, TgaAlphaChoice alpha) {
@@ -147,8 +154,7 @@ int32_t DescribeTga(const FilterModule& module, ThreadContext& host, const std::
     {
         const HostFile file(host, path);
         if (!file.IsOpen()) {
-            description.refusal = unreadableReason(path, "cannot be opened");
-            return RESULT_OPEN_FAILED;
+            return unreadable(path, RESULT_OPEN_FAILED, "cannot be opened", description);
         }
         InfoRequest request{};
         request.FileHandle = file.Handle();
@@ -158,14 +164,89 @@ int32_t DescribeTga(const FilterModule& module, ThreadContext& host, const std::
     }
     std::string error;
     if (!ReadTgaFileFacts(host, path, description.facts, error)) {
-        description.refusal = unreadableReason(path, error);
-        return RESULT_READ_FAILED;
+        return unreadable(path, RESULT_READ_FAILED, error, description);
     }
     if (description.infoResult != RESULT_SUCCESS) {
         description.refusal = infoRefusal(description.infoResult, description.facts.header);
     }
     describePicture(description, alpha);
     return RESULT_SUCCESS;
+}
+
+namespace {
+
+std::string sizeWords(const TgaDescription& description) {
+    return WithArticle(std::to_string(description.width) + " x " +
+                       std::to_string(description.height) + " picture of " +
+                       std::to_string(description.bitsPerPixel) + " bits");
+}
+
+// A file that ends before its pixel data does: for uncompressed files, the
+// rows it holds.
+std::string missingPixelsWords(const TgaDescription& description, uint64_t least) {
+    const TgaFileFacts& facts = description.facts;
+    const TgaFileHeader& header = facts.header;
+    std::string words = "too short for " + sizeWords(description) + ": ";
+    if (description.runLength) {
+        return words + Counted(facts.fileSize, "byte") + ", at least " + std::to_string(least) +
+               " needed";
+    }
+    const uint64_t start = TGA_HEADER_BYTES + uint64_t{header.idLength} + colorMapBytes(header);
+    const uint64_t rowBytes = uint64_t{header.width} * bytesPerPixel(header.pixelDepth);
+    const uint64_t rows =
+        facts.fileSize > start && rowBytes != 0 ? (facts.fileSize - start) / rowBytes : 0;
+    return words + "pixel data: " + std::to_string(rows) + " of " + std::to_string(header.height) +
+           " rows present";
+}
+
+// "the 4th byte" of 32-bit pixels, "the 2nd byte" of 16-bit grey.
+std::string alphaByteWords(const TgaPixelLayout& layout) {
+    return layout.kind == TgaPixelKind::Grey ? "the 2nd byte" : "the 4th byte";
+}
+
+}  // namespace
+
+TgaDecodeObstacle DecodeObstacleOf(const TgaDescription& description) {
+    // fltLoad validates the header as fltInfo does.
+    if (description.infoResult == RESULT_BAD_FORMAT) {
+        return {RESULT_BAD_FORMAT, "not a TGA file the module reads: " + description.refusal};
+    }
+    if (!description.showable) return {RESULT_BAD_FORMAT, description.unshowable};
+    const TgaFileFacts& facts = description.facts;
+    if (facts.imageId.size() < facts.header.idLength) {
+        return {RESULT_READ_FAILED, "image ID: " + Counted(facts.header.idLength, "byte") +
+                                        " declared, the file ends after " +
+                                        std::to_string(facts.imageId.size())};
+    }
+    // An 18-byte header may declare a gigabyte of pixels.
+    const uint64_t least = LeastTgaFileBytes(facts.header);
+    if (facts.fileSize < least) return {RESULT_READ_FAILED, missingPixelsWords(description, least)};
+    return {};
+}
+
+std::string TgaAlphaWords(const TgaDescription& description) {
+    const TgaPixelLayout& layout = description.layout;
+    if (!description.showable) return "none (the host cannot show the pixels)";
+    const bool alphaByte = (layout.kind == TgaPixelKind::TrueColor && layout.bitsPerPixel == 32) ||
+                           (layout.kind == TgaPixelKind::Grey && layout.bitsPerPixel == 16);
+    if (!alphaByte) {
+        if (layout.kind == TgaPixelKind::FiveBit)
+            return "none (a 5-5-5 attribute bit is not alpha)";
+        return "none (" + std::to_string(layout.bitsPerPixel) + "-bit pixels carry no alpha)";
+    }
+    const auto& extension = description.facts.extension;
+    const std::string reason =
+        extension && extension->attributesType
+            ? "extension area: attributes type " + std::to_string(*extension->attributesType)
+            : "no attributes type says otherwise";
+    const std::string byte = alphaByteWords(layout);
+    switch (description.alpha) {
+        case TgaAlpha::None: return "none (" + reason + "), --alpha keep to read " + byte;
+        case TgaAlpha::Premultiplied:
+            return byte + ", premultiplied, shown straight (" + reason + ")";
+        case TgaAlpha::Straight: break;
+    }
+    return byte + " (" + reason + ")";
 }
 
 uint64_t LeastTgaFileBytes(const TgaFileHeader& header) {

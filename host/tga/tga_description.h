@@ -4,10 +4,11 @@
 #ifndef TGAHOST_TGA_DESCRIPTION_H
 #define TGAHOST_TGA_DESCRIPTION_H
 
+#include <tgafilter/records.h>
+
 #include <cstdint>
 #include <string>
 
-#include <tgafilter/records.h>
 #include "host/module/filter_module.h"
 #include "host/tga/tga_alpha.h"
 #include "host/tga/tga_file_facts.h"
@@ -39,6 +40,20 @@ struct TgaDescription {
 // colour; description.alpha is what it makes of this file.
 int32_t DescribeTga(const FilterModule& module, ThreadContext& host, const std::string& path,
                     TgaDescription& description, TgaAlphaChoice alpha = TgaAlphaChoice::Auto);
+
+// What keeps the host from decoding a described file, and the result a load
+// gives for it: the module refuses the header, the host cannot interpret the
+// pixels, or the file ends before its image ID or pixel data do. result is
+// RESULT_SUCCESS, why empty, when nothing does.
+struct TgaDecodeObstacle {
+    int32_t result = RESULT_SUCCESS;
+    std::string why;
+};
+TgaDecodeObstacle DecodeObstacleOf(const TgaDescription& description);
+
+// How a load takes the byte beside the colour, and why: "none (extension
+// area: attributes type 0), --alpha keep to read the 4th byte".
+std::string TgaAlphaWords(const TgaDescription& description);
 
 // The least a file with this header holds when its pixel data is all there:
 // exactly for uncompressed files, and for run-length files the size of

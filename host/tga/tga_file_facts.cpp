@@ -1,10 +1,12 @@
 #include "host/tga/tga_file_facts.h"
 
+#include <tgafilter/tga_format.h>
+
 #include <cstring>
 #include <utility>
 
-#include <tgafilter/tga_format.h>
 #include "host/files/host_files.h"
+#include "host/module/plain_words.h"
 
 namespace {
 
@@ -133,7 +135,7 @@ bool ReadTgaFileFacts(const ThreadContext& context, const std::string& path, Tga
         return false;
     }
     if (got < static_cast<int32_t>(TGA_HEADER_BYTES)) {
-        error = "a header shorter than 18 bytes (" + std::to_string(got) + ")";
+        error = "a header shorter than 18 bytes: " + Counted(static_cast<uint64_t>(got), "byte");
         return false;
     }
 

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "host/module/plain_words.h"
 #include "host/module/result_names.h"
 #include "host/picture/page_warmer.h"
 #include "host/tga/five_bit_channels.h"
@@ -151,11 +152,8 @@ void keepBand(RgbaImage& whole, int32_t first, int32_t count) {
 // RESULT_SUCCESS when there is none.
 TgaLoadOutcome refusalOf(const TgaDescription& description, int32_t first, int32_t count,
                          uint64_t pictureBytes, uint64_t maxPictureBytes) {
-    // fltLoad validates the header as fltInfo does.
-    if (description.infoResult == RESULT_BAD_FORMAT) {
-        return failed(RESULT_BAD_FORMAT, "not a TGA file the module reads: " + description.refusal);
-    }
-    if (!description.showable) return failed(RESULT_BAD_FORMAT, description.unshowable);
+    const TgaDecodeObstacle obstacle = DecodeObstacleOf(description);
+    if (obstacle.result != RESULT_SUCCESS) return failed(obstacle.result, obstacle.why);
     const int32_t height = description.height;
     if (first < 0 || count < 0 || first > height - count) {
         return failed(RESULT_BAD_PARAMETER, "rows " + std::to_string(first) + " to " +
@@ -163,18 +161,11 @@ TgaLoadOutcome refusalOf(const TgaDescription& description, int32_t first, int32
                                                 " lie outside a picture of " +
                                                 std::to_string(height) + " rows");
     }
-    // An 18-byte header may declare a gigabyte of pixels.
-    const uint64_t least = LeastTgaFileBytes(description.facts.header);
-    if (description.facts.fileSize < least) {
-        return failed(RESULT_READ_FAILED, "too short for a " + sizeWords(description) + ": " +
-                                              std::to_string(description.facts.fileSize) +
-                                              " bytes, at least " + std::to_string(least) +
-                                              " needed");
-    }
     if (pictureBytes > maxPictureBytes) {
-        return failed(RESULT_NO_MEMORY,
-                      "a " + sizeWords(description) + " needs " + std::to_string(pictureBytes) +
-                          " bytes of RGBA, above the limit of " + std::to_string(maxPictureBytes));
+        return failed(RESULT_NO_MEMORY, WithArticle(sizeWords(description)) + " needs " +
+                                            std::to_string(pictureBytes) +
+                                            " bytes of RGBA, above the limit of " +
+                                            std::to_string(maxPictureBytes));
     }
     return failed(RESULT_SUCCESS, "");
 }
@@ -198,7 +189,7 @@ TgaLoadOutcome LoadTga(const FilterModule& module, ThreadContext& host, const st
     if (outcome.result != RESULT_SUCCESS) return outcome;
     outcome.facts = description.facts;
     if (!ResizeRgbaImageUnset(image, description.width, decodedRows, options.maxPictureBytes)) {
-        return failed(RESULT_NO_MEMORY, "no memory for a " + sizeWords(description));
+        return failed(RESULT_NO_MEMORY, "no memory for " + WithArticle(sizeWords(description)));
     }
 
     outcome.pictureBytes = bytes;

@@ -292,7 +292,7 @@ TEST_F(HostLoadSave, RefusalsOfFltInfoAreExplainedWithTheHeadersPicture) {
         {"colour-map type 2", header(2, 24, 2, 2), RESULT_SUCCESS, RESULT_BAD_FORMAT,
          "colour-map type 2"},
         {"short header", Bytes(10, 0), RESULT_READ_FAILED, RESULT_FAILURE,
-         "a header shorter than 18 bytes (10)"},
+         "a header shorter than 18 bytes: 10 bytes"},
         {"empty file", Bytes{}, RESULT_READ_FAILED, RESULT_FAILURE, "an empty file"},
     };
     for (const auto& c : cases) {
@@ -339,7 +339,8 @@ TEST_F(HostLoadSave, FilesTooShortForTheirPixelsAreRefusedBeforeAllocating) {
     const TgaLoadOutcome outcome = Load(declared.Build(), image);
     EXPECT_EQ(outcome.result, RESULT_READ_FAILED);
     EXPECT_EQ(outcome.message,
-              "too short for a 16000 x 16384 picture of 32 bits: 18 bytes, at least 1048576018 needed");
+              "too short for a 16000 x 16384 picture of 32 bits: pixel data: 0 of 16384 rows "
+              "present");
     // Neither the host nor the module allocated anything for the picture.
     EXPECT_EQ(outcome.pictureBytes, 0u);
     EXPECT_EQ(ImgAllocationRequests(), requestsBefore);
@@ -353,6 +354,19 @@ TEST_F(HostLoadSave, FilesTooShortForTheirPixelsAreRefusedBeforeAllocating) {
     EXPECT_EQ(Load(packed.Build(), image).result, RESULT_READ_FAILED);
     packed.pixels.push_back(6);
     EXPECT_EQ(Load(packed.Build(), image).result, RESULT_SUCCESS);
+
+    // The rows an uncompressed file holds; an image ID the file ends in.
+    TgaFile oneRow = TwoByTwo(2, 24, 0x20, Bytes(7, 0));
+    oneRow.height = 8;
+    EXPECT_EQ(Load(oneRow.Build(), image).message,
+              "too short for a 2 x 8 picture of 24 bits: pixel data: 1 of 8 rows present");
+    TgaFile named = TwoByTwo(2, 24, 0x20, {});
+    named.imageId = std::string(30, 'n');
+    Bytes cut = named.Build();
+    cut.resize(18 + 4);
+    const TgaLoadOutcome idCut = Load(cut, image);
+    EXPECT_EQ(idCut.result, RESULT_READ_FAILED);
+    EXPECT_EQ(idCut.message, "image ID: 30 bytes declared, the file ends after 4");
 }
 
 TEST_F(HostLoadSave, PixelsTheHostCannotInterpretAreRefusedByName) {
@@ -542,7 +556,7 @@ TEST_F(HostLoadSave, SaveFailuresGiveTheModulesResult) {
     const RgbaImage source = Sample();
     const TgaSaveOutcome badDepth = Save(source, SaveOptions(15));
     EXPECT_EQ(badDepth.result, RESULT_BAD_BITS_PER_PIXEL);
-    EXPECT_EQ(badDepth.message, "fltSave: bad bits per pixel (-27)");
+    EXPECT_EQ(badDepth.message, "fltSave: bad bits per pixel");
     host_.FailOpens(true);
     EXPECT_EQ(Save(source, SaveOptions(24)).result, RESULT_CREATE_FAILED);
 }

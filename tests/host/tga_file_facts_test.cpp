@@ -188,7 +188,7 @@ TEST_F(TgaFileFactsTest, RefusesFilesWithoutAWholeHeaderInPlainWords) {
         const char* error;
     } cases[] = {
         {Bytes{}, "an empty file"},
-        {Bytes(header.begin(), header.end() - 1), "a header shorter than 18 bytes (17)"},
+        {Bytes(header.begin(), header.end() - 1), "a header shorter than 18 bytes: 17 bytes"},
     };
     for (const auto& c : cases) {
         TgaFileFacts facts;

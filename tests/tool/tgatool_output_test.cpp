@@ -173,8 +173,8 @@ TEST_F(TgatoolTest, AlphaKeepTakesTheFourthByteWhateverTheExtensionAreaSays) {
                     0,
                     0,
                     0};
-    footer.insert(footer.end(), TGA_FOOTER_SIGNATURE,
-                  TGA_FOOTER_SIGNATURE + TGA_FOOTER_SIGNATURE_BYTES);
+    const char* const signature = TGA_FOOTER_SIGNATURE;
+    footer.insert(footer.end(), signature, signature + TGA_FOOTER_SIGNATURE_BYTES);
     file.trailer = area;
     file.trailer.insert(file.trailer.end(), footer.begin(), footer.end());
     PutBytes("declared_opaque.tga", file.Build());

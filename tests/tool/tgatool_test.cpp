@@ -17,14 +17,6 @@
 
 namespace fs = std::filesystem;
 
-// A directory opens as a file on POSIX systems, so fltInfo fails to read it;
-// Windows refuses to open it at all.
-#ifdef _WIN32
-const char* const kDirectoryResult = "(-10 RESULT_OPEN_FAILED)";
-#else
-const char* const kDirectoryResult = "(0 RESULT_FAILURE)";
-#endif
-
 TEST_F(TgatoolTest, InfoShowsTheWholeFileThenWhatFltInfoReports) {
     REQUIRE_CORPUS();
     PutBytes("small.tga", SmallTga());
@@ -125,6 +117,81 @@ TEST_F(TgatoolTest, InfoJsonGivesOneObjectPerFilePerLine) {
     EXPECT_EQ(LinesOf(outcome.err).size(), 1u) << outcome.err;
 }
 
+TEST_F(TgatoolTest, InfoSaysWhetherTheHostDecodesTheFileAndHowItTakesAlpha) {
+    TgaFile fifteenBits;  // read by fltLoad, refused by fltInfo
+    fifteenBits.width = 2;
+    fifteenBits.height = 1;
+    fifteenBits.pixelDepth = 15;
+    fifteenBits.pixels = Bytes(4, 0);
+    PutBytes("fifteen.tga", fifteenBits.Build());
+    TgaFile rows;  // 3 of its 32 rows
+    rows.width = 4;
+    rows.height = 32;
+    rows.pixels = Bytes(3 * 4 * 3, 7);
+    PutBytes("rows.tga", rows.Build());
+    TgaFile named;  // an image ID longer than the file
+    named.width = 1;
+    named.height = 1;
+    named.imageId = std::string(30, 'n');
+    Bytes cut = named.Build();
+    cut.resize(18);
+    PutBytes("named.tga", cut);
+    TgaFile alpha;
+    alpha.width = 1;
+    alpha.height = 1;
+    alpha.pixelDepth = 32;
+    alpha.pixels = {1, 2, 3, 4};
+    PutBytes("alpha.tga", alpha.Build());
+    std::string error;
+    ASSERT_TRUE(WritePngFile(File("card.png"), OpaqueSample(), {}, error)) << error;
+
+    const struct {
+        std::string file;
+        int status;
+        std::string lines;    // lines info prints, in this order
+        std::string message;  // standard error
+    } cases[] = {
+        {"fifteen.tga", 0,
+         "alpha:            none (a 5-5-5 attribute bit is not alpha)\n"
+         "host:             decodes it (fltInfo refuses 15-bit pixels; the host reads the header "
+         "itself)\n",
+         ""},
+        {"rows.tga", 1,
+         "host:             cannot decode it: too short for a 4 x 32 picture of 24 bits: pixel "
+         "data: 3 of 32 rows present\n",
+         "rows.tga: too short for a 4 x 32 picture of 24 bits: pixel data: 3 of 32 rows present "
+         "(-7 RESULT_READ_FAILED)"},
+        {"named.tga", 1, "image ID:         30 bytes declared, the file ends after 0\n",
+         "named.tga: image ID: 30 bytes declared, the file ends after 0 (-7 RESULT_READ_FAILED)"},
+        {"alpha.tga", 0,
+         "alpha:            the 4th byte (no attributes type says otherwise)\nhost:             "
+         "decodes it\n",
+         ""},
+        {"card.png", 1, "", "card.png: a PNG file, not TGA"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = Run(InFolder(File("")) + ToolPath() + " info " + c.file);
+        EXPECT_EQ(outcome.status, c.status) << c.file;
+        EXPECT_TRUE(Contains(outcome.out, c.lines)) << c.file << ":\n" << outcome.out;
+        EXPECT_EQ(outcome.err, c.message.empty() ? "" : "tgatool: " + c.message + "\n") << c.file;
+        const Outcome json = Run(InFolder(File("")) + ToolPath() + " info --json " + c.file);
+        const nlohmann::json object = nlohmann::json::parse(json.out);
+        if (c.file == "card.png") {
+            EXPECT_EQ(object["error"], "a PNG file, not TGA");
+            continue;
+        }
+        EXPECT_EQ(object["decodable"], c.status == 0) << c.file;
+        EXPECT_EQ(object.contains("why"), c.status != 0) << c.file;
+    }
+    // Standard input is read like a file, and named "-".
+    const Outcome piped = Run(ToolPath() + " info --json - <" + File("alpha.tga"));
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    const nlohmann::json object = nlohmann::json::parse(piped.out);
+    EXPECT_EQ(object["file"], "-");
+    EXPECT_EQ(object["width"], 1);
+    EXPECT_EQ(object["alpha"], "the 4th byte (no attributes type says otherwise)");
+}
+
 TEST_F(TgatoolTest, EachUsageErrorIsOneLineWithStatus2) {
     PutBytes("small.tga", SmallTga());
     const std::string small = File("small.tga");
@@ -156,7 +223,13 @@ TEST_F(TgatoolTest, EachUsageErrorIsOneLineWithStatus2) {
          "tgatool: " + File("out/small.png") + ": " + small + " and " + File("./small.tga") +
              " would both be written there"},
         {"decode --bogus " + small,
-         "tgatool: --bogus: not an option here (tgatool --help lists them)"},
+         "tgatool: --bogus: not an option here (tgatool decode --help lists them)"},
+        // A misspelling gets the nearest name and the help that lists them.
+        {"encode --depht 16 " + small + " a.tga",
+         "tgatool: --depht: did you mean --depth? (tgatool encode --help)"},
+        {"info --jsno " + small, "tgatool: --jsno: did you mean --json? (tgatool info --help)"},
+        {"--modul x.so info " + small, "tgatool: --modul: did you mean --module? (tgatool --help)"},
+        {"decod " + small, "tgatool: decod: not a command; did you mean decode? (tgatool --help)"},
         {"convert " + small, "tgatool: convert: not a command (info, decode, encode)"},
         {"", "tgatool: no command given: info, decode or encode (tgatool --help tells more)"},
     };
@@ -178,6 +251,15 @@ TEST_F(TgatoolTest, EachFileErrorIsOneLineWithTheResultCodeAndStatus1) {
     PutBytes("truncated.tga", truncated);
     PutBytes("small.tga", SmallTga());
     PutBytes("text.tga", Bytes(64, 'x'));
+    PutBytes("empty.tga", {});
+    // A raw packet of six pixels with the bytes of one: long enough for the
+    // size check, cut short for fltLoad.
+    TgaFile cut;
+    cut.imageType = 10;
+    cut.width = 3;
+    cut.height = 2;
+    cut.pixels = {0x05, 1, 2, 3};
+    PutBytes("cut.tga", cut.Build());
     PutBytes("text.png", Bytes(64, 'x'));
     std::string error;
     ASSERT_TRUE(WritePngFile(File("good.png"), OpaqueSample(), {}, error)) << error;
@@ -196,8 +278,19 @@ TEST_F(TgatoolTest, EachFileErrorIsOneLineWithTheResultCodeAndStatus1) {
         {"decode --rows 1:2 " + File("small.tga") + " " + File("a.png"), File("small.tga") + ": ",
          "(-13 RESULT_BAD_PARAMETER)"},
         {"info " + File("text.tga"),
-         File("text.tga") + ": fltInfo refused it: ", "(-9 RESULT_BAD_FORMAT)"},
-        {"info " + directory_.File(""), directory_.File("") + ": a directory", kDirectoryResult},
+         File("text.tga") + ": not a TGA file the module reads: ", "(-9 RESULT_BAD_FORMAT)"},
+        // The same fault, the same code from info and decode.
+        {"info " + directory_.File(""), directory_.File("") + ": a directory",
+         "(-10 RESULT_OPEN_FAILED)"},
+        {"decode " + directory_.File("") + " " + File("a.png"),
+         directory_.File("") + ": a directory", "(-10 RESULT_OPEN_FAILED)"},
+        {"info " + File("empty.tga"), File("empty.tga") + ": an empty file (-7 RESULT_READ_FAILED)",
+         ""},
+        {"decode " + File("empty.tga") + " " + File("a.png"),
+         File("empty.tga") + ": an empty file (-7 RESULT_READ_FAILED)", ""},
+        // The result code appears once.
+        {"decode " + File("cut.tga") + " " + File("a.png"),
+         File("cut.tga") + ": fltLoad: read failed (-7 RESULT_READ_FAILED)", ""},
         {"decode " + File("small.tga") + " " + nowhere + ".png",
          "cannot write " + nowhere + ".png: no folder ", File("no/such")},
         {"encode " + File("text.png") + " " + File("a.tga"), File("text.png") + ": ", ""},

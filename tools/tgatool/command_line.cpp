@@ -4,6 +4,9 @@
 #include <cctype>
 #include <functional>
 #include <optional>
+#include <vector>
+
+#include "tools/tgatool/nearest_name.h"
 
 namespace {
 
@@ -117,6 +120,42 @@ std::string usageWords(const CLI::Error& error) {
     return words;
 }
 
+// The long option names of command, "--depth".
+std::vector<std::string> optionNames(const CLI::App& command) {
+    std::vector<std::string> names;
+    for (const CLI::Option* option : command.get_options()) {
+        for (const std::string& name : option->get_lnames()) names.push_back("--" + name);
+    }
+    return names;
+}
+
+// "tgatool encode --help", the help that lists command's options.
+std::string helpOf(const CLI::App& command) {
+    return command.get_parent() != nullptr ? "tgatool " + command.get_name() + " --help"
+                                           : "tgatool --help";
+}
+
+// What to say of an argument that is no option of command (the tool itself
+// or a subcommand) and no command: the nearest valid name when there is one,
+// a subcommand's own options first, and the help that lists them.
+std::string unknownWords(const std::string& extra, const CLI::App& command) {
+    if (extra[0] == '-') {
+        const std::string name = extra.substr(0, extra.find('='));
+        for (const CLI::App* scope = &command; scope != nullptr; scope = scope->get_parent()) {
+            const std::string nearest = NearestName(name, optionNames(*scope));
+            if (!nearest.empty()) {
+                return name + ": did you mean " + nearest + "? (" + helpOf(*scope) + ")";
+            }
+        }
+        return name + ": not an option here (" + helpOf(command) + " lists them)";
+    }
+    const std::string nearest = NearestName(extra, {"info", "decode", "encode"});
+    if (!nearest.empty()) {
+        return extra + ": not a command; did you mean " + nearest + "? (tgatool --help)";
+    }
+    return extra + ": not a command (info, decode, encode)";
+}
+
 }  // namespace
 
 bool ParseCommandLine(int argc, char** argv, Console& console, CommandLine& line, int& exitStatus) {
@@ -133,7 +172,7 @@ bool ParseCommandLine(int argc, char** argv, Console& console, CommandLine& line
     CLI::App* info =
         app.add_subcommand("info", "describe TGA files: header, extension area, fltInfo");
     info->fallthrough();
-    info->add_option("FILE", line.info.files, "TGA file")->required();
+    info->add_option("FILE", line.info.files, "TGA file; - reads standard input")->required();
     info->add_flag("--json", line.info.json, "one JSON object per file per line");
 
     CLI::App* decode = app.add_subcommand("decode", "read TGA files and write them as PNG");
@@ -198,9 +237,8 @@ bool ParseCommandLine(int argc, char** argv, Console& console, CommandLine& line
 
     const std::vector<std::string> extras = app.remaining();
     if (!extras.empty()) {
-        const std::string& extra = extras.front();
-        console.Line(extra + (extra[0] == '-' ? ": not an option here (tgatool --help lists them)"
-                                              : ": not a command (info, decode, encode)"));
+        const CLI::App* given = *info ? info : *decode ? decode : *encode ? encode : &app;
+        console.Line(unknownWords(extras.front(), *given));
     } else if (version) {
         line.command = Command::Version;
         return true;

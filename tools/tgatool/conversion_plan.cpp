@@ -6,6 +6,9 @@
 #include <map>
 #include <system_error>
 
+#include "host/files/foreign_formats.h"
+#include "host/files/host_files.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -95,10 +98,13 @@ bool PlanConversions(const FileArguments& files, const OutputFormat& format,
                      std::vector<Conversion>& plan, std::string& problem) {
     if (!checkArguments(files, problem) || !checkOutputName(files, format, problem)) return false;
     std::vector<Conversion> pairs = pairsOf(files, format.extension);
+    const ThreadContext realFiles = FileSystemContext();
     std::map<std::string, std::string> inputs;
     for (const Conversion& conversion : pairs) {
-        if (conversion.input != kStandardStream)
+        if (conversion.input != kStandardStream &&
+            ForeignInputWords(format, realFiles, conversion.input).empty()) {
             inputs[sameFileKey(conversion.input)] = conversion.input;
+        }
     }
     std::map<std::string, std::string> writers;
     for (const Conversion& conversion : pairs) {
@@ -117,4 +123,11 @@ bool PlanConversions(const FileArguments& files, const OutputFormat& format,
     }
     plan = std::move(pairs);
     return true;
+}
+
+std::string ForeignInputWords(const OutputFormat& format, const ThreadContext& context,
+                              const std::string& input) {
+    const std::string foreign = ForeignFormatOfFile(context, input);
+    if (!format.readsPng) return NotTgaWords(foreign);
+    return foreign.empty() || foreign == "PNG" ? "" : "a " + foreign + " file, not PNG or TGA";
 }

@@ -2,15 +2,19 @@
 #ifndef TGATOOL_CONVERSION_PLAN_H
 #define TGATOOL_CONVERSION_PLAN_H
 
+#include <tgafilter/records.h>
+
 #include <string>
 #include <vector>
 
 #include "tools/tgatool/options.h"
 
-// The command and the extension its outputs are named with: "decode", ".png".
+// The command and the extension its outputs are named with: "decode",
+// ".png", and whether it reads PNG files beside TGA ones.
 struct OutputFormat {
     std::string command;
     std::string extension;
+    bool readsPng = false;
 };
 
 struct Conversion {
@@ -24,8 +28,16 @@ struct Conversion {
 // every input to DIR/its stem + extension. False, with problem in plain
 // words, when the arguments do not make such pairs, when a named OUT does not
 // end in the extension (in any case) or is not "-", or when an output would
-// overwrite an input or another output.
+// overwrite an input or another output. An input that is plainly of a format
+// the command does not read (ForeignInputWords) may have its own name as
+// output: its conversion fails before anything is written.
 bool PlanConversions(const FileArguments& files, const OutputFormat& format,
                      std::vector<Conversion>& plan, std::string& problem);
+
+// What to say of an input, read through context, that is plainly of a format
+// the command does not read: "a PNG file, not TGA", "a JPEG file, not PNG or
+// TGA"; "" for any other input.
+std::string ForeignInputWords(const OutputFormat& format, const ThreadContext& context,
+                              const std::string& input);
 
 #endif  // TGATOOL_CONVERSION_PLAN_H

@@ -52,6 +52,11 @@ int RunConversions(const FileArguments& files, const OutputFormat& format, Conso
             console.Line(InputName(conversion.input) + ": " + error);
             return false;
         }
+        const std::string foreign = ForeignInputWords(format, input.Host(), input.Name());
+        if (!foreign.empty()) {
+            console.Line(InputName(conversion.input) + ": " + foreign);
+            return false;
+        }
         return convert(conversion, input);
     };
     const BatchSummary summary = RunBatch(plan, files.threads, console, convertFile);

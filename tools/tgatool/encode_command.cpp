@@ -58,7 +58,7 @@ bool encodeFile(const FilterModule& module, const EncodeOptions& options,
 }  // namespace
 
 int RunEncode(const FilterModule& module, const EncodeOptions& options, Console& console) {
-    return RunConversions(options.files, {"encode", ".tga"}, console,
+    return RunConversions(options.files, {"encode", ".tga", true}, console,
                           [&](const Conversion& conversion, InputFiles& input) {
                               return encodeFile(module, options, conversion, input, console);
                           });

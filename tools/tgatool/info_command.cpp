@@ -2,39 +2,45 @@
 
 #include <cstdio>
 
+#include "host/files/foreign_formats.h"
 #include "host/files/host_files.h"
 #include "host/tga/tga_description.h"
 #include "tools/tgatool/info_json.h"
 #include "tools/tgatool/info_text.h"
+#include "tools/tgatool/standard_streams.h"
 
 namespace {
 
-// Describes one file on standard output, its text a blank line below that of
-// an earlier file (textShown tells whether there was one); false when it failed.
-bool describe(const FilterModule& module, ThreadContext& host, const std::string& file, bool json,
-              bool& textShown, Console& console) {
+// Prints the description of one file on standard output, its text a blank
+// line below that of an earlier file (textShown tells whether there was
+// one); false when the host cannot decode it.
+bool describe(const FilterModule& module, ThreadContext& host, const std::string& file,
+              const std::string& shownName, bool json, bool& textShown, Console& console) {
+    const std::string foreign = NotTgaWords(ForeignFormatOfFile(host, file));
+    if (!foreign.empty()) {
+        if (json) std::printf("%s\n", InfoJsonError(shownName, RESULT_BAD_FORMAT, foreign).c_str());
+        console.Line(InputName(shownName) + ": " + foreign);
+        return false;
+    }
     TgaDescription description;
     const int32_t described = DescribeTga(module, host, file, description);
     if (described != RESULT_SUCCESS) {
-        // Once the file is open, fltInfo's result tells the failure.
-        const int32_t result = described == RESULT_OPEN_FAILED ? described : description.infoResult;
-        if (json) std::printf("%s\n", InfoJsonError(file, result, description.refusal).c_str());
-        console.Line(file + ": " + WithResultCode(description.refusal, result));
+        // The host's result, as decode gives it for the same file.
+        if (json) {
+            std::printf("%s\n", InfoJsonError(shownName, described, description.refusal).c_str());
+        }
+        console.Line(InputName(shownName) + ": " + WithResultCode(description.refusal, described));
         return false;
     }
     if (json) {
-        std::printf("%s\n", InfoJson(file, description).c_str());
+        std::printf("%s\n", InfoJson(shownName, description).c_str());
     } else {
-        std::printf("%s%s", textShown ? "\n" : "", InfoText(file, description).c_str());
+        std::printf("%s%s", textShown ? "\n" : "", InfoText(shownName, description).c_str());
         textShown = true;
     }
-    if (description.showable) return true;
-    if (description.infoResult != RESULT_SUCCESS) {
-        console.Line(file + ": fltInfo refused it: " +
-                     WithResultCode(description.refusal, description.infoResult));
-    } else {
-        console.Line(file + ": " + WithResultCode(description.unshowable, RESULT_BAD_FORMAT));
-    }
+    const TgaDecodeObstacle obstacle = DecodeObstacleOf(description);
+    if (obstacle.result == RESULT_SUCCESS) return true;
+    console.Line(InputName(shownName) + ": " + WithResultCode(obstacle.why, obstacle.result));
     return false;
 }
 
@@ -45,7 +51,17 @@ int RunInfo(const FilterModule& module, const InfoOptions& options, Console& con
     bool allDescribed = true;
     bool textShown = false;
     for (const std::string& file : options.files) {
-        if (!describe(module, host, file, options.json, textShown, console)) allDescribed = false;
+        // Standard input is held in memory files, read once.
+        InputFiles input(file, host);
+        std::string error;
+        if (!input.Ready(error)) {
+            console.Line(InputName(file) + ": " + error);
+            allDescribed = false;
+            continue;
+        }
+        if (!describe(module, input.Host(), input.Name(), file, options.json, textShown, console)) {
+            allDescribed = false;
+        }
         // Each file's lines go out before any message about the next.
         std::fflush(stdout);
     }

@@ -87,6 +87,10 @@ std::string InfoJson(const std::string& file, const TgaDescription& description)
                                 {"developerOffset", facts.footer->developerOffset}};
     }
     if (facts.extension) object["extension"] = extensionJson(*facts.extension);
+    object["alpha"] = TgaAlphaWords(description);
+    const TgaDecodeObstacle obstacle = DecodeObstacleOf(description);
+    object["decodable"] = obstacle.result == RESULT_SUCCESS;
+    if (obstacle.result != RESULT_SUCCESS) object["why"] = obstacle.why;
     return line(object);
 }
 

@@ -1,8 +1,10 @@
 #include "tools/tgatool/info_text.h"
 
+#include <tgafilter/tga_format.h>
+
 #include <cstdio>
 
-#include <tgafilter/tga_format.h>
+#include "host/module/plain_words.h"
 #include "host/module/result_names.h"
 #include "tools/tgatool/console.h"
 #include "tools/tgatool/tga_words.h"
@@ -103,10 +105,28 @@ void addFileInfo(Lines& lines, const FileInfo& info) {
     lines.Add("  view",
               std::to_string(info.ViewPerspective) + " (" + ViewName(info.ViewPerspective) + ")");
     lines.Add("  colour order", std::to_string(info.ColorOrder));
-    lines.Add("  image size", number(info.ImageSize) + " bytes");
+    lines.Add("  image size", Counted(info.ImageSize, "byte"));
     lines.Add("  compression",
               info.Compression[0] != '\0' ? PrintableText(info.Compression) : "none");
     lines.Add("  flags", hex(info.Flags, 4));
+}
+
+std::string imageIdWords(const TgaFileFacts& facts) {
+    if (facts.imageId.size() < facts.header.idLength) {
+        return Counted(facts.header.idLength, "byte") + " declared, the file ends after " +
+               number(facts.imageId.size());
+    }
+    if (facts.imageId.empty()) return "none";
+    return Counted(facts.imageId.size(), "byte") + ": \"" + PrintableText(facts.imageId) + "\"";
+}
+
+// Whether the host can show the file, apart from what fltInfo says.
+std::string hostWords(const TgaDescription& description) {
+    const TgaDecodeObstacle obstacle = DecodeObstacleOf(description);
+    if (obstacle.result != RESULT_SUCCESS) return "cannot decode it: " + obstacle.why;
+    if (description.infoResult == RESULT_SUCCESS) return "decodes it";
+    return "decodes it (fltInfo refuses " + description.refusal +
+           "; the host reads the header itself)";
 }
 
 }  // namespace
@@ -115,13 +135,11 @@ std::string InfoText(const std::string& file, const TgaDescription& description)
     const TgaFileFacts& facts = description.facts;
     Lines lines;
     lines.Add("file", PrintableFileName(file));
-    lines.Add("file size", number(facts.fileSize) + " bytes");
+    lines.Add("file size", Counted(facts.fileSize, "byte"));
     addHeader(lines, facts.header);
-    lines.Add("image ID", facts.imageId.empty() ? "none"
-                                                : number(facts.imageId.size()) + " bytes: \"" +
-                                                      PrintableText(facts.imageId) + "\"");
+    lines.Add("image ID", imageIdWords(facts));
     if (facts.extension) {
-        lines.Add("extension area", number(facts.extension->size) + " bytes at offset " +
+        lines.Add("extension area", Counted(facts.extension->size, "byte") + " at offset " +
                                         number(facts.footer->extensionOffset));
         addExtension(lines, *facts.extension);
     } else {
@@ -138,5 +156,7 @@ std::string InfoText(const std::string& file, const TgaDescription& description)
         lines.Add("fltInfo",
                   WithResultCode("refused", description.infoResult) + ": " + description.refusal);
     }
+    lines.Add("alpha", TgaAlphaWords(description));
+    lines.Add("host", hostWords(description));
     return lines.Text();
 }

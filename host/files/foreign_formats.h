@@ -1,0 +1,25 @@
+// Files that are plainly not TGA: other picture and document formats told by
+// their first bytes. None of these starts is a TGA header a reader accepts
+// (each gives a colour-map type above 1), so a TGA file is never taken for one.
+#ifndef TGAHOST_FOREIGN_FORMATS_H
+#define TGAHOST_FOREIGN_FORMATS_H
+
+#include <tgafilter/records.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// "PNG", "JPEG", "GIF", "BMP", "ZIP" or "PDF" for bytes that start so; ""
+// for any other start.
+std::string ForeignFormatOf(const uint8_t* start, std::size_t count);
+
+// The same for the first bytes of the file name, read through the context's
+// routines; "" when it cannot be read.
+std::string ForeignFormatOfFile(const ThreadContext& context, const std::string& name);
+
+// "a PNG file, not TGA": what to say of such a file where only TGA files
+// are read, or "" for ForeignFormatOf's "".
+std::string NotTgaWords(const std::string& format);
+
+#endif  // TGAHOST_FOREIGN_FORMATS_H
