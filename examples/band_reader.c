@@ -7,6 +7,7 @@
  * run-length file always delivers every row, so it is refused here. */
 #include <stdlib.h>
 #include <string.h>
+#include <tgafilter/tga_format.h>
 
 #include "example_host.h"
 
@@ -20,15 +21,15 @@ typedef struct Band {
 } Band;
 
 /* The FirstRow that selects picture rows top to top + rows - 1, and the
- * stored row the band then starts at. The module counts a bottom-left
- * file's bands from the end of its stored rows, which is from the top of the
- * picture, and every other file's from the start of its stored rows: for a
- * top-first file that is the top again, for a bottom-right file the bottom. */
+ * stored row the band then starts at, by the band rule in tga_format.h: the
+ * module counts a bottom-left file's bands from the end of its stored rows,
+ * which is from the top of the picture, and every other file's from the
+ * start of its stored rows. */
 static int32_t firstRowFor(const PixelLayout* layout, int32_t top, int32_t rows,
                            int32_t* firstStoredRow) {
-    const int bottomFirst = layout->view == VIEW_BOTTOM_LEFT || layout->view == VIEW_BOTTOM_RIGHT;
-    *firstStoredRow = bottomFirst ? layout->height - top - rows : top;
-    return layout->view == VIEW_BOTTOM_LEFT ? top : *firstStoredRow;
+    const int32_t view = layout->view;
+    *firstStoredRow = (int32_t)TgaStoredStartOfPictureRows(view, layout->height, top, rows);
+    return TgaBandFirstRowOf(view, layout->height, top, rows);
 }
 
 static int32_t FLTAPI receiveBandRow(uintptr_t callbackParam, BitmapDescriptor* bitmap,

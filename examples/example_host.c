@@ -202,6 +202,7 @@ int32_t DescribeFile(const FilterEntries* module, ThreadContext* context, const 
     InfoRequest request;
     FileInfo info;
     uint8_t header[TGA_HEADER_BYTES];
+    TgaHeader fields;
     int32_t result;
     const int32_t file = HostOpenForReading(context, path);
     if (file == -1) {
@@ -230,27 +231,18 @@ int32_t DescribeFile(const FilterEntries* module, ThreadContext* context, const 
     layout->bitsPerPixel = info.BitsPerPixel;
     layout->view = info.ViewPerspective;
     layout->runLength = info.Format == FORMAT_TGA_RLE;
-    layout->grey = header[TGA_IMAGE_TYPE_OFFSET] == TGA_TYPE_GREY ||
-                   header[TGA_IMAGE_TYPE_OFFSET] == TGA_TYPE_GREY_RLE;
-    layout->attributeBits = header[TGA_IMAGE_DESCRIPTOR_OFFSET] & TGA_DESCRIPTOR_ATTRIBUTE_BITS;
-    layout->fiveBitMap = (header[TGA_IMAGE_TYPE_OFFSET] == TGA_TYPE_COLOR_MAPPED ||
-                          header[TGA_IMAGE_TYPE_OFFSET] == TGA_TYPE_COLOR_MAPPED_RLE) &&
-                         (header[TGA_COLOR_MAP_ENTRY_SIZE_OFFSET] == 15 ||
-                          header[TGA_COLOR_MAP_ENTRY_SIZE_OFFSET] == 16);
+    fields = TgaParseHeader(header);
+    layout->grey = TgaIsGreyType(fields.ImageType);
+    layout->attributeBits = fields.ImageDescriptor & TGA_DESCRIPTOR_ATTRIBUTE_BITS;
+    layout->fiveBitMap = TgaIsColorMappedType(fields.ImageType) &&
+                         TgaColorMapChannelBits(fields.ColorMapEntrySize) == 5;
     return RESULT_SUCCESS;
 }
 
 /* ---- From delivered rows to a picture ---- */
 
-static int topFirst(int32_t view) {
-    return view == VIEW_TOP_LEFT || view == VIEW_TOP_RIGHT;
-}
-static int rightToLeft(int32_t view) {
-    return view == VIEW_TOP_RIGHT || view == VIEW_BOTTOM_RIGHT;
-}
-
 int32_t DisplayRowOf(const PixelLayout* layout, int32_t storedRow) {
-    return topFirst(layout->view) ? storedRow : layout->height - 1 - storedRow;
+    return TgaPictureRowOf(storedRow, layout->height, layout->view);
 }
 
 /* The kernel's palette service is where a load leaves the palette of an 8-bit
@@ -307,7 +299,7 @@ static void pixelToRgb(const PixelLayout* layout, const PaletteEntry* palette, c
 void StoredRowToRgb(const PixelLayout* layout, const PaletteEntry* palette, const uint8_t* row,
                     uint8_t* rgb) {
     const int32_t pixelBytes = layout->bitsPerPixel / 8;
-    const int mirrored = rightToLeft(layout->view);
+    const int mirrored = TgaViewIsRightToLeft(layout->view);
     int32_t x;
     for (x = 0; x < layout->width; ++x) {
         const int32_t shownAt = mirrored ? layout->width - 1 - x : x;

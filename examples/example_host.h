@@ -53,7 +53,7 @@ typedef struct PixelLayout {
     int runLength;          /* the module delivers every row of a run-length file */
     int grey;               /* image type 3 or 11 */
     uint32_t attributeBits; /* bits 0-3 of the image descriptor */
-    int fiveBitMap;         /* colour-map entries of 15 or 16 bits */
+    int fiveBitMap;         /* colour-map entries of 5 bits a channel (15 or 16 bits) */
 } PixelLayout;
 
 /* Describes the file at path. RESULT_SUCCESS, or the failing result with a

@@ -7,10 +7,13 @@
 #include "platform/platform.h"
 
 namespace {
+// Registered while contexts exist (README, "Kept for hosts").
 const char kWindowClassName[] = "VondGlobalHotKeyClass";
-}
+}  // namespace
 
-uint32_t PlatformThreadId() { return GetCurrentThreadId(); }
+uint32_t PlatformThreadId() {
+    return GetCurrentThreadId();
+}
 
 void PlatformTempDirectory(char* buffer, uint32_t capacity) {
     const DWORD length = GetTempPathA(capacity, buffer);

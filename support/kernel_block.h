@@ -12,11 +12,16 @@ public:
     KernelBlock(const KernelBlock&) = delete;
     KernelBlock& operator=(const KernelBlock&) = delete;
 
+    // Tries to take a block of size into an empty holder.
+    bool Take(uint32_t size) {
+        block_ = static_cast<uint8_t*>(ImgAllocate(size));
+        return block_ != nullptr;
+    }
+
     // Releases what is held and tries to take a block of the new size.
     bool Reset(uint32_t size) {
         ImgRelease(block_);
-        block_ = static_cast<uint8_t*>(ImgAllocate(size));
-        return block_ != nullptr;
+        return Take(size);
     }
 
     bool IsHeld() const { return block_ != nullptr; }

@@ -1,14 +1,34 @@
-// Locks: the context lock guards the live count, creation and the copy a
-// request makes; the list lock guards the slot list and the entry lists; the
-// slot handle is written under both and read under either. The context lock
-// is always taken first. ReleaseContexts unlinks under both and runs the
-// release routine (which takes the context lock) only after dropping them, so
-// release never deadlocks with creation or synchronisation, nor with itself.
+// The registry of per-thread contexts.
+//
+// Its records, all from the kernel's zeroed allocation:
+//   slotList      a doubly linked list of ContextSlot; the module keeps one
+//                 slot in it, contextSlot, while any context exists
+//   FirstEntry    each slot's doubly linked list of ThreadEntry, one per
+//                 thread, each holding that thread's ThreadContext (Data)
+//   liveContexts  the number of ThreadContext records in existence
+//
+// Two spin locks:
+//   contextLock   guards liveContexts, the making of a context and the copy
+//                 a request makes of the host's record
+//   listLock      guards slotList and every entry list
+// contextSlot is written under both and read under either. The order is
+// always contextLock, then listLock: a thread holding listLock takes no other
+// lock, and SyncThreadContext drops contextLock before it makes a context.
+//
+// A context is made on its thread's first request (a slot when there is
+// none, the record, the entry), brought up to date on every request, and
+// released on thread detach (that thread's) or the last process detach
+// (every thread's). Release unlinks entries and empty slots under both locks
+// and only after dropping them runs the slot's release routine, which takes
+// contextLock itself: release never deadlocks with creation or
+// synchronisation, nor with itself. What hosts see of it is listed in the
+// README, "Kept for hosts".
 #include "support/thread_contexts.h"
+
+#include <tgafilter/kernel.h>
 
 #include <cstring>
 
-#include <tgafilter/kernel.h>
 #include "platform/platform.h"
 #include "support/spin_lock.h"
 
@@ -30,8 +50,7 @@ struct ContextSlot {
     ContextRelease Release;
 };
 
-// The setting words of a new context. The module never reads them; hosts
-// find these values in a context they did not bring up to date.
+// The setting words of a new context, which the module never reads (README, "Kept for hosts").
 const int32_t kInitialHostSettings[HOST_SETTING_WORDS] = {7, 150, 150, 1};
 const int32_t kInitialModuleSettings[MODULE_SETTING_WORDS] = {2147483647, 0, 0, -100, 1};
 
@@ -54,15 +73,19 @@ void pushSlot(ContextSlot* slot) {
 }
 
 void unlinkSlot(ContextSlot* slot) {
-    if (slot->Previous != nullptr) slot->Previous->Next = slot->Next;
-    else slotList = slot->Next;
+    if (slot->Previous != nullptr)
+        slot->Previous->Next = slot->Next;
+    else
+        slotList = slot->Next;
     if (slot->Next != nullptr) slot->Next->Previous = slot->Previous;
     slot->Previous = slot->Next = nullptr;
 }
 
 void unlinkEntry(ContextSlot* slot, ThreadEntry* entry) {
-    if (entry->Previous != nullptr) entry->Previous->Next = entry->Next;
-    else slot->FirstEntry = entry->Next;
+    if (entry->Previous != nullptr)
+        entry->Previous->Next = entry->Next;
+    else
+        slot->FirstEntry = entry->Next;
     if (entry->Next != nullptr) entry->Next->Previous = entry->Previous;
     entry->Previous = entry->Next = nullptr;
 }
@@ -162,8 +185,9 @@ bool CreateThreadContext() {
         return false;
     }
     fillInitialValues(context);
-    // Registered only once the first context really exists, so that a failed
-    // creation cannot leave the class behind with no context to unregister it.
+    // The window class (README, "Kept for hosts") is registered only once the first context
+    // really exists, so that a failed creation cannot leave it behind with no
+    // context to unregister it.
     if (liveContexts++ == 0) PlatformRegisterWindowClass();
     PlatformWatchThreadExit();
     return true;

@@ -15,11 +15,11 @@ TgaHeader headerFor(const BitmapDescriptor& prepared, int32_t bitsPerPixel, bool
     TgaHeader header{};
     if (colorMapped) {
         header.ColorMapType = 1;
-        header.ImageType = runLength ? kTgaColorMappedRle : kTgaColorMapped;
+        header.ImageType = runLength ? TGA_TYPE_COLOR_MAPPED_RLE : TGA_TYPE_COLOR_MAPPED;
         header.ColorMapLength = kWrittenMapEntries;
         header.ColorMapEntrySize = kWrittenMapEntryBits;
     } else {
-        header.ImageType = runLength ? kTgaTrueColorRle : kTgaTrueColor;
+        header.ImageType = runLength ? TGA_TYPE_TRUE_COLOR_RLE : TGA_TYPE_TRUE_COLOR;
     }
     header.Width = static_cast<uint16_t>(prepared.Width);
     header.Height = static_cast<uint16_t>(prepared.Height);
@@ -36,10 +36,11 @@ bool writeWhole(int32_t file, const uint8_t* bytes, uint32_t count) {
 }  // namespace
 
 int32_t WriteHeaderAndColorMap(int32_t file, const BitmapDescriptor& prepared, int32_t bitsPerPixel,
-                       const PaletteBlock* palette, bool runLength) {
-    uint8_t header[kTgaHeaderBytes];
-    SerializeTgaHeader(headerFor(prepared, bitsPerPixel, runLength), header);
-    if (!writeWhole(file, header, kTgaHeaderBytes)) return RESULT_WRITE_FAILED;
+                               const PaletteBlock* palette, bool runLength) {
+    const TgaHeader fields = headerFor(prepared, bitsPerPixel, runLength);
+    uint8_t header[TGA_HEADER_BYTES];
+    TgaSerializeHeader(&fields, header);
+    if (!writeWhole(file, header, TGA_HEADER_BYTES)) return RESULT_WRITE_FAILED;
     if (bitsPerPixel != 8) return RESULT_SUCCESS;
 
     // Blue, green, red of every entry; the reserved byte stays behind.

@@ -28,18 +28,23 @@ struct RowRange {
 
 bool acceptedTargetDepth(int32_t bitsPerPixel) {
     switch (bitsPerPixel) {
-        case 1: case 4: case 8: case 16: case 24: case 32: return true;
+        case 1:
+        case 4:
+        case 8:
+        case 16:
+        case 24:
+        case 32: return true;
         default: return false;
     }
 }
 
 int32_t readHeader(int32_t file, TgaHeader& header) {
-    uint8_t bytes[kTgaHeaderBytes];
-    if (IoRead(file, bytes, kTgaHeaderBytes) != static_cast<int32_t>(kTgaHeaderBytes)) {
-        // A read failure, where fltInfo gives a plain RESULT_FAILURE: hosts tell the two apart.
+    uint8_t bytes[TGA_HEADER_BYTES];
+    if (IoRead(file, bytes, TGA_HEADER_BYTES) != TGA_HEADER_BYTES) {
+        // Where fltInfo gives a plain RESULT_FAILURE (README, "Kept for hosts").
         return RESULT_READ_FAILED;
     }
-    header = ParseTgaHeader(bytes);
+    header = TgaParseHeader(bytes);
     if (ValidateTgaHeader(header) != RESULT_SUCCESS) return RESULT_BAD_FORMAT;
     // Pixels of no bits would make every row empty: such a file holds no image.
     return header.PixelDepth == 0 ? RESULT_BAD_FORMAT : RESULT_SUCCESS;
@@ -49,17 +54,19 @@ int32_t readHeader(int32_t file, TgaHeader& header) {
 int32_t readImageId(int32_t file, const TgaHeader& header) {
     if (header.IdLength == 0) return RESULT_SUCCESS;
     uint8_t id[UINT8_MAX];
-    return IoRead(file, id, header.IdLength) == header.IdLength ? RESULT_SUCCESS : RESULT_READ_FAILED;
+    return IoRead(file, id, header.IdLength) == header.IdLength ? RESULT_SUCCESS
+                                                                : RESULT_READ_FAILED;
 }
 
 // Room for the deeper and the wider of the file row and the bitmap row. The
 // product needs 64 bits: a bitmap may claim any width.
 uint64_t rowBufferBytes(const TgaHeader& header, const BitmapDescriptor& bitmap) {
     const uint64_t bits = bitmap.BitsPerPixel > header.PixelDepth
-                              ? static_cast<uint64_t>(bitmap.BitsPerPixel) : header.PixelDepth;
-    const uint64_t pixels = bitmap.Width > header.Width
-                                ? static_cast<uint64_t>(bitmap.Width) : header.Width;
-    return (bits + 7) / 8 * (pixels + kRowSlackPixels);
+                              ? static_cast<uint64_t>(bitmap.BitsPerPixel)
+                              : header.PixelDepth;
+    const uint64_t pixels =
+        bitmap.Width > header.Width ? static_cast<uint64_t>(bitmap.Width) : header.Width;
+    return TgaBytesOfBits(bits) * (pixels + kRowSlackPixels);
 }
 
 // Takes the run-length read block; gives its size, or 0 when not even the
@@ -75,15 +82,13 @@ uint32_t takeRunLengthReadBlock(KernelBlock& block, uint32_t requested) {
     return size;
 }
 
-// The stored rows an uncompressed load delivers. Bottom-left files count the
-// wanted band from the end of the stored rows, all others from the start.
-// False when rows are wanted that lie outside the image; worked out in 64
-// bits so that no FirstRow or RowCount can wrap.
+// The stored rows an uncompressed load delivers, by the band rule
+// (TgaBandStoredStart). False when rows are wanted that lie outside the image.
 bool wantedStoredRows(const LoadRequest& request, int32_t view, uint16_t height, RowRange& range) {
     range = RowRange{0, 0};
     if (request.RowCount <= 0) return true;
     const int64_t count = request.RowCount;
-    const int64_t start = view == VIEW_BOTTOM_LEFT ? height - count - request.FirstRow : request.FirstRow;
+    const int64_t start = TgaBandStoredStart(view, height, request.FirstRow, count);
     if (start < 0 || start + count > height) return false;
     range = RowRange{static_cast<int32_t>(start), static_cast<int32_t>(start + count)};
     return true;
@@ -107,66 +112,91 @@ uint32_t rowFlags(const RowRange& range, int32_t row, bool compressed) {
     return flags;
 }
 
+// Everything a load readies before the first row.
+struct LoadPlan {
+    TgaHeader header;
+    RowRange range;  // the stored rows to deliver
+    KernelBlock rowBuffer;
+    KernelBlock readBlock;
+    uint32_t readCapacity = 0;
+};
+
+// Reads the header, the image ID and the palette, sets the bitmap's view and
+// colour order, takes the two blocks and moves the file to the first row to
+// deliver.
+int32_t prepareLoad(const LoadRequest& request, int32_t file, LoadPlan& plan) {
+    TgaHeader& header = plan.header;
+    BitmapDescriptor& bitmap = *request.Bitmap;
+    const int32_t headerRead = readHeader(file, header);
+    if (headerRead != RESULT_SUCCESS) return headerRead;
+    const int32_t idRead = readImageId(file, header);
+    if (idRead != RESULT_SUCCESS) return idRead;
+    uint32_t mapBytes = 0;
+    const int32_t paletteRead = LoadPalette(file, header, bitmap, mapBytes);
+    if (paletteRead != RESULT_SUCCESS) return paletteRead;
+
+    // The file is already at the pixel data; the seek stays (README, "Kept for hosts").
+    IoSeek(file, static_cast<int32_t>(TGA_HEADER_BYTES + header.IdLength + mapBytes),
+           SEEK_FROM_START);
+    const int32_t view = TgaViewOfDescriptor(header.ImageDescriptor);
+    bitmap.ViewPerspective = view;
+    bitmap.ColorOrder = TgaColorOrder(header);
+
+    const uint64_t rowBytes = rowBufferBytes(header, bitmap);
+    if (rowBytes > UINT32_MAX || !plan.rowBuffer.Take(static_cast<uint32_t>(rowBytes))) {
+        return RESULT_NO_MEMORY;
+    }
+    // Run-length files always deliver every row; uncompressed ones the band asked for.
+    // No read-ahead block is a plain RESULT_FAILURE (README, "Kept for hosts").
+    plan.range = RowRange{0, header.Height};
+    if (TgaIsRunLengthType(header.ImageType)) {
+        plan.readCapacity = takeRunLengthReadBlock(plan.readBlock, request.BufferSize);
+        return plan.readCapacity == 0 ? RESULT_FAILURE : RESULT_SUCCESS;
+    }
+    plan.readCapacity = request.BufferSize;
+    if (!plan.readBlock.Reset(plan.readCapacity)) return RESULT_FAILURE;
+    if (!wantedStoredRows(request, view, header.Height, plan.range)) return RESULT_BAD_PARAMETER;
+    if (plan.range.start < plan.range.end) {
+        const uint32_t fileRowBytes = TgaBytesOfBits(header.PixelDepth) * header.Width;
+        seekForward(file, static_cast<uint64_t>(plan.range.start) * fileRowBytes);
+    }
+    return RESULT_SUCCESS;
+}
+
+// Reads the planned rows one at a time and hands each to the row callback.
+int32_t deliverRows(const LoadRequest& request, int32_t file, const LoadPlan& plan) {
+    const TgaHeader& header = plan.header;
+    const bool compressed = TgaIsRunLengthType(header.ImageType);
+    const uint32_t bytesPerPixel = TgaBytesOfBits(header.PixelDepth);
+    const uint32_t fileRowBytes = bytesPerPixel * header.Width;  // at most 32 x 65535
+    ReadBuffer source(file, plan.readBlock.Bytes(), plan.readCapacity);
+    RleDecoder decoder(source, bytesPerPixel);
+    uint8_t* const row = plan.rowBuffer.Bytes();
+    const RowRange& range = plan.range;
+    for (int32_t current = range.start; current < range.end; ++current) {
+        const bool filled =
+            compressed ? decoder.DecodeRow(row, header.Width) : source.CopyTo(row, fileRowBytes);
+        if (!filled) return RESULT_READ_FAILED;
+        const int32_t delivered = request.RowCallback(request.CallbackParam, request.Bitmap, row,
+                                                      rowFlags(range, current, compressed),
+                                                      current - range.start, 1, request.UserData);
+        if (delivered != RESULT_SUCCESS) return delivered;
+    }
+    return RESULT_SUCCESS;
+}
+
 }  // namespace
 
 int32_t LoadTgaImage(const LoadRequest& request) {
     // Without a target bitmap or a callback there is nothing to load into.
     if (request.Bitmap == nullptr || request.RowCallback == nullptr) return RESULT_BAD_PARAMETER;
-    BitmapDescriptor& bitmap = *request.Bitmap;
-    if (!acceptedTargetDepth(bitmap.BitsPerPixel)) return RESULT_BAD_BITS_PER_PIXEL;
+    if (!acceptedTargetDepth(request.Bitmap->BitsPerPixel)) return RESULT_BAD_BITS_PER_PIXEL;
     if (request.FileName == nullptr) return RESULT_NO_FILE_NAME;
-    OpenedFile file(IoOpen(request.FileName, OPEN_READ_ONLY, PERMIT_READ));
+    const OpenedFile file(IoOpen(request.FileName, OPEN_READ_ONLY, PERMIT_READ));
     if (!file.IsOpen()) return RESULT_OPEN_FAILED;
-
-    TgaHeader header;
-    int32_t result = readHeader(file.Handle(), header);
-    if (result == RESULT_SUCCESS) result = readImageId(file.Handle(), header);
-    uint32_t mapBytes = 0;
-    if (result == RESULT_SUCCESS) result = LoadPalette(file.Handle(), header, bitmap, mapBytes);
-    if (result != RESULT_SUCCESS) return result;
-
-    const bool compressed = IsRunLengthImage(header);
-    const uint32_t bytesPerPixel = TgaBytesPerPixel(header.PixelDepth);
-    const uint32_t fileRowBytes = bytesPerPixel * header.Width;  // at most 32 x 65535
-    // The file is already at the pixel data, but hosts observe this seek: it stays.
-    IoSeek(file.Handle(), static_cast<int32_t>(kTgaHeaderBytes + header.IdLength + mapBytes),
-           SEEK_FROM_START);
-    const int32_t view = TgaViewPerspective(header.ImageDescriptor);
-    bitmap.ViewPerspective = view;
-    bitmap.ColorOrder = TgaColorOrder(header);
-
-    const uint64_t rowBytes = rowBufferBytes(header, bitmap);
-    if (rowBytes > UINT32_MAX) return RESULT_NO_MEMORY;
-    KernelBlock rowBuffer(static_cast<uint32_t>(rowBytes));
-    if (!rowBuffer.IsHeld()) return RESULT_NO_MEMORY;
-
-    // Run-length files always deliver every row; uncompressed ones the band asked for.
-    KernelBlock readBlock;
-    uint32_t readCapacity;
-    RowRange range{0, header.Height};
-    if (compressed) {
-        readCapacity = takeRunLengthReadBlock(readBlock, request.BufferSize);
-        if (readCapacity == 0) return RESULT_FAILURE;
-    } else {
-        readCapacity = request.BufferSize;
-        if (!readBlock.Reset(readCapacity)) return RESULT_FAILURE;
-        if (!wantedStoredRows(request, view, header.Height, range)) return RESULT_BAD_PARAMETER;
-        if (range.start < range.end) {
-            seekForward(file.Handle(), static_cast<uint64_t>(range.start) * fileRowBytes);
-        }
-    }
-
-    ReadBuffer source(file.Handle(), readBlock.Bytes(), readCapacity);
-    RleDecoder decoder(source, bytesPerPixel);
-    uint8_t* const row = rowBuffer.Bytes();
-    for (int32_t current = range.start; current < range.end; ++current) {
-        const bool filled =
-            compressed ? decoder.DecodeRow(row, header.Width) : source.CopyTo(row, fileRowBytes);
-        if (!filled) return RESULT_READ_FAILED;
-        result = request.RowCallback(request.CallbackParam, &bitmap, row,
-                                     rowFlags(range, current, compressed), current - range.start, 1,
-                                     request.UserData);
-        if (result != RESULT_SUCCESS) return result;
-    }
-    return RESULT_SUCCESS;
+    // Declared after the file: its blocks go back to the kernel before the file is closed.
+    LoadPlan plan;
+    const int32_t prepared = prepareLoad(request, file.Handle(), plan);
+    if (prepared != RESULT_SUCCESS) return prepared;
+    return deliverRows(request, file.Handle(), plan);
 }

@@ -1,6 +1,7 @@
 #include "tga/palette.h"
 
 #include <tgafilter/kernel.h>
+
 #include "support/redirected_io.h"
 #include "tga/bit_fields.h"
 
@@ -10,29 +11,20 @@ namespace {
 // PALETTE_CAPACITY entries.
 constexpr uint32_t kStoredMapCapacity = PALETTE_CAPACITY * sizeof(PaletteEntry);
 
-uint32_t entryBytesOf(const TgaHeader& header) { return (header.ColorMapEntrySize + 7u) / 8u; }
-
-// Entries of 24 bits and more keep a byte per channel; narrower ones pack a
-// third of their bits into each channel (5 for the usual 15- and 16-bit ones).
-uint32_t bitsPerChannelOf(const TgaHeader& header) {
-    const uint32_t bits = header.ColorMapEntrySize / 3u;
-    return bits < 8 ? bits : 8;
-}
-
 // One stored entry, blue first, as a palette colour.
 PaletteEntry convertEntry(const TgaHeader& header, const uint8_t* stored) {
     PaletteEntry entry{};
-    const uint32_t bitsPerChannel = bitsPerChannelOf(header);
+    const uint32_t bitsPerChannel = TgaColorMapChannelBits(header.ColorMapEntrySize);
     if (bitsPerChannel == 8) {
         entry.Blue = stored[0];
         entry.Green = stored[1];
         entry.Red = stored[2];
         // Only 4-byte entries carry the reserved byte; wider ones lose their rest.
-        if (entryBytesOf(header) == 4) entry.Reserved = stored[3];
+        if (TgaBytesOfBits(header.ColorMapEntrySize) == 4) entry.Reserved = stored[3];
         return entry;
     }
     // Narrower entries fit 3 bytes: at most 23 bits.
-    const uint32_t packed = PackedEntryValue(stored, entryBytesOf(header));
+    const uint32_t packed = PackedEntryValue(stored, TgaBytesOfBits(header.ColorMapEntrySize));
     entry.Blue = PackedChannel(packed, 0, bitsPerChannel);
     entry.Green = PackedChannel(packed, 1, bitsPerChannel);
     entry.Red = PackedChannel(packed, 2, bitsPerChannel);
@@ -47,7 +39,7 @@ bool readStoredMap(int32_t file, const TgaHeader& header, uint32_t mapBytes,
     if (mapBytes > kStoredMapCapacity || header.ColorMapLength > PALETTE_CAPACITY) return false;
     uint8_t stored[kStoredMapCapacity];
     if (IoRead(file, stored, mapBytes) != static_cast<int32_t>(mapBytes)) return false;
-    const uint32_t entryBytes = entryBytesOf(header);
+    const uint32_t entryBytes = TgaBytesOfBits(header.ColorMapEntrySize);
     for (uint32_t j = 0; j < header.ColorMapLength && header.FirstEntryIndex + j < PALETTE_CAPACITY;
          ++j) {
         palette[header.FirstEntryIndex + j] = convertEntry(header, stored + j * entryBytes);
@@ -59,28 +51,19 @@ bool readStoredMap(int32_t file, const TgaHeader& header, uint32_t mapBytes,
 // Grey images of any depth, and true-colour images of a byte per pixel, get a
 // ramp; colour-mapped images never do.
 bool takesGreyRamp(const TgaHeader& header) {
-    switch (header.ImageType) {
-        case kTgaGrey:
-        case kTgaGreyRle:
-            return true;
-        case kTgaTrueColor:
-        case kTgaTrueColorRle:
-            return header.PixelDepth <= 8;
-        default:
-            return false;
-    }
+    return TgaIsGreyType(header.ImageType) ||
+           (TgaIsTrueColorType(header.ImageType) && header.PixelDepth <= 8);
 }
 
 }  // namespace
 
 int32_t LoadPalette(int32_t file, const TgaHeader& header, BitmapDescriptor& bitmap,
-                     uint32_t& mapBytes) {
+                    uint32_t& mapBytes) {
     PaletteEntry palette[PALETTE_CAPACITY] = {};
     uint32_t paletteCount = header.ColorMapLength;
     mapBytes = 0;
-    if (header.ColorMapType == 1 && header.ColorMapLength > 0) {
-        // At most 32 bytes times 65535 entries: no overflow.
-        mapBytes = entryBytesOf(header) * header.ColorMapLength;
+    if (TgaHasColorMap(&header) && header.ColorMapLength > 0) {
+        mapBytes = TgaColorMapBytes(&header);
         if (header.PixelDepth > 8) {
             // Deeper images carry their colours in the pixels: the map is passed over.
             IoSeek(file, static_cast<int32_t>(mapBytes), SEEK_FROM_CURRENT);

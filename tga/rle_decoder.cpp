@@ -113,9 +113,9 @@ uint8_t* decodeWholePackets(ReadBuffer& source, uint8_t* row, const uint8_t* row
     const uint8_t* packet = start;
     while (packet < end) {
         const uint8_t header = *packet;
-        const uint32_t bytes = ((header & kTgaPacketCountMask) + 1u) * PixelBytes;
+        const uint32_t bytes = ((header & TGA_PACKET_COUNT_MASK) + 1u) * PixelBytes;
         if (bytes > static_cast<size_t>(rowEnd - row)) break;
-        const bool run = (header & kTgaRunPacket) != 0;
+        const bool run = (header & TGA_RUN_PACKET) != 0;
         const uint32_t packetBytes = 1 + (run ? PixelBytes : bytes);
         if (packetBytes > static_cast<size_t>(end - packet)) break;
         if (run) {
@@ -172,7 +172,7 @@ uint8_t* RleDecoder::decodeBufferedPackets(uint8_t* row, const uint8_t* rowEnd) 
 bool RleDecoder::startPacket() {
     uint8_t header;
     if (!source_.CopyTo(&header, 1)) return false;
-    runPacket_ = (header & kTgaRunPacket) != 0;
-    packetPixelsLeft_ = (header & kTgaPacketCountMask) + 1u;
+    runPacket_ = (header & TGA_RUN_PACKET) != 0;
+    packetPixelsLeft_ = (header & TGA_PACKET_COUNT_MASK) + 1u;
     return !runPacket_ || source_.CopyTo(runValue_, bytesPerPixel_);
 }

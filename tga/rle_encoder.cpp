@@ -19,8 +19,8 @@ public:
     // count equal pixels: packets of 128, then one for the rest.
     void Run(const uint8_t* pixel, uint32_t count) {
         while (count > 0) {
-            const uint32_t packet = count < kTgaMaxPacketPixels ? count : kTgaMaxPacketPixels;
-            output_[length_++] = static_cast<uint8_t>(kTgaRunPacket | (packet - 1));
+            const uint32_t packet = count < TGA_MAX_PACKET_PIXELS ? count : TGA_MAX_PACKET_PIXELS;
+            output_[length_++] = static_cast<uint8_t>(TGA_RUN_PACKET | (packet - 1));
             append(pixel, PixelBytes);
             count -= packet;
         }
@@ -29,7 +29,7 @@ public:
     // count pixels stored one after the other, cut the same way.
     void Raw(const uint8_t* pixels, uint32_t count) {
         while (count > 0) {
-            const uint32_t packet = count < kTgaMaxPacketPixels ? count : kTgaMaxPacketPixels;
+            const uint32_t packet = count < TGA_MAX_PACKET_PIXELS ? count : TGA_MAX_PACKET_PIXELS;
             output_[length_++] = static_cast<uint8_t>(packet - 1);
             append(pixels, packet * PixelBytes);
             pixels += packet * PixelBytes;
@@ -109,10 +109,8 @@ int32_t EncodeRleRow(int32_t file, const uint8_t* row, uint8_t* output, uint32_t
     const uint32_t pixelBytes = bitsPerPixel / 8;
     const uint32_t pixelCount = rowBytes / pixelBytes;
 
-    // Three scratch blocks per row, taken and given back here, as hosts that
-    // watch or fail the kernel's allocations have always seen them: one pixel,
-    // one pixel, one row. The encoding reads the row in place and needs none
-    // of them, so they are held only for the row's duration.
+    // Three scratch blocks per row that the encoding, reading the row in
+    // place, does not use (README, "Kept for hosts").
     const KernelBlock current(pixelBytes);
     if (!current.IsHeld()) return RESULT_NO_MEMORY;
     const KernelBlock previous(pixelBytes);

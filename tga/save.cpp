@@ -21,7 +21,9 @@ bool isWritableDepth(int32_t bitsPerPixel) {
     return bitsPerPixel == 8 || bitsPerPixel == 16 || bitsPerPixel == 24 || bitsPerPixel == 32;
 }
 
-bool inRange(int32_t value, int32_t low, int32_t high) { return value >= low && value <= high; }
+bool inRange(int32_t value, int32_t low, int32_t high) {
+    return value >= low && value <= high;
+}
 
 // The row as FetchRow leaves it: exact bytes, no padding to 4.
 uint32_t rowBytesOf(const BitmapDescriptor& prepared) {
@@ -35,18 +37,20 @@ bool isWritable(const SaveRequest& request, const PreparedBitmap& prepared) {
     const BitmapDescriptor* bitmap = prepared.Bitmap();
     if (request.Bitmap == nullptr || bitmap == nullptr) return false;
     if (request.BitsPerPixel == 8 && prepared.Palette() == nullptr) return false;
-    if (!inRange(bitmap->Width, 0, kTgaMaxDimension) || !inRange(bitmap->Height, 0, kTgaMaxDimension) ||
+    if (!inRange(bitmap->Width, 0, kTgaMaxDimension) ||
+        !inRange(bitmap->Height, 0, kTgaMaxDimension) ||
         !inRange(bitmap->BitsPerPixel, 0, kMaxPreparedDepth)) {
         return false;
     }
     return prepared.RowBuffer() != nullptr || rowBytesOf(*bitmap) == 0;
 }
 
-// Source Width + row bytes, as hosts have always seen it, but never less than
-// the encoder's worst case for the row it is handed: the two differ only when
-// the host prepared a different width.
+// Source Width + row bytes (README, "Kept for hosts"), but never less than the encoder's worst
+// case for the row it is handed: the two differ only when the host prepared a
+// different width.
 uint32_t workBufferBytes(int32_t sourceWidth, uint32_t rowBytes, uint32_t bitsPerPixel) {
-    static_assert(uint64_t{INT32_MAX} + kMaxRowBytes <= UINT32_MAX, "work buffer size fits 32 bits");
+    static_assert(uint64_t{INT32_MAX} + kMaxRowBytes <= UINT32_MAX,
+                  "work buffer size fits 32 bits");
     const uint32_t hostSize = (sourceWidth > 0 ? static_cast<uint32_t>(sourceWidth) : 0) + rowBytes;
     const uint32_t worstCase = RleRowCapacity(rowBytes, bitsPerPixel);
     return hostSize > worstCase ? hostSize : worstCase;
@@ -57,8 +61,7 @@ int32_t writeRawRow(int32_t file, const uint8_t* row, uint32_t rowBytes) {
                                                                           : RESULT_WRITE_FAILED;
 }
 
-// Takes and gives back its work block for every row, as hosts watching the
-// kernel's allocations have always seen it.
+// Takes and gives back its work block for every row (README, "Kept for hosts").
 int32_t writeEncodedRow(int32_t file, const uint8_t* row, uint32_t rowBytes,
                         const SaveRequest& request) {
     const uint32_t bitsPerPixel = static_cast<uint32_t>(request.BitsPerPixel);
@@ -76,8 +79,9 @@ int32_t writeRows(int32_t file, const SaveRequest& request, const PreparedBitmap
     for (int32_t step = 0; step < rows; ++step) {
         const int32_t fetched = prepared.FetchRow(upwards ? step : rows - 1 - step);
         if (fetched != RESULT_SUCCESS) return fetched;
-        const int32_t result = runLength ? writeEncodedRow(file, prepared.RowBuffer(), rowBytes, request)
-                                         : writeRawRow(file, prepared.RowBuffer(), rowBytes);
+        const int32_t result = runLength
+                                   ? writeEncodedRow(file, prepared.RowBuffer(), rowBytes, request)
+                                   : writeRawRow(file, prepared.RowBuffer(), rowBytes);
         if (result != RESULT_SUCCESS) return result;
     }
     return RESULT_SUCCESS;
@@ -104,8 +108,9 @@ int32_t SaveTgaImage(SaveRequest& request) {
     // Declared after the preparation: closed before the host gets it back.
     const OpenedFile file(IoOpen(request.FileName, kCreateForWriting, PERMIT_WRITE));
     if (!file.IsOpen()) return RESULT_CREATE_FAILED;
-    const int32_t header = WriteHeaderAndColorMap(file.Handle(), *prepared.Bitmap(), request.BitsPerPixel,
-                                          prepared.Palette(), request.Format == FORMAT_TGA_RLE);
+    const int32_t header =
+        WriteHeaderAndColorMap(file.Handle(), *prepared.Bitmap(), request.BitsPerPixel,
+                               prepared.Palette(), request.Format == FORMAT_TGA_RLE);
     if (header != RESULT_SUCCESS) return header;
     return writeRows(file.Handle(), request, prepared);
 }

@@ -5,8 +5,8 @@
 #define TGAFILTER_TGA_SAVE_ORIENTATION_H
 
 #include <stdint.h>
-
 #include <tgafilter/records.h>
+
 #include "tga/header.h"
 
 struct SaveOrientation {
@@ -23,8 +23,9 @@ struct SaveOrientation {
 inline SaveOrientation SaveOrientationOf(int32_t view) {
     switch (view) {
         case VIEW_BOTTOM_LEFT: return {true, 0};
-        case VIEW_TOP_RIGHT: return {false, kTgaRightToLeft};
-        case VIEW_BOTTOM_RIGHT: return {false, kTgaTopFirst | kTgaRightToLeft};
+        case VIEW_TOP_RIGHT: return {false, TGA_DESCRIPTOR_RIGHT_TO_LEFT};
+        case VIEW_BOTTOM_RIGHT:
+            return {false, TGA_DESCRIPTOR_TOP_FIRST | TGA_DESCRIPTOR_RIGHT_TO_LEFT};
         default: return {false, 0};
     }
 }

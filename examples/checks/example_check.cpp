@@ -3,6 +3,8 @@
 //   example_check write DIR                    TGA files of every layout the examples read
 //   example_check compare IN.tga OUT.ppm ...   each pair: the PPM shows what the reference
 //                                              host loads from the TGA file
+#include <tgafilter/tga_format.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
@@ -11,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include <tgafilter/tga_format.h>
 #include "host/files/host_files.h"
 #include "host/tga/tga_loader.h"
 #include "tests/support/tga_builder.h"
@@ -87,7 +88,7 @@ void keepIndicesInMap(Bytes& pixels, const Layout& layout) {
 
 TgaFile fileOf(const Layout& layout, uint16_t width, uint16_t height, uint8_t originBits) {
     const uint32_t pixelBytes = layout.pixelDepth / 8u;
-    const bool runLength = layout.imageType > TGA_TYPE_GREY;
+    const bool runLength = TgaIsRunLengthType(layout.imageType);
     TgaFile file;
     file.imageType = layout.imageType;
     file.pixelDepth = layout.pixelDepth;
@@ -100,7 +101,8 @@ TgaFile fileOf(const Layout& layout, uint16_t width, uint16_t height, uint8_t or
         file.firstEntryIndex = layout.firstEntryIndex;
         file.colorMapLength = layout.mapEntries;
         file.colorMapEntrySize = layout.mapEntryBits;
-        file.colorMap = patternPixels(layout.mapEntries, 1, (layout.mapEntryBits + 7u) / 8u, 99);
+        file.colorMap =
+            patternPixels(layout.mapEntries, 1, TgaBytesOfBits(layout.mapEntryBits), 99);
         keepIndicesInMap(pixels, layout);
     }
     file.pixels = runLength ? runLengthPackets(pixels, pixelBytes) : pixels;

@@ -11,63 +11,38 @@
 
 namespace {
 
-// The widest rows fltInfo takes at each depth it takes; 0 for other depths.
-uint32_t widestInfoRow(uint8_t pixelDepth) {
-    switch (pixelDepth) {
-        case 8: return 64000;
-        case 16: return 32000;
-        case 24: return 20000;
-        case 32: return 16000;
-        default: return 0;
-    }
-}
-
 // "image type 3 (grey)".
 std::string typeWords(uint8_t imageType) {
     return "image type " + std::to_string(imageType) + " (" + TgaImageTypeName(imageType) + ")";
 }
 
-bool colorMappedType(uint8_t imageType) {
-    return imageType == TGA_TYPE_COLOR_MAPPED || imageType == TGA_TYPE_COLOR_MAPPED_RLE;
-}
-
-bool runLengthType(uint8_t imageType) {
-    return imageType > TGA_TYPE_GREY;
-}
-
-uint32_t bytesPerPixel(uint8_t pixelDepth) {
-    return (pixelDepth + 7u) / 8u;
-}
-
-// The colour map the module skips: a colour-mapped file with entries has one
-// whatever its ColorMapType says.
-uint64_t colorMapBytes(const TgaFileHeader& header) {
-    const bool present = header.colorMapType == 1 ||
-                         (colorMappedType(header.imageType) && header.colorMapLength != 0);
-    return present ? uint64_t{header.colorMapLength} * bytesPerPixel(header.colorMapEntrySize) : 0;
-}
-
-std::string formatRefusal(const TgaFileHeader& header) {
-    if (header.colorMapType > 1) return "colour-map type " + std::to_string(header.colorMapType);
-    if (colorMappedType(header.imageType) && header.pixelDepth != 8) {
-        return "colour-mapped pixels of " + std::to_string(header.pixelDepth) + " bits";
+// Why fltInfo gave RESULT_BAD_FORMAT, by the rule it applies.
+std::string formatRefusal(const TgaHeader& header) {
+    switch (TgaFindHeaderFault(&header)) {
+        case TGA_FAULT_COLOR_MAP_TYPE:
+            return "colour-map type " + std::to_string(header.ColorMapType);
+        case TGA_FAULT_MAPPED_DEPTH:
+            return "colour-mapped pixels of " + std::to_string(header.PixelDepth) + " bits";
+        case TGA_FAULT_NO_COLOR_MAP: return "a colour-mapped image without a colour map";
+        case TGA_FAULT_IMAGE_TYPE:
+        case TGA_HEADER_SOUND: break;
     }
-    if (colorMappedType(header.imageType)) return "a colour-mapped image without a colour map";
-    return typeWords(header.imageType);
+    return typeWords(header.ImageType);
 }
 
-std::string failureRefusal(const TgaFileHeader& header) {
-    const uint32_t widest = widestInfoRow(header.pixelDepth);
-    if (widest == 0) return std::to_string(header.pixelDepth) + "-bit pixels";
-    if (header.width > widest) {
+// Why fltInfo gave RESULT_FAILURE: a depth or a width it does not describe.
+std::string failureRefusal(const TgaHeader& header) {
+    const uint32_t widest = TgaInfoWidestRow(header.PixelDepth);
+    if (widest == 0) return std::to_string(header.PixelDepth) + "-bit pixels";
+    if (header.Width > widest) {
         return "rows wider than " + std::to_string(widest) + " pixels at " +
-               std::to_string(header.pixelDepth) + " bits";
+               std::to_string(header.PixelDepth) + " bits";
     }
     return "a header it could not read";
 }
 
 // Why fltInfo gave result for a file whose header reads as header.
-std::string infoRefusal(int32_t result, const TgaFileHeader& header) {
+std::string infoRefusal(int32_t result, const TgaHeader& header) {
     switch (result) {
         case RESULT_BAD_FORMAT: return formatRefusal(header);
         case RESULT_FAILURE: return failureRefusal(header);
@@ -76,10 +51,10 @@ std::string infoRefusal(int32_t result, const TgaFileHeader& header) {
 }
 
 // How the host turns the pixels into RGBA, or false with the reason.
-bool layoutOf(const TgaFileHeader& header, TgaPixelLayout& layout, std::string& unshowable) {
-    const uint8_t depth = header.pixelDepth;
+bool layoutOf(const TgaHeader& header, TgaPixelLayout& layout, std::string& unshowable) {
+    const uint8_t depth = header.PixelDepth;
     bool known = false;
-    switch (header.imageType) {
+    switch (header.ImageType) {
         case TGA_TYPE_COLOR_MAPPED:
         case TGA_TYPE_COLOR_MAPPED_RLE:
             layout.kind = TgaPixelKind::Indexed;
@@ -100,19 +75,12 @@ bool layoutOf(const TgaFileHeader& header, TgaPixelLayout& layout, std::string& 
         default: break;
     }
     if (!known) {
-        unshowable = typeWords(header.imageType) + " at " + std::to_string(depth) +
+        unshowable = typeWords(header.ImageType) + " at " + std::to_string(depth) +
                      " bits is not a pixel layout the host can show";
         return false;
     }
     layout.bitsPerPixel = depth;
     return true;
-}
-
-int32_t viewOf(uint8_t imageDescriptor) {
-    const bool topFirst = (imageDescriptor & TGA_DESCRIPTOR_TOP_FIRST) != 0;
-    const bool rightToLeft = (imageDescriptor & TGA_DESCRIPTOR_RIGHT_TO_LEFT) != 0;
-    if (topFirst) return rightToLeft ? VIEW_TOP_RIGHT : VIEW_TOP_LEFT;
-    return rightToLeft ? VIEW_BOTTOM_RIGHT : VIEW_BOTTOM_LEFT;
 }
 
 // The routines cannot tell a directory from a file they fail to read; the
@@ -130,14 +98,15 @@ int32_t unreadable(const std::string& path, int32_t result, const std::string& e
 }
 
 void describePicture(TgaDescription& description, TgaAlphaChoice alpha) {
-    const TgaFileHeader& header = description.facts.header;
+    const TgaHeader& header = description.facts.header;
     const bool described = description.infoResult == RESULT_SUCCESS;
-    description.width = described ? description.info.Width : header.width;
-    description.height = described ? description.info.Height : header.height;
-    description.bitsPerPixel = described ? description.info.BitsPerPixel : header.pixelDepth;
-    description.runLength = runLengthType(header.imageType);
+    description.width = described ? description.info.Width : header.Width;
+    description.height = described ? description.info.Height : header.Height;
+    description.bitsPerPixel = described ? description.info.BitsPerPixel : header.PixelDepth;
+    description.runLength = TgaIsRunLengthType(header.ImageType);
     TgaPixelLayout& layout = description.layout;
-    layout.view = described ? description.info.ViewPerspective : viewOf(header.imageDescriptor);
+    layout.view =
+        described ? description.info.ViewPerspective : TgaViewOfDescriptor(header.ImageDescriptor);
     description.showable = layoutOf(header, layout, description.unshowable);
     if (!description.showable) return;
     const auto& extension = description.facts.extension;
@@ -185,17 +154,17 @@ std::string sizeWords(const TgaDescription& description) {
 // rows it holds.
 std::string missingPixelsWords(const TgaDescription& description, uint64_t least) {
     const TgaFileFacts& facts = description.facts;
-    const TgaFileHeader& header = facts.header;
+    const TgaHeader& header = facts.header;
     std::string words = "too short for " + sizeWords(description) + ": ";
     if (description.runLength) {
         return words + Counted(facts.fileSize, "byte") + ", at least " + std::to_string(least) +
                " needed";
     }
-    const uint64_t start = TGA_HEADER_BYTES + uint64_t{header.idLength} + colorMapBytes(header);
-    const uint64_t rowBytes = uint64_t{header.width} * bytesPerPixel(header.pixelDepth);
+    const uint64_t start = TGA_HEADER_BYTES + uint64_t{header.IdLength} + TgaColorMapBytes(&header);
+    const uint64_t rowBytes = uint64_t{header.Width} * TgaBytesOfBits(header.PixelDepth);
     const uint64_t rows =
         facts.fileSize > start && rowBytes != 0 ? (facts.fileSize - start) / rowBytes : 0;
-    return words + "pixel data: " + std::to_string(rows) + " of " + std::to_string(header.height) +
+    return words + "pixel data: " + std::to_string(rows) + " of " + std::to_string(header.Height) +
            " rows present";
 }
 
@@ -213,8 +182,8 @@ TgaDecodeObstacle DecodeObstacleOf(const TgaDescription& description) {
     }
     if (!description.showable) return {RESULT_BAD_FORMAT, description.unshowable};
     const TgaFileFacts& facts = description.facts;
-    if (facts.imageId.size() < facts.header.idLength) {
-        return {RESULT_READ_FAILED, "image ID: " + Counted(facts.header.idLength, "byte") +
+    if (facts.imageId.size() < facts.header.IdLength) {
+        return {RESULT_READ_FAILED, "image ID: " + Counted(facts.header.IdLength, "byte") +
                                         " declared, the file ends after " +
                                         std::to_string(facts.imageId.size())};
     }
@@ -249,14 +218,14 @@ std::string TgaAlphaWords(const TgaDescription& description) {
     return byte + " (" + reason + ")";
 }
 
-uint64_t LeastTgaFileBytes(const TgaFileHeader& header) {
-    const uint64_t pixels = uint64_t{header.width} * header.height;
-    const uint64_t pixelBytes = bytesPerPixel(header.pixelDepth);
+uint64_t LeastTgaFileBytes(const TgaHeader& header) {
+    const uint64_t pixels = uint64_t{header.Width} * header.Height;
+    const uint64_t pixelBytes = TgaBytesOfBits(header.PixelDepth);
     const uint64_t pixelData =
-        runLengthType(header.imageType)
+        TgaIsRunLengthType(header.ImageType)
             ? (pixels + TGA_MAX_PACKET_PIXELS - 1) / TGA_MAX_PACKET_PIXELS * (1 + pixelBytes)
             : pixels * pixelBytes;
-    return TGA_HEADER_BYTES + uint64_t{header.idLength} + colorMapBytes(header) + pixelData;
+    return TGA_HEADER_BYTES + uint64_t{header.IdLength} + TgaColorMapBytes(&header) + pixelData;
 }
 
 std::string TgaImageTypeName(uint8_t imageType) {

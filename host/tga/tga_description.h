@@ -58,7 +58,7 @@ std::string TgaAlphaWords(const TgaDescription& description);
 // The least a file with this header holds when its pixel data is all there:
 // exactly for uncompressed files, and for run-length files the size of
 // packets of 128 pixels each.
-uint64_t LeastTgaFileBytes(const TgaFileHeader& header);
+uint64_t LeastTgaFileBytes(const TgaHeader& header);
 
 // Words for an image type: "grey", "run-length true colour", "unknown".
 std::string TgaImageTypeName(uint8_t imageType);

@@ -10,37 +10,11 @@
 
 namespace {
 
-uint16_t word16(const uint8_t* bytes, uint32_t offset) {
-    return static_cast<uint16_t>(bytes[offset] | bytes[offset + 1] << 8);
-}
-
-uint32_t word32(const uint8_t* bytes, uint32_t offset) {
-    return static_cast<uint32_t>(word16(bytes, offset)) |
-           static_cast<uint32_t>(word16(bytes, offset + 2)) << 16;
-}
-
 // A text field: its bytes up to the first NUL or its end.
 std::string text(const uint8_t* bytes, uint32_t offset, uint32_t capacity) {
     const char* start = reinterpret_cast<const char*>(bytes + offset);
     const void* nul = std::memchr(start, '\0', capacity);
     return std::string(start, nul ? static_cast<const char*>(nul) - start : capacity);
-}
-
-TgaFileHeader parseHeader(const uint8_t* bytes) {
-    TgaFileHeader header;
-    header.idLength = bytes[TGA_ID_LENGTH_OFFSET];
-    header.colorMapType = bytes[TGA_COLOR_MAP_TYPE_OFFSET];
-    header.imageType = bytes[TGA_IMAGE_TYPE_OFFSET];
-    header.firstEntryIndex = word16(bytes, TGA_FIRST_ENTRY_INDEX_OFFSET);
-    header.colorMapLength = word16(bytes, TGA_COLOR_MAP_LENGTH_OFFSET);
-    header.colorMapEntrySize = bytes[TGA_COLOR_MAP_ENTRY_SIZE_OFFSET];
-    header.xOrigin = word16(bytes, TGA_X_ORIGIN_OFFSET);
-    header.yOrigin = word16(bytes, TGA_Y_ORIGIN_OFFSET);
-    header.width = word16(bytes, TGA_WIDTH_OFFSET);
-    header.height = word16(bytes, TGA_HEIGHT_OFFSET);
-    header.pixelDepth = bytes[TGA_PIXEL_DEPTH_OFFSET];
-    header.imageDescriptor = bytes[TGA_IMAGE_DESCRIPTOR_OFFSET];
-    return header;
 }
 
 std::string commentLines(const uint8_t* area) {
@@ -63,24 +37,24 @@ TgaExtensionArea parseExtensionArea(const uint8_t* area, uint16_t size) {
     extension.authorName = text(area, TGA_EXTENSION_AUTHOR_NAME_OFFSET, TGA_EXTENSION_TEXT_BYTES);
     extension.authorComment = commentLines(area);
     const uint32_t stamp = TGA_EXTENSION_DATE_TIME_OFFSET;
-    extension.stamp =
-        TgaDateTime{word16(area, stamp),     word16(area, stamp + 2), word16(area, stamp + 4),
-                    word16(area, stamp + 6), word16(area, stamp + 8), word16(area, stamp + 10)};
+    extension.stamp = TgaDateTime{TgaWord16(area + stamp),     TgaWord16(area + stamp + 2),
+                                  TgaWord16(area + stamp + 4), TgaWord16(area + stamp + 6),
+                                  TgaWord16(area + stamp + 8), TgaWord16(area + stamp + 10)};
     extension.jobName = text(area, TGA_EXTENSION_JOB_NAME_OFFSET, TGA_EXTENSION_TEXT_BYTES);
-    extension.jobHours = word16(area, TGA_EXTENSION_JOB_TIME_OFFSET);
-    extension.jobMinutes = word16(area, TGA_EXTENSION_JOB_TIME_OFFSET + 2);
-    extension.jobSeconds = word16(area, TGA_EXTENSION_JOB_TIME_OFFSET + 4);
+    extension.jobHours = TgaWord16(area + TGA_EXTENSION_JOB_TIME_OFFSET);
+    extension.jobMinutes = TgaWord16(area + TGA_EXTENSION_JOB_TIME_OFFSET + 2);
+    extension.jobSeconds = TgaWord16(area + TGA_EXTENSION_JOB_TIME_OFFSET + 4);
     extension.softwareId = text(area, TGA_EXTENSION_SOFTWARE_ID_OFFSET, TGA_EXTENSION_TEXT_BYTES);
-    extension.softwareVersion = word16(area, TGA_EXTENSION_SOFTWARE_VERSION_OFFSET);
+    extension.softwareVersion = TgaWord16(area + TGA_EXTENSION_SOFTWARE_VERSION_OFFSET);
     extension.softwareLetter = static_cast<char>(area[TGA_EXTENSION_SOFTWARE_VERSION_OFFSET + 2]);
-    extension.keyColor = word32(area, TGA_EXTENSION_KEY_COLOR_OFFSET);
-    extension.aspectNumerator = word16(area, TGA_EXTENSION_PIXEL_ASPECT_OFFSET);
-    extension.aspectDenominator = word16(area, TGA_EXTENSION_PIXEL_ASPECT_OFFSET + 2);
-    extension.gammaNumerator = word16(area, TGA_EXTENSION_GAMMA_OFFSET);
-    extension.gammaDenominator = word16(area, TGA_EXTENSION_GAMMA_OFFSET + 2);
-    extension.colorCorrectionOffset = word32(area, TGA_EXTENSION_COLOR_CORRECTION_OFFSET);
-    extension.postageStampOffset = word32(area, TGA_EXTENSION_POSTAGE_STAMP_OFFSET);
-    extension.scanLineOffset = word32(area, TGA_EXTENSION_SCAN_LINE_OFFSET);
+    extension.keyColor = TgaWord32(area + TGA_EXTENSION_KEY_COLOR_OFFSET);
+    extension.aspectNumerator = TgaWord16(area + TGA_EXTENSION_PIXEL_ASPECT_OFFSET);
+    extension.aspectDenominator = TgaWord16(area + TGA_EXTENSION_PIXEL_ASPECT_OFFSET + 2);
+    extension.gammaNumerator = TgaWord16(area + TGA_EXTENSION_GAMMA_OFFSET);
+    extension.gammaDenominator = TgaWord16(area + TGA_EXTENSION_GAMMA_OFFSET + 2);
+    extension.colorCorrectionOffset = TgaWord32(area + TGA_EXTENSION_COLOR_CORRECTION_OFFSET);
+    extension.postageStampOffset = TgaWord32(area + TGA_EXTENSION_POSTAGE_STAMP_OFFSET);
+    extension.scanLineOffset = TgaWord32(area + TGA_EXTENSION_SCAN_LINE_OFFSET);
     if (size > TGA_EXTENSION_ATTRIBUTES_TYPE_OFFSET) {
         extension.attributesType = area[TGA_EXTENSION_ATTRIBUTES_TYPE_OFFSET];
     }
@@ -95,8 +69,8 @@ std::optional<TgaFooter> readFooter(const HostFile& file, int32_t fileSize) {
                     TGA_FOOTER_SIGNATURE_BYTES) != 0) {
         return std::nullopt;
     }
-    return TgaFooter{word32(bytes, TGA_FOOTER_EXTENSION_OFFSET),
-                     word32(bytes, TGA_FOOTER_DEVELOPER_OFFSET)};
+    return TgaFooter{TgaWord32(bytes + TGA_FOOTER_EXTENSION_OFFSET),
+                     TgaWord32(bytes + TGA_FOOTER_DEVELOPER_OFFSET)};
 }
 
 // An area that starts behind the header and ends before the footer; any
@@ -107,7 +81,7 @@ std::optional<TgaExtensionArea> readExtensionArea(const HostFile& file, uint32_t
     if (offset < TGA_HEADER_BYTES || offset > footerStart - 2) return std::nullopt;
     uint8_t area[TGA_EXTENSION_AREA_BYTES] = {};
     if (!file.ReadAt(static_cast<int32_t>(offset), area, 2)) return std::nullopt;
-    const uint16_t size = word16(area, TGA_EXTENSION_SIZE_OFFSET);
+    const uint16_t size = TgaWord16(area + TGA_EXTENSION_SIZE_OFFSET);
     if (size < 2 || size > footerStart - offset) return std::nullopt;
     const uint32_t held = size < TGA_EXTENSION_AREA_BYTES ? size : TGA_EXTENSION_AREA_BYTES;
     if (!file.ReadAt(static_cast<int32_t>(offset), area, held)) return std::nullopt;
@@ -141,10 +115,10 @@ bool ReadTgaFileFacts(const ThreadContext& context, const std::string& path, Tga
 
     TgaFileFacts read;
     read.fileSize = static_cast<uint64_t>(fileSize);
-    read.header = parseHeader(header);
-    read.imageId.resize(read.header.idLength);
+    read.header = TgaParseHeader(header);
+    read.imageId.resize(read.header.IdLength);
     const int32_t idBytes =
-        file.ReadUpTo(TGA_HEADER_BYTES, read.imageId.data(), read.header.idLength);
+        file.ReadUpTo(TGA_HEADER_BYTES, read.imageId.data(), read.header.IdLength);
     read.imageId.resize(idBytes > 0 ? static_cast<std::size_t>(idBytes) : 0);
     read.footer = readFooter(file, fileSize);
     if (read.footer && read.footer->extensionOffset != 0) {

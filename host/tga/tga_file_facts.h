@@ -4,28 +4,13 @@
 #ifndef TGAHOST_TGA_FILE_FACTS_H
 #define TGAHOST_TGA_FILE_FACTS_H
 
+#include <tgafilter/records.h>
+#include <tgafilter/tga_format.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <tgafilter/records.h>
-
-// The 18 header bytes, field by field.
-struct TgaFileHeader {
-    uint8_t idLength = 0;
-    uint8_t colorMapType = 0;
-    uint8_t imageType = 0;
-    uint16_t firstEntryIndex = 0;
-    uint16_t colorMapLength = 0;
-    uint8_t colorMapEntrySize = 0;
-    uint16_t xOrigin = 0;
-    uint16_t yOrigin = 0;
-    uint16_t width = 0;
-    uint16_t height = 0;
-    uint8_t pixelDepth = 0;
-    uint8_t imageDescriptor = 0;
-};
 
 struct TgaFooter {
     uint32_t extensionOffset = 0;  // 0 when the file has no extension area
@@ -68,7 +53,7 @@ struct TgaExtensionArea {
 
 struct TgaFileFacts {
     uint64_t fileSize = 0;
-    TgaFileHeader header;
+    TgaHeader header{};
     std::vector<uint8_t> imageId;               // IdLength bytes, as far as the file holds them
     std::optional<TgaFooter> footer;            // the file ends in the TGA 2.0 signature
     std::optional<TgaExtensionArea> extension;  // the footer points at an area that fits

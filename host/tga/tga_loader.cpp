@@ -23,12 +23,12 @@ struct LoadTarget {
     RgbaImage* image = nullptr;
     PageWarmer* warmer = nullptr;
     int32_t deliveredRows = 0;    // rows 0 to deliveredRows - 1 of the band, in stored order
-    bool fiveBitPalette = false;  // the colour map's entries are 15 or 16 bits
+    bool fiveBitPalette = false;  // the colour map's entries have 5-bit channels
 };
 
 // Rows arrive in stored order, which fills a bottom-up file's picture from its end.
 FillOrder fillOrderOf(int32_t view) {
-    return PictureRowOf(0, 2, view) == 0 ? FillOrder::FromStart : FillOrder::FromEnd;
+    return TgaViewIsTopFirst(view) ? FillOrder::FromStart : FillOrder::FromEnd;
 }
 
 // The module hands 5-bit map channels over as c x 8; they are scaled as the
@@ -62,7 +62,7 @@ int32_t FLTAPI deliverRow(uintptr_t callbackParam, BitmapDescriptor* bitmap, con
         return RESULT_FAILURE;
     }
     if (flags & ROW_FIRST) takeLoadedSettings(target, *bitmap);
-    const int32_t y = PictureRowOf(rowNumber, image.height, target.layout.view);
+    const int32_t y = TgaPictureRowOf(rowNumber, image.height, target.layout.view);
     FileRowToRgba(row, image.width, target.layout, target.palette, image.Row(y));
     ++target.deliveredRows;
     target.warmer->Filled(static_cast<std::size_t>(target.deliveredRows) * image.RowBytes());
@@ -74,17 +74,9 @@ int32_t FLTAPI deliverRow(uintptr_t callbackParam, BitmapDescriptor* bitmap, con
 void zeroUndeliveredRows(const LoadTarget& target) {
     RgbaImage& image = *target.image;
     for (int32_t stored = target.deliveredRows; stored < image.height; ++stored) {
-        const int32_t y = PictureRowOf(stored, image.height, target.layout.view);
+        const int32_t y = TgaPictureRowOf(stored, image.height, target.layout.view);
         std::memset(image.Row(y), 0, image.RowBytes());
     }
-}
-
-// fltLoad's FirstRow for picture rows first to first + count - 1 from the
-// top. It counts a bottom-left file's band from the end of the stored rows,
-// which is from the top of the picture, and every other file's from the
-// first stored row, which is the bottom row of a bottom-right file.
-int32_t storedFirstRow(int32_t first, int32_t count, int32_t height, int32_t view) {
-    return view == VIEW_BOTTOM_RIGHT ? height - first - count : first;
 }
 
 std::string sizeWords(const TgaDescription& description) {
@@ -108,14 +100,12 @@ int32_t loadRows(const FilterModule& module, ThreadContext& host, const std::str
     target.bitmap.Width = description.width;
     target.bitmap.Height = description.height;
     // 15-bit pixels come in two bytes; fltLoad takes 16 as the target depth.
-    target.bitmap.BitsPerPixel = (description.bitsPerPixel + 7) / 8 * 8;
+    target.bitmap.BitsPerPixel = static_cast<int32_t>(TgaBytesOfBits(description.bitsPerPixel) * 8);
     target.layout = description.layout;
     target.image = &image;
-    const TgaFileHeader& header = description.facts.header;
-    const bool colorMapped =
-        header.imageType == TGA_TYPE_COLOR_MAPPED || header.imageType == TGA_TYPE_COLOR_MAPPED_RLE;
-    target.fiveBitPalette =
-        colorMapped && (header.colorMapEntrySize == 15 || header.colorMapEntrySize == 16);
+    const TgaHeader& header = description.facts.header;
+    target.fiveBitPalette = TgaIsColorMappedType(header.ImageType) &&
+                            TgaColorMapChannelBits(header.ColorMapEntrySize) == 5;
     // A palette stored for an earlier bitmap at this address must not be taken.
     ImgForgetPalette(&target.bitmap);
 
@@ -124,7 +114,7 @@ int32_t loadRows(const FilterModule& module, ThreadContext& host, const std::str
     request.Bitmap = &target.bitmap;
     request.RowCallback = deliverRow;
     request.BufferSize = kReadBufferBytes;
-    request.FirstRow = storedFirstRow(first, count, description.height, description.layout.view);
+    request.FirstRow = TgaBandFirstRowOf(description.layout.view, description.height, first, count);
     request.RowCount = count;
     request.CallbackParam = reinterpret_cast<uintptr_t>(&target);
     request.HostContext = &host;

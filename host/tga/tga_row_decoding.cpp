@@ -1,19 +1,14 @@
 #include "host/tga/tga_row_decoding.h"
 
-#include "host/tga/five_bit_channels.h"
+#include <tgafilter/tga_format.h>
+
 #include "host/picture/pixel_words.h"
 #include "host/picture/rgba_image.h"
+#include "host/tga/five_bit_channels.h"
 
 namespace {
 
 constexpr uint8_t kOpaque = 255;
-
-bool isTopFirst(int32_t view) {
-    return view == VIEW_TOP_LEFT || view == VIEW_TOP_RIGHT;
-}
-bool isRightToLeft(int32_t view) {
-    return view == VIEW_TOP_RIGHT || view == VIEW_BOTTOM_RIGHT;
-}
 
 void put(uint8_t* rgba, uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha) {
     rgba[0] = red;
@@ -51,10 +46,6 @@ void trueColorWord(const uint8_t* pixel, uint32_t opaqueMask, uint8_t* rgba) {
 
 }  // namespace
 
-int32_t PictureRowOf(int32_t storedRow, int32_t height, int32_t view) {
-    return isTopFirst(view) ? storedRow : height - 1 - storedRow;
-}
-
 // One loop per kind of pixel, so that the choice is made once a row and the
 // conversion of each pixel compiles to straight-line code.
 template <std::size_t PixelBytes, typename Convert>
@@ -69,7 +60,7 @@ void convertRow(const uint8_t* fileRow, int32_t width, bool mirrored, uint8_t* r
 
 void FileRowToRgba(const uint8_t* fileRow, int32_t width, const TgaPixelLayout& layout,
                    const PaletteEntry* palette, uint8_t* rgbaRow) {
-    const bool mirrored = isRightToLeft(layout.view);
+    const bool mirrored = TgaViewIsRightToLeft(layout.view);
     const bool alpha = layout.alphaByte;
     switch (layout.kind) {
         case TgaPixelKind::Indexed:

@@ -3,9 +3,9 @@
 #ifndef TGAHOST_TGA_ROW_DECODING_H
 #define TGAHOST_TGA_ROW_DECODING_H
 
-#include <cstdint>
-
 #include <tgafilter/records.h>
+
+#include <cstdint>
 
 // What the stored pixel bytes stand for.
 enum class TgaPixelKind {
@@ -23,10 +23,6 @@ struct TgaPixelLayout {
     bool alphaByte;        // the byte beside the colour is alpha; otherwise opaque
     int32_t view;          // a VIEW_ value
 };
-
-// The picture row, counted from the top, of stored row storedRow of a band of
-// height rows.
-int32_t PictureRowOf(int32_t storedRow, int32_t height, int32_t view);
 
 // Converts one file row of width pixels into width RGBA pixels, left to
 // right. palette holds 256 entries and is used for Indexed rows only.

@@ -2,12 +2,12 @@
 // top-down RGBA pictures: every depth, the pixel order of each view, and the
 // alpha rule.
 #include <gtest/gtest.h>
+#include <tgafilter/tga_format.h>
 
 #include <cstdlib>
 #include <utility>
 #include <vector>
 
-#include <tgafilter/tga_format.h>
 #include "host/tga/five_bit_channels.h"
 #include "host/tga/tga_alpha.h"
 #include "host/tga/tga_row_decoding.h"
@@ -38,30 +38,54 @@ constexpr TgaPixelKind kFiveBit = TgaPixelKind::FiveBit;
 constexpr TgaPixelKind kTrueColor = TgaPixelKind::TrueColor;
 
 const DecodeCase kDecodeCases[] = {
-    {"8-bit indices through the palette, opaque", {kIndexed, 8, false, VIEW_TOP_LEFT},
-     {1, 2}, {30, 20, 10, 255, 60, 50, 40, 255}},
-    {"right-to-left rows are mirrored", {kIndexed, 8, false, VIEW_TOP_RIGHT},
-     {1, 2}, {60, 50, 40, 255, 30, 20, 10, 255}},
-    {"5-5-5 red and blue, little-endian", {kFiveBit, 16, false, VIEW_TOP_LEFT},
-     {0x00, 0x7C, 0x1F, 0x00}, {255, 0, 0, 255, 0, 0, 255, 255}},
-    {"5-5-5 mid grey rounds 16 to 132", {kFiveBit, 16, false, VIEW_TOP_LEFT},
-     {0x10, 0x42, 0xE0, 0x03}, {132, 132, 132, 255, 0, 255, 0, 255}},
-    {"5-5-5 attribute bit is not alpha", {kFiveBit, 16, false, VIEW_BOTTOM_LEFT},
-     {0xE0, 0x03, 0xE0, 0x83}, {0, 255, 0, 255, 0, 255, 0, 255}},
-    {"15-bit pixels are 5-5-5 whatever the top bit", {kFiveBit, 15, false, VIEW_TOP_LEFT},
-     {0x1F, 0x80, 0x00, 0x7C}, {0, 0, 255, 255, 255, 0, 0, 255}},
-    {"grey and alpha bytes", {kGrey, 16, true, VIEW_TOP_LEFT},
-     {9, 200, 7, 0}, {9, 9, 9, 200, 7, 7, 7, 0}},
-    {"grey whose second byte is not alpha is opaque", {kGrey, 16, false, VIEW_TOP_LEFT},
-     {9, 200, 7, 0}, {9, 9, 9, 255, 7, 7, 7, 255}},
-    {"24-bit B, G, R", {kTrueColor, 24, false, VIEW_TOP_LEFT},
-     {1, 2, 3, 4, 5, 6}, {3, 2, 1, 255, 6, 5, 4, 255}},
-    {"24-bit bottom-right rows are mirrored", {kTrueColor, 24, false, VIEW_BOTTOM_RIGHT},
-     {1, 2, 3, 4, 5, 6}, {6, 5, 4, 255, 3, 2, 1, 255}},
-    {"32-bit fourth byte as alpha", {kTrueColor, 32, true, VIEW_TOP_LEFT},
-     {1, 2, 3, 4, 5, 6, 7, 8}, {3, 2, 1, 4, 7, 6, 5, 8}},
-    {"32-bit fourth byte that is not alpha", {kTrueColor, 32, false, VIEW_TOP_LEFT},
-     {1, 2, 3, 4, 5, 6, 7, 8}, {3, 2, 1, 255, 7, 6, 5, 255}},
+    {"8-bit indices through the palette, opaque",
+     {kIndexed, 8, false, VIEW_TOP_LEFT},
+     {1, 2},
+     {30, 20, 10, 255, 60, 50, 40, 255}},
+    {"right-to-left rows are mirrored",
+     {kIndexed, 8, false, VIEW_TOP_RIGHT},
+     {1, 2},
+     {60, 50, 40, 255, 30, 20, 10, 255}},
+    {"5-5-5 red and blue, little-endian",
+     {kFiveBit, 16, false, VIEW_TOP_LEFT},
+     {0x00, 0x7C, 0x1F, 0x00},
+     {255, 0, 0, 255, 0, 0, 255, 255}},
+    {"5-5-5 mid grey rounds 16 to 132",
+     {kFiveBit, 16, false, VIEW_TOP_LEFT},
+     {0x10, 0x42, 0xE0, 0x03},
+     {132, 132, 132, 255, 0, 255, 0, 255}},
+    {"5-5-5 attribute bit is not alpha",
+     {kFiveBit, 16, false, VIEW_BOTTOM_LEFT},
+     {0xE0, 0x03, 0xE0, 0x83},
+     {0, 255, 0, 255, 0, 255, 0, 255}},
+    {"15-bit pixels are 5-5-5 whatever the top bit",
+     {kFiveBit, 15, false, VIEW_TOP_LEFT},
+     {0x1F, 0x80, 0x00, 0x7C},
+     {0, 0, 255, 255, 255, 0, 0, 255}},
+    {"grey and alpha bytes",
+     {kGrey, 16, true, VIEW_TOP_LEFT},
+     {9, 200, 7, 0},
+     {9, 9, 9, 200, 7, 7, 7, 0}},
+    {"grey whose second byte is not alpha is opaque",
+     {kGrey, 16, false, VIEW_TOP_LEFT},
+     {9, 200, 7, 0},
+     {9, 9, 9, 255, 7, 7, 7, 255}},
+    {"24-bit B, G, R",
+     {kTrueColor, 24, false, VIEW_TOP_LEFT},
+     {1, 2, 3, 4, 5, 6},
+     {3, 2, 1, 255, 6, 5, 4, 255}},
+    {"24-bit bottom-right rows are mirrored",
+     {kTrueColor, 24, false, VIEW_BOTTOM_RIGHT},
+     {1, 2, 3, 4, 5, 6},
+     {6, 5, 4, 255, 3, 2, 1, 255}},
+    {"32-bit fourth byte as alpha",
+     {kTrueColor, 32, true, VIEW_TOP_LEFT},
+     {1, 2, 3, 4, 5, 6, 7, 8},
+     {3, 2, 1, 4, 7, 6, 5, 8}},
+    {"32-bit fourth byte that is not alpha",
+     {kTrueColor, 32, false, VIEW_TOP_LEFT},
+     {1, 2, 3, 4, 5, 6, 7, 8},
+     {3, 2, 1, 255, 7, 6, 5, 255}},
 };
 
 }  // namespace
@@ -86,7 +110,7 @@ TEST(HostRows, StoredRowsTakeTheirPlaceByView) {
         {VIEW_BOTTOM_LEFT, 2, 0}, {VIEW_BOTTOM_RIGHT, 1, 1}, {VIEW_BOTTOM_RIGHT, 2, 0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(PictureRowOf(c.storedRow, 3, c.view), c.pictureRow)
+        EXPECT_EQ(TgaPictureRowOf(c.storedRow, 3, c.view), c.pictureRow)
             << "view " << c.view << ", stored row " << c.storedRow;
     }
 }
@@ -106,7 +130,8 @@ TEST(HostRows, RgbaBecomesTrueColourRows) {
     for (const Case& c : cases) {
         Bytes fileRow(c.fileRow.size() + 1, 0xEE);
         RgbaToFileRow(rgba.data(), 3, c.bitsPerPixel, fileRow.data());
-        EXPECT_EQ(Bytes(fileRow.begin(), fileRow.end() - 1), c.fileRow) << c.bitsPerPixel << " bits";
+        EXPECT_EQ(Bytes(fileRow.begin(), fileRow.end() - 1), c.fileRow)
+            << c.bitsPerPixel << " bits";
         EXPECT_EQ(fileRow.back(), 0xEE) << "nothing written beyond the row at " << c.bitsPerPixel;
     }
 }
@@ -204,8 +229,9 @@ TEST(HostAlpha, TheAttributesTypeDecidesForPixelsThatCarryAnAlphaByte) {
 }
 
 TEST(HostAlpha, ChoicesAreReadFromTheirWordsAndOverruleOnlyAnAlphaByte) {
-    const std::pair<const char*, TgaAlphaChoice> words[] = {
-        {"auto", TgaAlphaChoice::Auto}, {"keep", TgaAlphaChoice::Keep}, {"opaque", TgaAlphaChoice::Opaque}};
+    const std::pair<const char*, TgaAlphaChoice> words[] = {{"auto", TgaAlphaChoice::Auto},
+                                                            {"keep", TgaAlphaChoice::Keep},
+                                                            {"opaque", TgaAlphaChoice::Opaque}};
     for (const auto& [word, expected] : words) {
         TgaAlphaChoice choice = TgaAlphaChoice::Auto;
         EXPECT_TRUE(ParseTgaAlphaChoice(word, choice)) << word;
@@ -218,7 +244,8 @@ TEST(HostAlpha, ChoicesAreReadFromTheirWordsAndOverruleOnlyAnAlphaByte) {
 
     const std::optional<uint8_t> noAlpha = uint8_t{TGA_ATTRIBUTES_NO_ALPHA};
     EXPECT_EQ(TgaAlphaOf(TgaPixelKind::FiveBit, 16, noAlpha, TgaAlphaChoice::Keep), TgaAlpha::None);
-    EXPECT_EQ(TgaAlphaOf(TgaPixelKind::TrueColor, 24, noAlpha, TgaAlphaChoice::Keep), TgaAlpha::None);
+    EXPECT_EQ(TgaAlphaOf(TgaPixelKind::TrueColor, 24, noAlpha, TgaAlphaChoice::Keep),
+              TgaAlpha::None);
     EXPECT_EQ(TgaAlphaOf(TgaPixelKind::TrueColor, 32, noAlpha, TgaAlphaChoice::Keep),
               TgaAlpha::Straight);
     EXPECT_EQ(TgaAlphaOf(TgaPixelKind::Grey, 16, std::nullopt, TgaAlphaChoice::Opaque),
@@ -233,16 +260,26 @@ TEST(HostAlpha, PicturesAreFinishedByTheRule) {
         Bytes shown;
     };
     const Case cases[] = {
-        {"straight alpha stays", TgaAlpha::Straight, {10, 20, 30, 0, 40, 50, 60, 7},
+        {"straight alpha stays",
+         TgaAlpha::Straight,
+         {10, 20, 30, 0, 40, 50, 60, 7},
          {10, 20, 30, 0, 40, 50, 60, 7}},
-        {"alpha 0 everywhere is absent", TgaAlpha::Straight, {10, 20, 30, 0, 40, 50, 60, 0},
+        {"alpha 0 everywhere is absent",
+         TgaAlpha::Straight,
+         {10, 20, 30, 0, 40, 50, 60, 0},
          {10, 20, 30, 255, 40, 50, 60, 255}},
-        {"premultiplied alpha 0 everywhere keeps its colours", TgaAlpha::Premultiplied,
-         {10, 20, 30, 0, 40, 50, 60, 0}, {10, 20, 30, 255, 40, 50, 60, 255}},
+        {"premultiplied alpha 0 everywhere keeps its colours",
+         TgaAlpha::Premultiplied,
+         {10, 20, 30, 0, 40, 50, 60, 0},
+         {10, 20, 30, 255, 40, 50, 60, 255}},
         // 50 x 255 / 100 = 127.5 rounds up; channels above their alpha are clamped.
-        {"premultiplied becomes straight", TgaAlpha::Premultiplied,
-         {50, 1, 120, 100, 9, 9, 9, 0}, {128, 3, 255, 100, 0, 0, 0, 0}},
-        {"opaque pictures are left alone", TgaAlpha::None, {10, 20, 30, 255, 40, 50, 60, 255},
+        {"premultiplied becomes straight",
+         TgaAlpha::Premultiplied,
+         {50, 1, 120, 100, 9, 9, 9, 0},
+         {128, 3, 255, 100, 0, 0, 0, 0}},
+        {"opaque pictures are left alone",
+         TgaAlpha::None,
+         {10, 20, 30, 255, 40, 50, 60, 255},
          {10, 20, 30, 255, 40, 50, 60, 255}},
     };
     for (const Case& c : cases) {

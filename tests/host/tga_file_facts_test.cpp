@@ -3,11 +3,11 @@
 #include "host/tga/tga_file_facts.h"
 
 #include <gtest/gtest.h>
+#include <tgafilter/tga_format.h>
 
 #include <cstring>
 #include <fstream>
 
-#include <tgafilter/tga_format.h>
 #include "host/files/host_files.h"
 #include "tests/support/corpus_files.h"
 #include "tests/support/temporary_directory.h"
@@ -101,19 +101,19 @@ TEST_F(TgaFileFactsTest, ReadsHeaderFieldsAndImageIdOfAFileWithoutFooter) {
     std::string error;
     ASSERT_TRUE(Read(file.Build(), facts, error)) << error;
 
-    const TgaFileHeader& h = facts.header;
-    EXPECT_EQ(h.idLength, 3);
-    EXPECT_EQ(h.colorMapType, 1);
-    EXPECT_EQ(h.imageType, TGA_TYPE_COLOR_MAPPED_RLE);
-    EXPECT_EQ(h.firstEntryIndex, 0x0102);
-    EXPECT_EQ(h.colorMapLength, 0x0304);
-    EXPECT_EQ(h.colorMapEntrySize, 15);
-    EXPECT_EQ(h.xOrigin, 0x0506);
-    EXPECT_EQ(h.yOrigin, 0x0708);
-    EXPECT_EQ(h.width, 0x090A);
-    EXPECT_EQ(h.height, 0x0B0C);
-    EXPECT_EQ(h.pixelDepth, 8);
-    EXPECT_EQ(h.imageDescriptor, 0x28);
+    const TgaHeader& h = facts.header;
+    EXPECT_EQ(h.IdLength, 3);
+    EXPECT_EQ(h.ColorMapType, 1);
+    EXPECT_EQ(h.ImageType, TGA_TYPE_COLOR_MAPPED_RLE);
+    EXPECT_EQ(h.FirstEntryIndex, 0x0102);
+    EXPECT_EQ(h.ColorMapLength, 0x0304);
+    EXPECT_EQ(h.ColorMapEntrySize, 15);
+    EXPECT_EQ(h.XOrigin, 0x0506);
+    EXPECT_EQ(h.YOrigin, 0x0708);
+    EXPECT_EQ(h.Width, 0x090A);
+    EXPECT_EQ(h.Height, 0x0B0C);
+    EXPECT_EQ(h.PixelDepth, 8);
+    EXPECT_EQ(h.ImageDescriptor, 0x28);
     EXPECT_EQ(facts.imageId, (Bytes{'a', 0, 'b'}));
     EXPECT_EQ(facts.fileSize, 21u);
     EXPECT_FALSE(facts.footer);

@@ -99,7 +99,7 @@ TEST_F(TgaSavedFile, TheImageIdAndExtensionAreaGoAroundThePixelsTheModuleWrote) 
                 EXPECT_EQ(std::string(facts.imageId.begin(), facts.imageId.end()), id) << what;
                 const uint8_t originBits =
                     origin == TgaOrigin::TopLeft ? TGA_DESCRIPTOR_TOP_FIRST : 0;
-                EXPECT_EQ(facts.header.imageDescriptor, originBits | (depth == 32 ? 8 : 0)) << what;
+                EXPECT_EQ(facts.header.ImageDescriptor, originBits | (depth == 32 ? 8 : 0)) << what;
                 ASSERT_TRUE(facts.footer.has_value()) << what;
                 EXPECT_EQ(facts.footer->extensionOffset, bareBytes + id.size()) << what;
                 EXPECT_EQ(facts.footer->developerOffset, 0u) << what;
@@ -147,8 +147,8 @@ TEST_F(TgaSavedFile, GreyPicturesAreWrittenThroughTheGreyRamp) {
         ASSERT_EQ(saved.result, RESULT_SUCCESS) << depth;
         EXPECT_EQ(saved.bitsPerPixel, 8);
         const TgaFileFacts facts = Facts();
-        EXPECT_EQ(facts.header.imageType, TGA_TYPE_COLOR_MAPPED);
-        EXPECT_EQ(facts.header.colorMapLength, 256);
+        EXPECT_EQ(facts.header.ImageType, TGA_TYPE_COLOR_MAPPED);
+        EXPECT_EQ(facts.header.ColorMapLength, 256);
         const Bytes file = host_.FileBytes("out.tga");
         const std::size_t map = TGA_HEADER_BYTES;
         for (std::size_t entry = 0; entry < 256; entry += 51) {

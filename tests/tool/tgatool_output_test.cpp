@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/png/png_file.h"
+#include "host/tga/tga_extension_writer.h"
 #include "tests/support/corpus_files.h"
 #include "tests/tool/tgatool_fixture.h"
 
@@ -45,6 +46,7 @@ TEST_F(TgatoolTest, TheOutputsNameSaysItsFormat) {
     ASSERT_TRUE(WritePngFile(File("b.png"), OpaqueSample(), {}, error)) << error;
     fs::create_directory(File("pictures"));
     PutBytes("target.png", Bytes(5, 'x'));
+    PutBytes("notes.pdf", {'%', 'P', 'D', 'F', '-', '1', '.', '4'});
     if (kSymbolicLinks) {
         fs::create_symlink("a.tga", File("alias.png"));
         fs::create_symlink("target.png", File("link.png"));
@@ -85,6 +87,9 @@ TEST_F(TgatoolTest, TheOutputsNameSaysItsFormat) {
          "tgatool: alias.png: is an input; the output would overwrite it\n", ""},
         {"decode a.tga nowhere/a.png", 1,
          "tgatool: cannot write nowhere/a.png: no folder nowhere\n", ""},
+        // A file plainly of another format is said so, and never written over.
+        {"decode b.png", 1, "tgatool: b.png: a PNG file, not TGA\n", ""},
+        {"encode notes.pdf", 1, "tgatool: notes.pdf: a PDF file, not PNG or TGA\n", ""},
     };
     const Bytes tgaBefore = ReadBytes(File("b.tga"));
     const Bytes pngBefore = ReadBytes(File("b.png"));
@@ -103,6 +108,7 @@ TEST_F(TgatoolTest, TheOutputsNameSaysItsFormat) {
     EXPECT_EQ(ReadBytes(File("b.png")), pngBefore);
     EXPECT_EQ(fs::is_symlink(File("alias.png")), kSymbolicLinks);
     EXPECT_FALSE(fs::exists(File("nowhere")));
+    EXPECT_FALSE(fs::exists(File("notes.tga")));
 }
 
 TEST_F(TgatoolTest, TgaToTgaKeepsWhatTheFileSaysAboutItself) {
@@ -161,22 +167,13 @@ TEST_F(TgatoolTest, AlphaKeepTakesTheFourthByteWhateverTheExtensionAreaSays) {
     file.pixelDepth = 32;
     file.imageDescriptor = 0x20;
     file.pixels = {1, 2, 3, 0, 4, 5, 6, 90, 7, 8, 9, 255};
-    const Bytes bare = file.Build();
-    Bytes area(TGA_EXTENSION_AREA_BYTES, 0);
-    area[0] = TGA_EXTENSION_AREA_BYTES & 0xFF;
-    area[1] = TGA_EXTENSION_AREA_BYTES >> 8;
-    Bytes footer = {static_cast<uint8_t>(bare.size()),
-                    static_cast<uint8_t>(bare.size() >> 8),
-                    0,
-                    0,
-                    0,
-                    0,
-                    0,
-                    0};
-    const char* const signature = TGA_FOOTER_SIGNATURE;
-    footer.insert(footer.end(), signature, signature + TGA_FOOTER_SIGNATURE_BYTES);
-    file.trailer = area;
-    file.trailer.insert(file.trailer.end(), footer.begin(), footer.end());
+    TgaExtensionArea area;
+    area.attributesType = TGA_ATTRIBUTES_NO_ALPHA;
+    TgaFooter footer;
+    footer.extensionOffset = static_cast<uint32_t>(file.Build().size());
+    file.trailer = TgaExtensionAreaBytes(area);
+    const Bytes footerBytes = TgaFooterBytes(footer);
+    file.trailer.insert(file.trailer.end(), footerBytes.begin(), footerBytes.end());
     PutBytes("declared_opaque.tga", file.Build());
 
     const struct {

@@ -15,19 +15,19 @@ std::string line(const Json& object) {
     return object.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-Json headerJson(const TgaFileHeader& header) {
-    return Json{{"idLength", header.idLength},
-                {"colorMapType", header.colorMapType},
-                {"imageType", header.imageType},
-                {"firstEntryIndex", header.firstEntryIndex},
-                {"colorMapLength", header.colorMapLength},
-                {"colorMapEntrySize", header.colorMapEntrySize},
-                {"xOrigin", header.xOrigin},
-                {"yOrigin", header.yOrigin},
-                {"width", header.width},
-                {"height", header.height},
-                {"pixelDepth", header.pixelDepth},
-                {"imageDescriptor", header.imageDescriptor}};
+Json headerJson(const TgaHeader& header) {
+    return Json{{"idLength", header.IdLength},
+                {"colorMapType", header.ColorMapType},
+                {"imageType", header.ImageType},
+                {"firstEntryIndex", header.FirstEntryIndex},
+                {"colorMapLength", header.ColorMapLength},
+                {"colorMapEntrySize", header.ColorMapEntrySize},
+                {"xOrigin", header.XOrigin},
+                {"yOrigin", header.YOrigin},
+                {"width", header.Width},
+                {"height", header.Height},
+                {"pixelDepth", header.PixelDepth},
+                {"imageDescriptor", header.ImageDescriptor}};
 }
 
 Json extensionJson(const TgaExtensionArea& area) {

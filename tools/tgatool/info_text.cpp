@@ -51,19 +51,19 @@ std::string textOrUnset(const std::string& text) {
     return text.empty() ? "not set" : PrintableText(text);
 }
 
-void addHeader(Lines& lines, const TgaFileHeader& header) {
+void addHeader(Lines& lines, const TgaHeader& header) {
     lines.Add("image type",
-              number(header.imageType) + " (" + TgaImageTypeName(header.imageType) + ")");
-    lines.Add("colour map", "type " + number(header.colorMapType) + ", first entry " +
-                                number(header.firstEntryIndex) + ", " +
-                                number(header.colorMapLength) + " entries of " +
-                                number(header.colorMapEntrySize) + " bits");
-    lines.Add("origin", "x " + number(header.xOrigin) + ", y " + number(header.yOrigin));
-    lines.Add("size", number(header.width) + " x " + number(header.height));
-    lines.Add("pixel depth", number(header.pixelDepth) + " bits");
-    lines.Add("descriptor", hex(header.imageDescriptor, 2) + ": " +
-                                number(header.imageDescriptor & TGA_DESCRIPTOR_ATTRIBUTE_BITS) +
-                                " attribute bits, " + OriginOf(header.imageDescriptor));
+              number(header.ImageType) + " (" + TgaImageTypeName(header.ImageType) + ")");
+    lines.Add("colour map", "type " + number(header.ColorMapType) + ", first entry " +
+                                number(header.FirstEntryIndex) + ", " +
+                                number(header.ColorMapLength) + " entries of " +
+                                number(header.ColorMapEntrySize) + " bits");
+    lines.Add("origin", "x " + number(header.XOrigin) + ", y " + number(header.YOrigin));
+    lines.Add("size", number(header.Width) + " x " + number(header.Height));
+    lines.Add("pixel depth", number(header.PixelDepth) + " bits");
+    lines.Add("descriptor", hex(header.ImageDescriptor, 2) + ": " +
+                                number(header.ImageDescriptor & TGA_DESCRIPTOR_ATTRIBUTE_BITS) +
+                                " attribute bits, " + OriginOf(header.ImageDescriptor));
 }
 
 void addExtension(Lines& lines, const TgaExtensionArea& area) {
@@ -112,8 +112,8 @@ void addFileInfo(Lines& lines, const FileInfo& info) {
 }
 
 std::string imageIdWords(const TgaFileFacts& facts) {
-    if (facts.imageId.size() < facts.header.idLength) {
-        return Counted(facts.header.idLength, "byte") + " declared, the file ends after " +
+    if (facts.imageId.size() < facts.header.IdLength) {
+        return Counted(facts.header.IdLength, "byte") + " declared, the file ends after " +
                number(facts.imageId.size());
     }
     if (facts.imageId.empty()) return "none";

@@ -27,8 +27,9 @@ std::string ViewName(int32_t view) {
 }
 
 std::string OriginOf(uint8_t imageDescriptor) {
-    const bool topFirst = (imageDescriptor & TGA_DESCRIPTOR_TOP_FIRST) != 0;
-    const bool rightToLeft = (imageDescriptor & TGA_DESCRIPTOR_RIGHT_TO_LEFT) != 0;
+    const int32_t view = TgaViewOfDescriptor(imageDescriptor);
+    const bool topFirst = TgaViewIsTopFirst(view);
+    const bool rightToLeft = TgaViewIsRightToLeft(view);
     return std::string(topFirst ? "top-" : "bottom-") + (rightToLeft ? "right" : "left") +
            (topFirst ? ": rows top to bottom" : ": rows bottom to top") +
            (rightToLeft ? ", pixels right to left" : ", pixels left to right");
