@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
     if (!withoutTool) {
         std::fprintf(stderr, "timing tgatool and Pillow\n");
         AddToolLines(*workload, table);
+        AddSyncLines(*workload, table);
     }
     RemoveWorkload(*workload);
     table.Print(stdout, std::thread::hardware_concurrency());

@@ -26,5 +26,7 @@ void AddThreadLines(const MedianReporter& medians, RatioTable& table);
 
 // 6. tgatool against Pillow, whole processes, runs interleaved.
 void AddToolLines(const Workload& workload, RatioTable& table);
+//    And a batch of small files with each output synced to disk, against --no-sync.
+void AddSyncLines(const Workload& workload, RatioTable& table);
 
 #endif  // TGAFILTER_BENCH_SECTIONS_H

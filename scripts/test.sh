@@ -17,11 +17,16 @@ done
 failed=()
 for preset in "${presets[@]}"; do
   echo "== tests: $preset"
-  ctest --preset "$preset" || failed+=("$preset")
+  ctest --preset "$preset" --label-exclude python || failed+=("$preset")
 done
+
+# The Python package's pytest suites (native only), verbose so that each
+# suite's closing line shows.
+echo "== tests: python"
+ctest --preset native --label-regex python --verbose || failed+=(python)
 
 if [ "${#failed[@]}" -gt 0 ]; then
   echo "failed: ${failed[*]}"
   exit 1
 fi
-echo "all suites passed: ${presets[*]}"
+echo "all suites passed: ${presets[*]} python"

@@ -1,13 +1,22 @@
 #include "host/files/host_files.h"
 
+#include <sys/stat.h>
 #include <tgafilter/kernel.h>
 
 #include "host/files/system_files.h"
 
 ThreadContext FileSystemContext() {
     ThreadContext context{};
-    context.Io = IoRoutines{OpenNamedHandle, ImgDefaultRead, ImgDefaultWrite, ImgDefaultSeek,
-                            ImgDefaultClose, 0, 0, 0, 0, 0};
+    context.Io = IoRoutines{OpenNamedHandle,
+                            ImgDefaultRead,
+                            ImgDefaultWrite,
+                            ImgDefaultSeek,
+                            ImgDefaultClose,
+                            0,
+                            0,
+                            0,
+                            0,
+                            0};
     context.KernelToken = ImgGetStateToken();
     return context;
 }
@@ -28,6 +37,14 @@ int32_t HostFile::ReadUpTo(int32_t offset, void* buffer, uint32_t count) const {
     return io_.Read(handle_, buffer, count, io_.ReadUser);
 }
 
-int32_t HostFile::Size() const {
-    return io_.Seek(handle_, 0, SEEK_FROM_END, io_.SeekUser);
+int64_t HostFile::Size() const {
+    if (io_.Seek != ImgDefaultSeek) return io_.Seek(handle_, 0, SEEK_FROM_END, io_.SeekUser);
+        // The default routines' handles are the C run-time's descriptors.
+#ifdef _WIN32
+    struct _stati64 facts {};
+    return _fstati64(handle_, &facts) == 0 ? facts.st_size : -1;
+#else
+    struct stat facts {};
+    return fstat(handle_, &facts) == 0 ? facts.st_size : -1;
+#endif
 }

@@ -3,10 +3,10 @@
 #ifndef TGAHOST_HOST_FILES_H
 #define TGAHOST_HOST_FILES_H
 
+#include <tgafilter/records.h>
+
 #include <cstdint>
 #include <string>
-
-#include <tgafilter/records.h>
 
 // A context record with routines that work on real files by UTF-8 name: the
 // imaging kernel's default routines, with the host's own Open.
@@ -26,8 +26,10 @@ public:
     bool ReadAt(int32_t offset, void* buffer, uint32_t count) const;
     // Reads up to count bytes from offset; the number read, -1 on failure.
     int32_t ReadUpTo(int32_t offset, void* buffer, uint32_t count) const;
-    // The file's length in bytes, -1 when the routines cannot tell.
-    int32_t Size() const;
+    // The file's length in bytes, -1 when it cannot be told. Files of the
+    // kernel's default routines are measured by the system, in 64 bits;
+    // other routines tell positions in 32.
+    int64_t Size() const;
 
 private:
     const IoRoutines& io_;

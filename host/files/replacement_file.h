@@ -2,35 +2,53 @@
 // name: the data goes to a fresh temporary file beside the target, which is
 // renamed over the target only once it is complete. Until then an existing
 // target stays exactly as it was; on any failure the temporary file goes.
+//
+// The replacement keeps the old file's permission bits (and its owner and
+// group where the process may set them); a new file gets 0666 less the
+// umask. It is flushed to disk before the rename and its folder after it,
+// unless the caller asks for speed over durability. A symbolic link is
+// followed: the file it points to is replaced and the link stays. A hard
+// link is split: the target's name gets the new file, other names keep the
+// old one. A target that is not a regular file (a device such as /dev/null,
+// a FIFO, a terminal, a descriptor such as /dev/stdout) is written directly.
 #ifndef TGAHOST_REPLACEMENT_FILE_H
 #define TGAHOST_REPLACEMENT_FILE_H
 
 #include <string>
 
+// Whether a replacement is on disk before it takes the target's name.
+enum class Durability { Synced, Unsynced };
+
 class ReplacementFile {
 public:
-    // Creates the temporary file, empty, under a name no other file has.
-    explicit ReplacementFile(const std::string& target);
+    // Creates the temporary file, empty, under a name no other file has:
+    // ".NAME.tgatool-PID.tmp" (or "-PID-N.tmp"), which says whose it is if
+    // the process is killed before it can remove it.
+    explicit ReplacementFile(const std::string& target, Durability durability = Durability::Synced);
     // Removes the temporary file unless it was committed.
     ~ReplacementFile();
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
-    // False when no temporary file could be created; Error() says why.
-    bool Created() const { return !temporaryPath_.empty(); }
+    // False when there is nowhere to write; Error() says why.
+    bool Created() const { return !writePath_.empty(); }
     const std::string& Error() const { return error_; }
-    // Where to write the data.
-    const std::string& TemporaryPath() const { return temporaryPath_; }
+    // Where to write the data: the temporary file, or the target itself
+    // when it is written directly.
+    const std::string& TemporaryPath() const { return writePath_; }
 
-    // Renames the temporary file over the target; false, with Error() set and
-    // the temporary file left for the destructor, when that fails.
+    // Puts the written data in the target's place; false, with Error() set
+    // and the temporary file left for the destructor, when that fails.
     bool Commit();
 
 private:
-    std::string target_;
-    std::string temporaryPath_;
+    std::string replaced_;  // the file whose place the data takes
+    std::string writePath_;
     std::string error_;
+    Durability durability_;
+    bool direct_ = false;  // writePath_ is the target itself
     bool committed_ = false;
+    int pendingEntry_ = -1;
 };
 
 #endif  // TGAHOST_REPLACEMENT_FILE_H

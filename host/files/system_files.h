@@ -20,8 +20,6 @@ std::FILE* OpenNamedFile(const std::string& name, const char* mode);
 int32_t FLTAPI OpenNamedHandle(const char* name, int32_t openFlags, int32_t permissionFlags,
                                uintptr_t user);
 
-// Renames from over to, replacing a file of that name.
-bool RenameFileOver(const std::string& from, const std::string& to);
 bool RemoveNamedFile(const std::string& name);
 
 #endif  // TGAHOST_SYSTEM_FILES_H

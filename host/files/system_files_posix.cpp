@@ -13,10 +13,6 @@ int32_t FLTAPI OpenNamedHandle(const char* name, int32_t openFlags, int32_t perm
     return ImgDefaultOpen(name, openFlags, permissionFlags, user);
 }
 
-bool RenameFileOver(const std::string& from, const std::string& to) {
-    return std::rename(from.c_str(), to.c_str()) == 0;
-}
-
 bool RemoveNamedFile(const std::string& name) {
     return std::remove(name.c_str()) == 0;
 }

@@ -41,12 +41,6 @@ int32_t FLTAPI OpenNamedHandle(const char* name, int32_t openFlags, int32_t perm
                   permissionFlags & (_S_IREAD | _S_IWRITE));
 }
 
-bool RenameFileOver(const std::string& from, const std::string& to) {
-    std::wstring wideFrom, wideTo;
-    return WideFromUtf8(from, wideFrom) && WideFromUtf8(to, wideTo) &&
-           MoveFileExW(wideFrom.c_str(), wideTo.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
-}
-
 bool RemoveNamedFile(const std::string& name) {
     std::wstring wideName;
     return WideFromUtf8(name, wideName) && _wremove(wideName.c_str()) == 0;

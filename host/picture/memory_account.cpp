@@ -23,6 +23,10 @@ void AccountBytesReleased(std::size_t count) {
     held.fetch_sub(count, std::memory_order_relaxed);
 }
 
+uint64_t HeldAccountedBytes() {
+    return held.load(std::memory_order_relaxed);
+}
+
 uint64_t PeakAccountedBytes() {
     return peak.load(std::memory_order_relaxed);
 }

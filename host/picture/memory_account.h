@@ -12,6 +12,8 @@
 void AccountBytesTaken(std::size_t count);
 void AccountBytesReleased(std::size_t count);
 
+// The bytes held now, across all threads.
+uint64_t HeldAccountedBytes();
 // The most bytes held at once since the last reset, across all threads.
 uint64_t PeakAccountedBytes();
 // Starts a new peak from what is held now.

@@ -34,6 +34,11 @@ bool ResizeRgbaImageUnset(RgbaImage& image, int32_t width, int32_t height, uint6
     return resize(image, width, height, maxBytes, false);
 }
 
+std::string NoPixelsReason(int32_t width, int32_t height) {
+    if (width > 0 && height > 0) return "";
+    return "a " + std::to_string(width) + " x " + std::to_string(height) + " picture has no pixels";
+}
+
 bool HasTransparency(const RgbaImage& image) {
     for (std::size_t alpha = 3; alpha < image.pixels.size(); alpha += kRgbaBytes) {
         if (image.pixels[alpha] != 255) return true;

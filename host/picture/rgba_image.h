@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "host/picture/picture_allocator.h"
@@ -44,6 +45,10 @@ bool ResizeRgbaImage(RgbaImage& image, int32_t width, int32_t height,
 // of them (or fills what it did not write) before the picture is seen.
 bool ResizeRgbaImageUnset(RgbaImage& image, int32_t width, int32_t height,
                           uint64_t maxBytes = kMaxRgbaImageBytes);
+
+// "a 0 x 1 picture has no pixels" for a picture without pixels, which no
+// file format takes; "" for any other.
+std::string NoPixelsReason(int32_t width, int32_t height);
 
 // Whether any pixel's alpha is below 255.
 bool HasTransparency(const RgbaImage& image);

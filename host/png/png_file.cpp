@@ -222,6 +222,18 @@ void readFromStream(png_structp png, png_bytep out, png_size_t count) {
     png_error(png, std::ferror(stream) ? std::strerror(errno) : kEndsEarly);
 }
 
+// libpng's own stream writer says only "Write Error", for a full disk as
+// for a file beyond the size limit.
+void writeToStream(png_structp png, png_bytep bytes, png_size_t count) {
+    auto* stream = static_cast<std::FILE*>(png_get_io_ptr(png));
+    if (std::fwrite(bytes, 1, count, stream) != count) png_error(png, std::strerror(errno));
+}
+
+void flushStream(png_structp png) {
+    auto* stream = static_cast<std::FILE*>(png_get_io_ptr(png));
+    if (std::fflush(stream) != 0) png_error(png, std::strerror(errno));
+}
+
 // The smallest colour type that holds every pixel exactly.
 int colorTypeFor(const RgbaImage& image) {
     bool grey = true, opaque = true;
@@ -308,11 +320,13 @@ bool ReadPngBytes(const uint8_t* bytes, std::size_t size, RgbaImage& image, std:
 
 bool WritePngStream(std::FILE* stream, const RgbaImage& image, const PngWriteOptions& options,
                     std::string& error) {
+    error = NoPixelsReason(image.width, image.height);
+    if (!error.empty()) return false;
     PngSession writer(true);
     if (!writer.Ready(error)) return false;
     const int colorType = colorTypeFor(image);
     std::vector<uint8_t> rowBuffer(image.RowBytes());
-    png_init_io(writer.Png(), stream);
+    png_set_write_fn(writer.Png(), stream, writeToStream, flushStream);
     if (!writeRows(writer.Png(), writer.Info(), &image, colorType, options.zlibLevel,
                    rowBuffer.data())) {
         error = writer.Message();

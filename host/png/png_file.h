@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <string>
 
+#include "host/files/replacement_file.h"
 #include "host/picture/rgba_image.h"
 
 // The level at which zlib matches runs of equal bytes only: the default,
@@ -33,6 +34,7 @@ constexpr bool kPngWriterTakesLevel = true;
 
 struct PngWriteOptions {
     int zlibLevel = kRunMatchingLevel;  // 0 (stored), 1 (runs only), 2 to 9 (longer searches)
+    Durability durability = Durability::Synced;  // of a file replaced on disk
 };
 
 // Each reads a whole PNG into image; on failure image is empty and error says

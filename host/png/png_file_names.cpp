@@ -22,7 +22,9 @@ bool ReadPngFile(const std::string& path, RgbaImage& image, std::string& error,
 
 bool WritePngFile(const std::string& path, const RgbaImage& image, const PngWriteOptions& options,
                   std::string& error) {
-    ReplacementFile file(path);
+    error = NoPixelsReason(image.width, image.height);
+    if (!error.empty()) return false;
+    ReplacementFile file(path, options.durability);
     if (!file.Created()) {
         error = file.Error();
         return false;

@@ -238,6 +238,8 @@ bool ReadPngStream(std::FILE* stream, RgbaImage& image, std::string& error,
 
 bool WritePngStream(std::FILE* stream, const RgbaImage& image, const PngWriteOptions& /*options*/,
                     std::string& error) {
+    error = NoPixelsReason(image.width, image.height);
+    if (!error.empty()) return false;
     const WicFactory factory;
     if (!factory.Ready(error)) return false;
     ComPtr<IStream> memory;

@@ -142,6 +142,10 @@ int32_t DescribeTga(const FilterModule& module, ThreadContext& host, const std::
     return RESULT_SUCCESS;
 }
 
+uint64_t TgaPixelDataOffset(const TgaHeader& header) {
+    return TGA_HEADER_BYTES + uint64_t{header.IdLength} + TgaColorMapBytes(&header);
+}
+
 namespace {
 
 std::string sizeWords(const TgaDescription& description) {
@@ -160,7 +164,7 @@ std::string missingPixelsWords(const TgaDescription& description, uint64_t least
         return words + Counted(facts.fileSize, "byte") + ", at least " + std::to_string(least) +
                " needed";
     }
-    const uint64_t start = TGA_HEADER_BYTES + uint64_t{header.IdLength} + TgaColorMapBytes(&header);
+    const uint64_t start = TgaPixelDataOffset(header);
     const uint64_t rowBytes = uint64_t{header.Width} * TgaBytesOfBits(header.PixelDepth);
     const uint64_t rows =
         facts.fileSize > start && rowBytes != 0 ? (facts.fileSize - start) / rowBytes : 0;
@@ -181,6 +185,8 @@ TgaDecodeObstacle DecodeObstacleOf(const TgaDescription& description) {
         return {RESULT_BAD_FORMAT, "not a TGA file the module reads: " + description.refusal};
     }
     if (!description.showable) return {RESULT_BAD_FORMAT, description.unshowable};
+    const std::string noPixels = NoPixelsReason(description.width, description.height);
+    if (!noPixels.empty()) return {RESULT_BAD_FORMAT, noPixels};
     const TgaFileFacts& facts = description.facts;
     if (facts.imageId.size() < facts.header.IdLength) {
         return {RESULT_READ_FAILED, "image ID: " + Counted(facts.header.IdLength, "byte") +
@@ -225,7 +231,7 @@ uint64_t LeastTgaFileBytes(const TgaHeader& header) {
         TgaIsRunLengthType(header.ImageType)
             ? (pixels + TGA_MAX_PACKET_PIXELS - 1) / TGA_MAX_PACKET_PIXELS * (1 + pixelBytes)
             : pixels * pixelBytes;
-    return TGA_HEADER_BYTES + uint64_t{header.IdLength} + TgaColorMapBytes(&header) + pixelData;
+    return TgaPixelDataOffset(header) + pixelData;
 }
 
 std::string TgaImageTypeName(uint8_t imageType) {

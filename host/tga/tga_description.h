@@ -41,6 +41,10 @@ struct TgaDescription {
 int32_t DescribeTga(const FilterModule& module, ThreadContext& host, const std::string& path,
                     TgaDescription& description, TgaAlphaChoice alpha = TgaAlphaChoice::Auto);
 
+// Where the pixel data starts: behind the header, the image ID and the
+// colour map the module skips or reads.
+uint64_t TgaPixelDataOffset(const TgaHeader& header);
+
 // What keeps the host from decoding a described file, and the result a load
 // gives for it: the module refuses the header, the host cannot interpret the
 // pixels, or the file ends before its image ID or pixel data do. result is

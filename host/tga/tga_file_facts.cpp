@@ -2,6 +2,8 @@
 
 #include <tgafilter/tga_format.h>
 
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -97,13 +99,20 @@ bool ReadTgaFileFacts(const ThreadContext& context, const std::string& path, Tga
         error = "cannot be opened";
         return false;
     }
-    const int32_t fileSize = file.Size();
+    const int64_t size = file.Size();
     uint8_t header[TGA_HEADER_BYTES];
     const int32_t got = file.ReadUpTo(0, header, sizeof header);
-    if (fileSize < 0 || got < 0) {
+    if (size < 0 || got < 0) {
         error = "cannot be read";
         return false;
     }
+    // The module's I/O routines count offsets in 32 bits.
+    if (size > INT32_MAX) {
+        error = "holds " + std::to_string(size) + " bytes, more than the " +
+                std::to_string(INT32_MAX) + " the module's I/O routines can reach";
+        return false;
+    }
+    const auto fileSize = static_cast<int32_t>(size);
     if (got == 0) {
         error = "an empty file";
         return false;

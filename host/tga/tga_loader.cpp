@@ -109,15 +109,9 @@ int32_t loadRows(const FilterModule& module, ThreadContext& host, const std::str
     // A palette stored for an earlier bitmap at this address must not be taken.
     ImgForgetPalette(&target.bitmap);
 
-    LoadRequest request{};
-    request.FileName = path.c_str();
-    request.Bitmap = &target.bitmap;
-    request.RowCallback = deliverRow;
-    request.BufferSize = kReadBufferBytes;
-    request.FirstRow = TgaBandFirstRowOf(description.layout.view, description.height, first, count);
-    request.RowCount = count;
-    request.CallbackParam = reinterpret_cast<uintptr_t>(&target);
-    request.HostContext = &host;
+    LoadRequest request = TgaRowsRequest(
+        path, target.bitmap, deliverRow, reinterpret_cast<uintptr_t>(&target), host,
+        TgaBandFirstRowOf(description.layout.view, description.height, first, count), count);
     PageWarmer warmer(image.pixels.data(), image.pixels.size(),
                       fillOrderOf(description.layout.view));
     target.warmer = &warmer;
@@ -161,6 +155,21 @@ TgaLoadOutcome refusalOf(const TgaDescription& description, int32_t first, int32
 }
 
 }  // namespace
+
+LoadRequest TgaRowsRequest(const std::string& path, BitmapDescriptor& bitmap,
+                           RowCallbackRoutine callback, uintptr_t param, ThreadContext& host,
+                           int32_t firstRow, int32_t rowCount) {
+    LoadRequest request{};
+    request.FileName = path.c_str();
+    request.Bitmap = &bitmap;
+    request.RowCallback = callback;
+    request.BufferSize = kReadBufferBytes;
+    request.FirstRow = firstRow;
+    request.RowCount = rowCount;
+    request.CallbackParam = param;
+    request.HostContext = &host;
+    return request;
+}
 
 TgaLoadOutcome LoadTga(const FilterModule& module, ThreadContext& host, const std::string& path,
                        RgbaImage& image, const TgaLoadOptions& options) {

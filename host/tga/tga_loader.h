@@ -37,6 +37,13 @@ struct TgaLoadOutcome {
     TgaFileFacts facts;                 // what the file says about itself, once its header was read
 };
 
+// The fltLoad request for stored rows firstRow to firstRow + rowCount - 1 of
+// path into bitmap, each handed to callback with param, through host's
+// routines; uncompressed files are read 64 KiB at a time.
+LoadRequest TgaRowsRequest(const std::string& path, BitmapDescriptor& bitmap,
+                           RowCallbackRoutine callback, uintptr_t param, ThreadContext& host,
+                           int32_t firstRow, int32_t rowCount);
+
 // Describes and loads the file into image; image is empty unless the result
 // is RESULT_SUCCESS. The host's own refusals: RESULT_BAD_FORMAT for pixels it
 // cannot interpret, RESULT_READ_FAILED for a file too short for the pixel data

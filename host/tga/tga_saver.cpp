@@ -18,6 +18,8 @@
 
 namespace {
 
+constexpr int32_t kMostTgaSide = 65535;
+
 // Everything PrepareBitmap makes for one save.
 struct SaveSource {
     const RgbaImage* image = nullptr;
@@ -184,11 +186,24 @@ TgaSaveOutcome failed(TgaSaveOutcome outcome, int32_t result, std::string messag
     return outcome;
 }
 
+// Why a TGA file cannot hold the picture, before anything is written: its
+// header keeps each side in 16 bits. "" when it can.
+std::string unsavableReason(const RgbaImage& image) {
+    const std::string noPixels = NoPixelsReason(image.width, image.height);
+    if (!noPixels.empty()) return noPixels;
+    if (image.width <= kMostTgaSide && image.height <= kMostTgaSide) return "";
+    return "a " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+           " picture does not fit a TGA file, which holds at most " + std::to_string(kMostTgaSide) +
+           " pixels a side";
+}
+
 }  // namespace
 
 TgaSaveOutcome SaveTga(const FilterModule& module, ThreadContext& host, const RgbaImage& image,
                        const std::string& name, const TgaSaveOptions& options) {
     TgaSaveOutcome outcome;
+    const std::string unsavable = unsavableReason(image);
+    if (!unsavable.empty()) return failed(outcome, RESULT_BAD_PARAMETER, unsavable);
     outcome.bitsPerPixel = depthFor(image, options.bitsPerPixel);
 
     SaveSource source;
@@ -228,7 +243,9 @@ TgaSaveOutcome SaveTga(const FilterModule& module, ThreadContext& host, const Rg
 
 TgaSaveOutcome SaveTgaFile(const FilterModule& module, const RgbaImage& image,
                            const std::string& path, const TgaSaveOptions& options) {
-    ReplacementFile file(path);
+    const std::string unsavable = unsavableReason(image);
+    if (!unsavable.empty()) return failed(TgaSaveOutcome{}, RESULT_BAD_PARAMETER, unsavable);
+    ReplacementFile file(path, options.durability);
     if (!file.Created()) return failed(TgaSaveOutcome{}, RESULT_CREATE_FAILED, file.Error());
     ThreadContext host = FileSystemContext();
     TgaSaveOutcome outcome = SaveTga(module, host, image, file.TemporaryPath(), options);

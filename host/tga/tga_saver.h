@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/files/replacement_file.h"
 #include "host/module/filter_module.h"
 #include "host/picture/indexed_image.h"
 #include "host/picture/rgba_image.h"
@@ -34,6 +35,7 @@ struct TgaSaveOptions {
     // then the footer; the saver sets its attributes type (3 for a picture
     // with alpha saved at 32 bits, else 0).
     std::optional<TgaExtensionArea> extension;
+    Durability durability = Durability::Synced;  // of a file replaced on disk
 };
 
 struct TgaSaveOutcome {

@@ -15,27 +15,8 @@
 
 namespace {
 
-void put16(Bytes& bytes, std::size_t offset, uint16_t value) {
-    bytes[offset] = static_cast<uint8_t>(value);
-    bytes[offset + 1] = static_cast<uint8_t>(value >> 8);
-}
-
-void put32(Bytes& bytes, std::size_t offset, uint32_t value) {
-    put16(bytes, offset, static_cast<uint16_t>(value));
-    put16(bytes, offset + 2, static_cast<uint16_t>(value >> 16));
-}
-
 void putText(Bytes& bytes, std::size_t offset, const char* text) {
     std::memcpy(bytes.data() + offset, text, std::strlen(text));
-}
-
-Bytes footer(uint32_t extensionOffset, uint32_t developerOffset) {
-    Bytes bytes(TGA_FOOTER_BYTES, 0);
-    put32(bytes, TGA_FOOTER_EXTENSION_OFFSET, extensionOffset);
-    put32(bytes, TGA_FOOTER_DEVELOPER_OFFSET, developerOffset);
-    std::memcpy(bytes.data() + TGA_FOOTER_SIGNATURE_OFFSET, TGA_FOOTER_SIGNATURE,
-                TGA_FOOTER_SIGNATURE_BYTES);
-    return bytes;
 }
 
 // A 2 x 1 24-bit file with image ID "id!", whose trailer is area then footer.
@@ -54,15 +35,15 @@ constexpr uint32_t kPixelsEnd = 18 + 3 + 6;  // where the trailer of fileWithTra
 
 Bytes fullArea() {
     Bytes area(TGA_EXTENSION_AREA_BYTES, 0);
-    put16(area, TGA_EXTENSION_SIZE_OFFSET, TGA_EXTENSION_AREA_BYTES);
+    Put16(area, TGA_EXTENSION_SIZE_OFFSET, TGA_EXTENSION_AREA_BYTES);
     putText(area, TGA_EXTENSION_AUTHOR_NAME_OFFSET, "A. Painter");
     putText(area, TGA_EXTENSION_AUTHOR_COMMENT_OFFSET, "first line");
     putText(area, TGA_EXTENSION_AUTHOR_COMMENT_OFFSET + 2 * TGA_EXTENSION_COMMENT_LINE_BYTES,
             "third line");
     const uint16_t stamp[6] = {12, 23, 2026, 21, 30, 5};
-    for (int i = 0; i < 6; ++i) put16(area, TGA_EXTENSION_DATE_TIME_OFFSET + 2 * i, stamp[i]);
+    for (int i = 0; i < 6; ++i) Put16(area, TGA_EXTENSION_DATE_TIME_OFFSET + 2 * i, stamp[i]);
     putText(area, TGA_EXTENSION_SOFTWARE_ID_OFFSET, "Painter's Kit");
-    put16(area, TGA_EXTENSION_SOFTWARE_VERSION_OFFSET, 210);
+    Put16(area, TGA_EXTENSION_SOFTWARE_VERSION_OFFSET, 210);
     area[TGA_EXTENSION_SOFTWARE_VERSION_OFFSET + 2] = 'b';
     area[TGA_EXTENSION_ATTRIBUTES_TYPE_OFFSET] = TGA_ATTRIBUTES_PREMULTIPLIED_ALPHA;
     return area;
@@ -123,7 +104,8 @@ TEST_F(TgaFileFactsTest, ReadsHeaderFieldsAndImageIdOfAFileWithoutFooter) {
 TEST_F(TgaFileFactsTest, ReadsEveryFieldOfAnExtensionArea) {
     TgaFileFacts facts;
     std::string error;
-    ASSERT_TRUE(Read(fileWithTrailer(fullArea(), footer(kPixelsEnd, 7)).Build(), facts, error))
+    ASSERT_TRUE(
+        Read(fileWithTrailer(fullArea(), TgaFooterBytes(kPixelsEnd, 7)).Build(), facts, error))
         << error;
     ASSERT_TRUE(facts.footer);
     EXPECT_EQ(facts.footer->extensionOffset, kPixelsEnd);
@@ -148,10 +130,10 @@ TEST_F(TgaFileFactsTest, ReadsEveryFieldOfAnExtensionArea) {
 TEST_F(TgaFileFactsTest, AreaTooShortToGiveTheAttributesTypeGivesNone) {
     Bytes area = fullArea();
     area.resize(TGA_EXTENSION_ATTRIBUTES_TYPE_OFFSET);
-    put16(area, TGA_EXTENSION_SIZE_OFFSET, TGA_EXTENSION_ATTRIBUTES_TYPE_OFFSET);
+    Put16(area, TGA_EXTENSION_SIZE_OFFSET, TGA_EXTENSION_ATTRIBUTES_TYPE_OFFSET);
     TgaFileFacts facts;
     std::string error;
-    ASSERT_TRUE(Read(fileWithTrailer(area, footer(kPixelsEnd, 0)).Build(), facts, error));
+    ASSERT_TRUE(Read(fileWithTrailer(area, TgaFooterBytes(kPixelsEnd, 0)).Build(), facts, error));
     ASSERT_TRUE(facts.extension);
     EXPECT_EQ(facts.extension->authorName, "A. Painter");
     EXPECT_FALSE(facts.extension->attributesType);
@@ -162,7 +144,7 @@ TEST_F(TgaFileFactsTest, AreaTooShortToGiveTheAttributesTypeGivesNone) {
 TEST_F(TgaFileFactsTest, ExtensionOffsetsThatDoNotFitGiveNoArea) {
     const uint32_t footerStart = kPixelsEnd + TGA_EXTENSION_AREA_BYTES;
     Bytes oversized = fullArea();
-    put16(oversized, TGA_EXTENSION_SIZE_OFFSET, TGA_EXTENSION_AREA_BYTES + 1);
+    Put16(oversized, TGA_EXTENSION_SIZE_OFFSET, TGA_EXTENSION_AREA_BYTES + 1);
     const struct {
         uint32_t offset;
         Bytes area;
@@ -174,7 +156,8 @@ TEST_F(TgaFileFactsTest, ExtensionOffsetsThatDoNotFitGiveNoArea) {
         SCOPED_TRACE(c.offset);
         TgaFileFacts facts;
         std::string error;
-        ASSERT_TRUE(Read(fileWithTrailer(c.area, footer(c.offset, 0)).Build(), facts, error));
+        ASSERT_TRUE(
+            Read(fileWithTrailer(c.area, TgaFooterBytes(c.offset, 0)).Build(), facts, error));
         EXPECT_TRUE(facts.footer);
         EXPECT_FALSE(facts.extension);
     }

@@ -1,5 +1,9 @@
 #include "tests/support/tga_builder.h"
 
+#include <tgafilter/tga_format.h>
+
+#include <cstring>
+
 namespace {
 void put16(Bytes& out, uint16_t value) {
     out.push_back(static_cast<uint8_t>(value & 0xFF));
@@ -31,4 +35,23 @@ Bytes TgaFile::Build() const {
     out.insert(out.end(), pixels.begin(), pixels.end());
     out.insert(out.end(), trailer.begin(), trailer.end());
     return out;
+}
+
+void Put16(Bytes& bytes, std::size_t offset, uint16_t value) {
+    bytes[offset] = static_cast<uint8_t>(value);
+    bytes[offset + 1] = static_cast<uint8_t>(value >> 8);
+}
+
+void Put32(Bytes& bytes, std::size_t offset, uint32_t value) {
+    Put16(bytes, offset, static_cast<uint16_t>(value));
+    Put16(bytes, offset + 2, static_cast<uint16_t>(value >> 16));
+}
+
+Bytes TgaFooterBytes(uint32_t extensionOffset, uint32_t developerOffset) {
+    Bytes bytes(TGA_FOOTER_BYTES, 0);
+    Put32(bytes, TGA_FOOTER_EXTENSION_OFFSET, extensionOffset);
+    Put32(bytes, TGA_FOOTER_DEVELOPER_OFFSET, developerOffset);
+    std::memcpy(bytes.data() + TGA_FOOTER_SIGNATURE_OFFSET, TGA_FOOTER_SIGNATURE,
+                TGA_FOOTER_SIGNATURE_BYTES);
+    return bytes;
 }

@@ -3,6 +3,7 @@
 #ifndef TGAFILTER_TESTS_TGA_BUILDER_H
 #define TGAFILTER_TESTS_TGA_BUILDER_H
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,5 +32,12 @@ struct TgaFile {
     // The whole file: header, image ID, colour map, pixels, trailer.
     Bytes Build() const;
 };
+
+// Little-endian words written into bytes at offset.
+void Put16(Bytes& bytes, std::size_t offset, uint16_t value);
+void Put32(Bytes& bytes, std::size_t offset, uint32_t value);
+
+// The 26-byte TGA 2.0 footer with its signature.
+Bytes TgaFooterBytes(uint32_t extensionOffset, uint32_t developerOffset);
 
 #endif  // TGAFILTER_TESTS_TGA_BUILDER_H

@@ -154,6 +154,15 @@ Bytes SmallTga() {
     return file.Build();
 }
 
+Bytes FifteenBitTga() {
+    TgaFile file;
+    file.width = 2;
+    file.height = 1;
+    file.pixelDepth = 15;
+    file.pixels = Bytes(4, 0);
+    return file.Build();
+}
+
 RgbaImage OpaqueSample() {
     RgbaImage image;
     EXPECT_TRUE(ResizeRgbaImage(image, 24, 10));

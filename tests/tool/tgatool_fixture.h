@@ -53,6 +53,8 @@ protected:
 
 // A 3 x 2 top-left 24-bit file with an image ID that is not all printable.
 Bytes SmallTga();
+// A 2 x 1 file of 15-bit pixels: read by fltLoad, refused by fltInfo.
+Bytes FifteenBitTga();
 // 24 x 10 opaque pixels of 240 colours: every depth can hold them.
 RgbaImage OpaqueSample();
 

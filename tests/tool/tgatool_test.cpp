@@ -65,12 +65,7 @@ TEST_F(TgatoolTest, InfoShowsTheWholeFileThenWhatFltInfoReports) {
 TEST_F(TgatoolTest, InfoJsonGivesOneObjectPerFilePerLine) {
     REQUIRE_CORPUS();
     PutBytes("small.tga", SmallTga());
-    TgaFile fifteenBits;  // read by fltLoad, refused by fltInfo
-    fifteenBits.width = 2;
-    fifteenBits.height = 1;
-    fifteenBits.pixelDepth = 15;
-    fifteenBits.pixels = Bytes(4, 0);
-    PutBytes("fifteen.tga", fifteenBits.Build());
+    PutBytes("fifteen.tga", FifteenBitTga());
     PutBytes("empty.tga", {});
     const Outcome outcome =
         Tool("info --json " + Corpus("conformance/utc16.tga") + " " + File("small.tga") + " " +
@@ -118,12 +113,7 @@ TEST_F(TgatoolTest, InfoJsonGivesOneObjectPerFilePerLine) {
 }
 
 TEST_F(TgatoolTest, InfoSaysWhetherTheHostDecodesTheFileAndHowItTakesAlpha) {
-    TgaFile fifteenBits;  // read by fltLoad, refused by fltInfo
-    fifteenBits.width = 2;
-    fifteenBits.height = 1;
-    fifteenBits.pixelDepth = 15;
-    fifteenBits.pixels = Bytes(4, 0);
-    PutBytes("fifteen.tga", fifteenBits.Build());
+    PutBytes("fifteen.tga", FifteenBitTga());
     TgaFile rows;  // 3 of its 32 rows
     rows.width = 4;
     rows.height = 32;
@@ -230,8 +220,9 @@ TEST_F(TgatoolTest, EachUsageErrorIsOneLineWithStatus2) {
         {"info --jsno " + small, "tgatool: --jsno: did you mean --json? (tgatool info --help)"},
         {"--modul x.so info " + small, "tgatool: --modul: did you mean --module? (tgatool --help)"},
         {"decod " + small, "tgatool: decod: not a command; did you mean decode? (tgatool --help)"},
-        {"convert " + small, "tgatool: convert: not a command (info, decode, encode)"},
-        {"", "tgatool: no command given: info, decode or encode (tgatool --help tells more)"},
+        {"convert " + small, "tgatool: convert: not a command (info, decode, encode, check)"},
+        {"",
+         "tgatool: no command given: info, decode, encode or check (tgatool --help tells more)"},
     };
     for (const auto& c : cases) {
         const Outcome outcome = Tool(c.arguments);

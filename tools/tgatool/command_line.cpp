@@ -77,6 +77,15 @@ std::optional<RowBand> bandOf(const std::string& text) {
     return RowBand{static_cast<int32_t>(*first), static_cast<int32_t>(*count)};
 }
 
+// -j N: how many files are worked on at once.
+void addThreads(CLI::App& command, unsigned& threads, const std::string& what) {
+    command.add_option("-j,--jobs", threads, "files " + what + " at once (default: one per core)")
+        ->check(accepting("a number of threads from 1 to " + std::to_string(kMostThreads),
+                          [](const std::string& text) {
+                              return wholeNumber(text, 1, kMostThreads).has_value();
+                          }));
+}
+
 // -o DIR, -j N and the file arguments that decode and encode share.
 void addFileArguments(CLI::App& command, FileArguments& files) {
     command.add_option("IN", files.positional, "input file, then the output file; with -o, inputs")
@@ -84,12 +93,10 @@ void addFileArguments(CLI::App& command, FileArguments& files) {
         ->required();
     command.add_option("-o,--output-dir", files.outputDirectory,
                        "write each output into DIR, named after its input");
-    command
-        .add_option("-j,--jobs", files.threads, "files converted at once (default: one per core)")
-        ->check(accepting("a number of threads from 1 to " + std::to_string(kMostThreads),
-                          [](const std::string& text) {
-                              return wholeNumber(text, 1, kMostThreads).has_value();
-                          }));
+    addThreads(command, files.threads, "converted");
+    command.add_flag_callback(
+        "--no-sync", [&files] { files.durability = Durability::Unsynced; },
+        "skip flushing each output to disk before it replaces the old file (for scratch work)");
     command.add_option("--max-picture")
         ->description("largest picture read, in MiB of RGBA (default: " +
                       std::to_string(kMaxRgbaImageBytes / kMebibyte) + ")")
@@ -149,17 +156,17 @@ std::string unknownWords(const std::string& extra, const CLI::App& command) {
         }
         return name + ": not an option here (" + helpOf(command) + " lists them)";
     }
-    const std::string nearest = NearestName(extra, {"info", "decode", "encode"});
+    const std::string nearest = NearestName(extra, {"info", "decode", "encode", "check"});
     if (!nearest.empty()) {
         return extra + ": not a command; did you mean " + nearest + "? (tgatool --help)";
     }
-    return extra + ": not a command (info, decode, encode)";
+    return extra + ": not a command (info, decode, encode, check)";
 }
 
 }  // namespace
 
 bool ParseCommandLine(int argc, char** argv, Console& console, CommandLine& line, int& exitStatus) {
-    CLI::App app{"Describes, decodes and encodes TGA files through the tgafilter module.",
+    CLI::App app{"Describes, decodes, encodes and checks TGA files through the tgafilter module.",
                  "tgatool"};
     app.allow_extras();
     // Options start with - on every system: /NAME is a file, not an option.
@@ -222,6 +229,18 @@ bool ParseCommandLine(int argc, char** argv, Console& console, CommandLine& line
     encode->add_flag("--strip", line.encode.strip,
                      "carry nothing of a TGA input's image ID and extension area");
 
+    CLI::App* check = app.add_subcommand(
+        "check", "find what is wrong or ambiguous in TGA files, and how other readers differ");
+    check->fallthrough();
+    check->add_option("FILE", line.check.files, "TGA file; with -r, folders too")
+        ->type_name("")
+        ->required();
+    check->add_flag("--json", line.check.json, "one JSON object per file per line");
+    check->add_flag("--strict", line.check.strict, "warnings fail a file as errors do");
+    check->add_flag("-r,--recursive", line.check.recursive,
+                    "check the .tga files (any case) in folders and below");
+    addThreads(*check, line.check.threads, "checked");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -237,7 +256,11 @@ bool ParseCommandLine(int argc, char** argv, Console& console, CommandLine& line
 
     const std::vector<std::string> extras = app.remaining();
     if (!extras.empty()) {
-        const CLI::App* given = *info ? info : *decode ? decode : *encode ? encode : &app;
+        const CLI::App* given = *info     ? info
+                                : *decode ? decode
+                                : *encode ? encode
+                                : *check  ? check
+                                          : &app;
         console.Line(unknownWords(extras.front(), *given));
     } else if (version) {
         line.command = Command::Version;
@@ -251,8 +274,11 @@ bool ParseCommandLine(int argc, char** argv, Console& console, CommandLine& line
     } else if (*encode) {
         line.command = Command::Encode;
         return true;
+    } else if (*check) {
+        line.command = Command::Check;
+        return true;
     } else {
-        console.Line("no command given: info, decode or encode (tgatool --help tells more)");
+        console.Line("no command given: info, decode, encode or check (tgatool --help tells more)");
     }
     exitStatus = kExitUsage;
     return false;

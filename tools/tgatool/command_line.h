@@ -9,7 +9,7 @@
 #include "tools/tgatool/console.h"
 #include "tools/tgatool/options.h"
 
-enum class Command { Version, Info, Decode, Encode };
+enum class Command { Version, Info, Decode, Encode, Check };
 
 struct CommandLine {
     Command command = Command::Version;
@@ -17,6 +17,7 @@ struct CommandLine {
     InfoOptions info;
     DecodeOptions decode;
     EncodeOptions encode;
+    CheckOptions check;
 };
 
 // Reads argv into line. False when the tool is to stop at once with

@@ -34,6 +34,14 @@ bool isDirectory(const std::string& path) {
     return fs::is_directory(pathOf(path), ignored);
 }
 
+// A device, FIFO or terminal (/dev/null, /dev/stdout on a pipe), which is
+// written directly whatever its name.
+bool isSpecialFile(const std::string& path) {
+    std::error_code ignored;
+    const fs::file_status status = fs::status(path, ignored);
+    return fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status);
+}
+
 bool endsInExtension(const std::string& name, const std::string& extension) {
     if (name.size() <= extension.size()) return false;
     return std::equal(extension.begin(), extension.end(), name.end() - extension.size(),
@@ -69,7 +77,10 @@ std::vector<Conversion> pairsOf(const FileArguments& files, const std::string& e
 bool checkOutputName(const FileArguments& files, const OutputFormat& format, std::string& problem) {
     if (!files.outputDirectory.empty() || files.positional.size() < 2) return true;
     const std::string& output = files.positional[1];
-    if (output == kStandardStream || endsInExtension(output, format.extension)) return true;
+    if (output == kStandardStream || endsInExtension(output, format.extension) ||
+        isSpecialFile(output)) {
+        return true;
+    }
     if (files.positional[0] != kStandardStream && isDirectory(output)) return true;
     problem = output + ": the output of " + format.command + " must end in " + format.extension +
               " (to " + format.command + " several files, use -o DIR)";

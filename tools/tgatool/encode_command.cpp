@@ -26,6 +26,7 @@ TgaSaveOptions saveOptionsOf(const EncodeOptions& options) {
     save.runLength = options.runLength;
     save.origin = options.origin;
     save.quantize = QuantizeToPalette;
+    save.durability = options.files.durability;
     if (!options.tga1) save.extension = ToolExtensionArea();
     return save;
 }

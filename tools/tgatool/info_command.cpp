@@ -63,7 +63,11 @@ int RunInfo(const FilterModule& module, const InfoOptions& options, Console& con
             allDescribed = false;
         }
         // Each file's lines go out before any message about the next.
-        std::fflush(stdout);
+        std::string lost;
+        if (!FlushStandardOutput(lost)) {
+            console.Line("standard output: " + lost);
+            return kExitSomeFailed;
+        }
     }
     return allDescribed ? kExitSucceeded : kExitSomeFailed;
 }

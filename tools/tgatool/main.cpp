@@ -1,14 +1,17 @@
-// tgatool: describes, decodes and encodes TGA files through the filter
+// tgatool: describes, decodes, encodes and checks TGA files through the filter
 // module, loaded as an imaging host loads it.
 #include <cstdio>
 #include <exception>
 #include <string>
 #include <vector>
 
+#include "tools/tgatool/check_command.h"
 #include "tools/tgatool/command_line.h"
 #include "tools/tgatool/decode_command.h"
 #include "tools/tgatool/encode_command.h"
 #include "tools/tgatool/info_command.h"
+#include "tools/tgatool/signals.h"
+#include "tools/tgatool/standard_streams.h"
 #include "tools/tgatool/system.h"
 #include "tools/tgatool/tool_module.h"
 
@@ -25,6 +28,7 @@ int run(const CommandLine& line, Console& console) {
         case Command::Info: return RunInfo(module, line.info, console);
         case Command::Decode: return RunDecode(module, line.decode, console);
         case Command::Encode: return RunEncode(module, line.encode, console);
+        case Command::Check: return RunCheck(module, line.check, console);
         case Command::Version: break;
     }
     return kExitSucceeded;
@@ -32,8 +36,18 @@ int run(const CommandLine& line, Console& console) {
 
 }  // namespace
 
+// Whatever a command printed must have reached standard output, or the
+// exit status says it did not.
+int withOutputChecked(int exitStatus, Console& console) {
+    std::string error;
+    if (FlushStandardOutput(error)) return exitStatus;
+    console.Line("standard output: " + error);
+    return exitStatus == kExitSucceeded ? kExitSomeFailed : exitStatus;
+}
+
 int main(int argc, char** argv) {
     PrepareStandardStreams();
+    HandleStoppingSignals();
     Console console;
     try {
         std::vector<std::string> arguments = CommandArguments(argc, argv);
@@ -44,9 +58,9 @@ int main(int argc, char** argv) {
         int exitStatus = kExitSucceeded;
         if (!ParseCommandLine(static_cast<int>(arguments.size()), pointers.data(), console, line,
                               exitStatus)) {
-            return exitStatus;
+            return withOutputChecked(exitStatus, console);
         }
-        return run(line, console);
+        return withOutputChecked(run(line, console), console);
     } catch (const std::exception& error) {
         console.Line(error.what());
         return kExitSomeFailed;

@@ -26,6 +26,7 @@ struct FileArguments {
     std::string outputDirectory;                    // "" without -o
     unsigned threads = 0;                           // 0: one per core
     uint64_t maxPictureBytes = kMaxRgbaImageBytes;  // the largest RGBA picture read
+    Durability durability = Durability::Synced;     // of each output file
 };
 
 struct RowBand {
@@ -48,6 +49,14 @@ struct EncodeOptions {
     TgaAlphaChoice alpha = TgaAlphaChoice::Auto;  // of TGA inputs
     bool tga1 = false;                            // no extension area and footer
     bool strip = false;  // nothing carried from a TGA input's image ID and extension area
+};
+
+struct CheckOptions {
+    std::vector<std::string> files;  // files, and with recursive folders
+    bool json = false;
+    bool strict = false;  // warnings fail a file too
+    bool recursive = false;
+    unsigned threads = 0;  // 0: one per core
 };
 
 struct InfoOptions {

@@ -46,6 +46,15 @@ bool StandardOutputIsTerminal() {
     return StandardOutputIsConsole();
 }
 
+bool FlushStandardOutput(std::string& error) {
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+    error = "cannot be written";
+    if (errno != 0) error += std::string(": ") + std::strerror(errno);
+    std::clearerr(stdout);
+    return false;
+}
+
 bool WriteStandardOutput(const std::vector<uint8_t>& bytes, std::string& error) {
     if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
         std::fflush(stdout) != 0) {

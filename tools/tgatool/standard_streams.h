@@ -4,11 +4,12 @@
 #ifndef TGATOOL_STANDARD_STREAMS_H
 #define TGATOOL_STANDARD_STREAMS_H
 
+#include <tgafilter/records.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include <tgafilter/records.h>
 #include "host/files/memory_files.h"
 
 // How messages name a conversion's file: "standard input" and "standard
@@ -39,6 +40,9 @@ private:
 
 // Whether standard output is a terminal, which binary data would garble.
 bool StandardOutputIsTerminal();
+// Flushes standard output; false, with error set, when anything written to
+// it was lost. A loss is told once.
+bool FlushStandardOutput(std::string& error);
 // Copies bytes to standard output; false, with error set, when it fails.
 bool WriteStandardOutput(const std::vector<uint8_t>& bytes, std::string& error);
 

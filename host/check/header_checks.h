@@ -1,0 +1,11 @@
+// Findings in the 18 header bytes: fields the module cannot read, fields
+// against each other, and fields every reader ignores.
+#ifndef TGAHOST_HEADER_CHECKS_H
+#define TGAHOST_HEADER_CHECKS_H
+
+#include "host/check/tga_findings.h"
+#include "host/tga/tga_file_facts.h"
+
+void CheckTgaHeader(const TgaHeader& header, TgaCheckReport& report);
+
+#endif  // TGAHOST_HEADER_CHECKS_H

@@ -1,0 +1,53 @@
+#include "python/native/file_conversions.h"
+
+#include "host/files/foreign_formats.h"
+#include "host/png/png_file.h"
+#include "python/native/reading.h"
+#include "python/native/source_files.h"
+#include "python/native/tga_failure.h"
+#include "python/native/writing.h"
+#include "tools/tgatool/file_notes.h"
+
+namespace {
+
+// Encode reads PNG and TGA files; any other format it tells by its first
+// bytes is refused by name, as tgatool refuses it.
+bool startsAsPng(const ThreadContext& host, const std::string& path) {
+    const std::string foreign = ForeignFormatOfFile(host, path);
+    if (!foreign.empty() && foreign != "PNG") {
+        throw TgaFailure(RESULT_BAD_FORMAT, path + ": a " + foreign + " file, not PNG or TGA");
+    }
+    return foreign == "PNG";
+}
+
+}  // namespace
+
+std::vector<std::string> DecodeToPng(const std::string& input, const std::string& output) {
+    SourceFiles source(input, std::nullopt);
+    LoadedPicture picture = LoadPicture(source, TgaLoadOptions{});
+    std::string error;
+    if (!WritePngFile(output, picture.image, PngWriteOptions{}, error)) {
+        throw TgaFailure(RESULT_WRITE_FAILED, output + ": " + error);
+    }
+    return picture.warnings;
+}
+
+std::vector<std::string> EncodeToTga(const std::string& input, const std::string& output) {
+    SourceFiles source(input, std::nullopt);
+    LoadedPicture picture;
+    TgaSaveOptions save = EncodeOptions(kDepthByAlpha, false, TgaOrigin::BottomLeft, false);
+    std::string notCarried;
+    if (startsAsPng(source.Host(), input)) {
+        std::string error;
+        if (!ReadPngFile(input, picture.image, error)) {
+            throw TgaFailure(RESULT_READ_FAILED, input + ": " + error);
+        }
+    } else {
+        picture = LoadPicture(source, TgaLoadOptions{});
+        notCarried = CarrySourceNotes(picture.facts, save);
+    }
+    const std::string warning = SavePictureFile(picture.image, output, save);
+    if (!warning.empty()) picture.warnings.push_back(warning);
+    if (!notCarried.empty()) picture.warnings.push_back(output + ": " + notCarried);
+    return picture.warnings;
+}

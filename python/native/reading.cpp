@@ -1,0 +1,46 @@
+#include "python/native/reading.h"
+
+#include <utility>
+
+#include "host/files/foreign_formats.h"
+#include "host/tga/tga_description.h"
+#include "python/native/shared_module.h"
+#include "python/native/tga_failure.h"
+#include "tools/tgatool/info_json.h"
+
+namespace {
+
+// A PNG, JPEG or other file that is plainly not TGA is refused by name, as
+// tgatool refuses it.
+void refuseForeign(SourceFiles& source) {
+    const std::string foreign = NotTgaWords(ForeignFormatOfFile(source.Host(), source.Name()));
+    if (!foreign.empty()) throw TgaFailure(RESULT_BAD_FORMAT, source.Name() + ": " + foreign);
+}
+
+}  // namespace
+
+DescribedFile DescribeFile(SourceFiles& source) {
+    refuseForeign(source);
+    TgaDescription description;
+    const int32_t described =
+        DescribeTga(SharedModule(), source.Host(), source.Name(), description);
+    if (described != RESULT_SUCCESS) FailWithCode(source.Name(), description.refusal, described);
+    return DescribedFile{InfoJson(source.Name(), description),
+                         DecodeObstacleOf(description).result == RESULT_SUCCESS,
+                         description.alpha != TgaAlpha::None};
+}
+
+LoadedPicture LoadPicture(SourceFiles& source, const TgaLoadOptions& options) {
+    refuseForeign(source);
+    LoadedPicture picture;
+    TgaLoadOutcome outcome =
+        LoadTga(SharedModule(), source.Host(), source.Name(), picture.image, options);
+    if (outcome.result != RESULT_SUCCESS) {
+        FailWithCode(source.Name(), outcome.message, outcome.result);
+    }
+    for (const std::string& warning : outcome.warnings) {
+        picture.warnings.push_back(source.Name() + ": " + warning);
+    }
+    picture.facts = std::move(outcome.facts);
+    return picture;
+}

@@ -1,0 +1,32 @@
+// Where a description or a load reads a file from: the file system by path,
+// or bytes held in memory files under the source's name, which the module
+// reads through the host's I/O routines as it reads files on disk.
+#ifndef TGAFILTER_PYTHON_SOURCE_FILES_H
+#define TGAFILTER_PYTHON_SOURCE_FILES_H
+
+#include <tgafilter/records.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/files/memory_files.h"
+
+class SourceFiles {
+public:
+    // name is the path, or with bytes the name they are held under.
+    SourceFiles(const std::string& name, std::optional<std::vector<uint8_t>> bytes);
+    SourceFiles(const SourceFiles&) = delete;
+    SourceFiles& operator=(const SourceFiles&) = delete;
+
+    ThreadContext& Host() { return host_; }
+    const std::string& Name() const { return name_; }
+
+private:
+    std::string name_;
+    MemoryFiles memory_;
+    ThreadContext host_{};
+};
+
+#endif  // TGAFILTER_PYTHON_SOURCE_FILES_H

@@ -1,0 +1,26 @@
+// Saving RGBA pictures through fltSave as tgatool encode does: to a real
+// file through a temporary file beside it, or into memory.
+#ifndef TGAFILTER_PYTHON_WRITING_H
+#define TGAFILTER_PYTHON_WRITING_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/picture/rgba_image.h"
+#include "host/tga/tga_saver.h"
+
+// The options tgatool encode gives the host: 8-bit output quantized, and
+// unless tga1 the tool's TGA 2.0 extension area and footer.
+TgaSaveOptions EncodeOptions(int32_t bitsPerPixel, bool runLength, TgaOrigin origin, bool tga1);
+
+// Saves to path, leaving an existing file as it was on failure; returns the
+// warning line ("" when none). Throws TgaFailure with tgatool's message.
+std::string SavePictureFile(const RgbaImage& image, const std::string& path,
+                            const TgaSaveOptions& options);
+
+// Saves into bytes; name is what messages call the target.
+std::string SavePictureBytes(const RgbaImage& image, const std::string& name,
+                             const TgaSaveOptions& options, std::vector<uint8_t>& bytes);
+
+#endif  // TGAFILTER_PYTHON_WRITING_H

@@ -1,0 +1,66 @@
+"""pip installs the package from a clone into a fresh virtual environment
+with the system's site packages, building the extension with nothing but
+Debian's packages, and it works from any folder."""
+
+import os
+import shutil
+import subprocess
+import sys
+
+import pytest
+
+SOURCE = os.environ["TGAFILTER_SOURCE"]
+# Debian's interpreter, the one beside the Debian packages.
+SYSTEM_PYTHON = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
+
+
+def clone_of(source, folder):
+    """The files a clone holds, as the work tree has them now."""
+    listed = subprocess.run(["git", "-C", source, "ls-files", "-z"], capture_output=True,
+                            check=True).stdout
+    for name in filter(None, listed.decode().split("\0")):
+        if os.path.isfile(os.path.join(source, name)):
+            os.makedirs(os.path.join(folder, os.path.dirname(name)), exist_ok=True)
+            shutil.copy2(os.path.join(source, name), os.path.join(folder, name))
+    return folder
+
+
+@pytest.fixture(scope="module")
+def installed(tmp_path_factory):
+    base = tmp_path_factory.mktemp("install")
+    clone = clone_of(SOURCE, str(base / "clone"))
+    environment = base / "venv"
+    subprocess.run([SYSTEM_PYTHON, "-m", "venv", "--system-site-packages", environment], check=True)
+    python = str(environment / "bin" / "python3")
+    quiet_offline = {**os.environ, "PIP_NO_INDEX": "1", "PIP_DISABLE_PIP_VERSION_CHECK": "1"}
+    quiet_offline.pop("PYTHONPATH", None)
+    built = subprocess.run([python, "-m", "pip", "install", "--no-build-isolation", "./python"],
+                           cwd=clone, env=quiet_offline, capture_output=True, text=True, timeout=900)
+    assert built.returncode == 0, built.stdout[-3000:] + built.stderr[-3000:]
+    shutil.rmtree(clone)  # the installed package needs nothing of the clone
+    return python, quiet_offline, base
+
+
+def test_the_installed_package_imports_and_reads_from_another_folder(installed):
+    python, environment, base = installed
+    elsewhere = base / "elsewhere"
+    elsewhere.mkdir()
+    script = ("import tgafilter, numpy\n"
+              "picture = numpy.arange(24, dtype=numpy.uint8).reshape(2, 3, 4) | 128\n"
+              "data = bytearray()\n"
+              "tgafilter.write(data, picture)\n"
+              "assert (tgafilter.read(data) == picture).all()\n"
+              "print(tgafilter.__file__)\n")
+    ran = subprocess.run([python, "-c", script], cwd=elsewhere, env=environment,
+                         capture_output=True, text=True, check=True)
+    assert ran.stdout.startswith(str(base / "venv"))
+
+
+def test_the_wheel_carries_the_module_and_the_kernel_beside_the_extension(installed):
+    python, environment, _ = installed
+    folder = subprocess.run([python, "-c", "import os, tgafilter; print(os.path.dirname("
+                             "tgafilter.__file__))"], env=environment, capture_output=True,
+                            text=True, check=True, cwd="/").stdout.strip()
+    names = set(os.listdir(folder))
+    assert {"libtgafilter.so", "libimgkernel.so"} <= names
+    assert any(name.startswith("_native") and name.endswith(".so") for name in names)

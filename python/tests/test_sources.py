@@ -1,0 +1,102 @@
+"""Paths, bytes and file objects read and write alike; info as tgatool's;
+errors with the tool's message and result code."""
+
+import io
+import json
+import pathlib
+
+import numpy
+import pytest
+
+import tgafilter
+from support import corpus_files, file_id, run_tool, tool_message, without_stamp
+
+
+def as_sources(path):
+    data = path.read_bytes()
+    return {
+        "str": str(path), "pathlib": pathlib.Path(path), "bytes": data,
+        "bytearray": bytearray(data), "memoryview": memoryview(data),
+        "file object": io.BytesIO(data), "open file": open(path, "rb"),
+    }
+
+
+def test_every_kind_of_source_reads_as_the_path(card_file, card):
+    for kind, source in as_sources(card_file).items():
+        numpy.testing.assert_array_equal(tgafilter.read(source), card, err_msg=kind)
+        if hasattr(source, "close"):
+            source.close()
+
+
+def test_a_file_object_is_read_from_where_it_stands(card_file, card):
+    stream = io.BytesIO(b"prefix" + card_file.read_bytes())
+    stream.seek(len(b"prefix"))
+    numpy.testing.assert_array_equal(tgafilter.read(stream), card)
+
+
+def test_every_kind_of_target_gets_the_bytes_of_the_path(card, tmp_path):
+    path = tmp_path / "path.tga"
+    tgafilter.write(path, card, rle=True)
+    held = bytearray(b"old contents, replaced")
+    tgafilter.write(held, card, rle=True)
+    stream = io.BytesIO()
+    tgafilter.write(stream, card, rle=True)
+    with open(tmp_path / "opened.tga", "wb") as opened:
+        tgafilter.write(opened, card, rle=True)
+    expected = without_stamp(path.read_bytes())
+    assert without_stamp(held) == expected
+    assert without_stamp(stream.getvalue()) == expected
+    assert without_stamp((tmp_path / "opened.tga").read_bytes()) == expected
+
+
+@pytest.mark.parametrize("tga", corpus_files(), ids=file_id)
+def test_info_has_the_keys_and_values_of_tgatool_info_json(tga):
+    described = run_tool("info", "--json", tga, check=False)
+    expected = json.loads(described.stdout)
+    assert tgafilter.info(tga) == expected
+    from_bytes = tgafilter.info(tga.read_bytes())
+    assert from_bytes.pop("file") == "<bytes>"
+    expected.pop("file")
+    assert from_bytes == expected
+
+
+@pytest.mark.parametrize("content, result", [
+    (b"", -7),
+    (b"\x00\x00\x02", -7),
+    (b"\x00\x00\x02" + bytes(15), -9),
+    (b"\x89PNG\r\n\x1a\n" + bytes(32), -9),
+    (b"\xff\xd8\xff\xe0" + bytes(32), -9),
+], ids=["empty", "short header", "zero depth", "png", "jpeg"])
+def test_a_refused_file_raises_the_tools_message_and_code(content, result, tmp_path):
+    path = tmp_path / "bad.tga"
+    path.write_bytes(content)
+    decoded = run_tool("decode", path, tmp_path / "bad.png", check=False)
+    for source, name in ((path, str(path)), (content, "<bytes>")):
+        with pytest.raises(tgafilter.TgaError) as refused:
+            tgafilter.read(source)
+        assert str(refused.value) == tool_message(decoded).replace(str(path), name)
+        assert refused.value.result == result
+    assert not (tmp_path / "bad.png").exists()
+
+
+def test_a_missing_file_is_an_open_failure_also_for_info(tmp_path):
+    missing = tmp_path / "missing.tga"
+    for call in (tgafilter.read, tgafilter.info):
+        with pytest.raises(tgafilter.TgaError) as refused:
+            call(missing)
+        assert str(refused.value) == f"{missing}: cannot be opened (-10 RESULT_OPEN_FAILED)"
+        assert refused.value.result == -10
+        assert isinstance(refused.value, ValueError)
+
+
+@pytest.mark.parametrize("source", [12, io.StringIO("text"), None], ids=["int", "text", "none"])
+def test_what_is_no_source_is_a_type_error(source):
+    with pytest.raises(TypeError):
+        tgafilter.read(source)
+
+
+@pytest.mark.parametrize("target", [b"immutable", memoryview(bytearray(4)), 3.5],
+                         ids=["bytes", "memoryview", "float"])
+def test_what_is_no_target_is_a_type_error(target, card):
+    with pytest.raises(TypeError):
+        tgafilter.write(target, card)

@@ -1,0 +1,105 @@
+"""write: the bytes tgatool encode writes, its warnings, its refusals."""
+
+import datetime
+import json
+import warnings
+
+import numpy
+import pytest
+
+import tgafilter
+from support import DEPTHS, ORIGINS, make_card, run_tool, save_png, tool_message, without_stamp
+
+
+def tool_encoding(png, folder, *options):
+    """The tool's file, its time of writing zeroed, and its messages."""
+    tga = folder / "tool.tga"
+    encoded = run_tool("encode", *options, png, tga)
+    return without_stamp(tga.read_bytes()), encoded.stderr
+
+
+@pytest.mark.parametrize("depth", [None, *DEPTHS])
+@pytest.mark.parametrize("rle", [False, True], ids=["raw", "rle"])
+@pytest.mark.parametrize("origin", ORIGINS)
+@pytest.mark.parametrize("tga1", [False, True], ids=["tga2", "tga1"])
+def test_every_variant_is_byte_equal_to_the_tool(depth, rle, origin, tga1, tmp_path):
+    card = make_card(height=40, width=33)
+    options = [*(["--depth", depth] if depth else []), *(["--rle"] if rle else []),
+               "--origin", origin, *(["--tga1"] if tga1 else [])]
+    expected, stderr = tool_encoding(save_png(card, tmp_path / "card.png"), tmp_path, *options)
+    target = tmp_path / "ours.tga"
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        tgafilter.write(target, card, depth=depth, rle=rle, origin=origin, tga1=tga1)
+    assert without_stamp(target.read_bytes()) == expected
+    # "tgatool: FILE: words" against "FILE: words".
+    assert [str(warning.message) for warning in caught] == [
+        f"{target}: {line.split(': ', 2)[2]}" for line in stderr.splitlines()]
+    assert all(warning.category is tgafilter.TgaWarning for warning in caught)
+
+
+@pytest.mark.parametrize("channels", [None, 3], ids=["grey", "rgb"])
+def test_grey_and_rgb_arrays_are_written_as_the_tool_writes_their_png(channels, tmp_path):
+    card = make_card(height=9, width=6)
+    array = card[:, :, 0] if channels is None else card[:, :, :3]
+    expected, _ = tool_encoding(save_png(array, tmp_path / "card.png"), tmp_path)
+    target = bytearray()
+    tgafilter.write(target, array)
+    assert without_stamp(target) == expected
+
+
+def test_a_written_picture_reads_back_exactly_at_32_bits(card):
+    target = bytearray()
+    tgafilter.write(target, card, rle=True, origin="top-right")
+    numpy.testing.assert_array_equal(tgafilter.read(target), card)
+
+
+@pytest.mark.parametrize("array, depth, origin, error", [
+    (numpy.zeros((2, 2, 4), numpy.uint16), None, "bottom-left", TypeError),
+    (numpy.zeros((2, 2, 2), numpy.uint8), None, "bottom-left", ValueError),
+    (numpy.zeros((2, 2, 4, 1), numpy.uint8), None, "bottom-left", ValueError),
+    (numpy.zeros((2, 2, 4), numpy.uint8), 12, "bottom-left", ValueError),
+    (numpy.zeros((2, 2, 4), numpy.uint8), None, "middle", ValueError),
+], ids=["dtype", "channels", "dimensions", "depth", "origin"])
+def test_what_is_no_picture_or_option_is_refused_before_writing(array, depth, origin, error,
+                                                                  tmp_path):
+    with pytest.raises(error):
+        tgafilter.write(tmp_path / "out.tga", array, depth=depth, origin=origin)
+    assert list(tmp_path.iterdir()) == []
+
+
+def test_a_picture_the_module_refuses_fails_as_in_the_tool_and_leaves_nothing_behind(tmp_path):
+    too_wide = numpy.zeros((1, 65536, 4), numpy.uint8)
+    png = save_png(too_wide, tmp_path / "wide.png")
+    existing = tmp_path / "kept.tga"
+    existing.write_bytes(b"old contents")
+    refused_by_tool = run_tool("encode", png, existing, check=False)
+    with pytest.raises(tgafilter.TgaError) as refused:
+        tgafilter.write(existing, too_wide)
+    assert refused_by_tool.returncode == 1
+    assert str(refused.value) == tool_message(refused_by_tool)
+    assert existing.read_bytes() == b"old contents"
+    assert sorted(tmp_path.iterdir()) == [existing, png]
+
+
+def test_an_image_id_goes_behind_the_header(card, tmp_path):
+    path = tmp_path / "with_id.tga"
+    tgafilter.write(path, card, rle=True, image_id=b"card \x01")
+    described = json.loads(run_tool("info", "--json", path).stdout)
+    assert described["header"]["idLength"] == 6
+    assert described["imageId"] == "card \\x01"
+    numpy.testing.assert_array_equal(tgafilter.read(path), card)
+    with pytest.raises(ValueError, match="image_id"):
+        tgafilter.write(tmp_path / "long.tga", card, image_id=bytes(256))
+    assert not (tmp_path / "long.tga").exists()
+
+
+def test_the_extension_area_names_the_tool_and_the_time_of_writing(card, tmp_path):
+    path = tmp_path / "card.tga"
+    before = datetime.datetime.now().replace(microsecond=0)
+    tgafilter.write(path, card)
+    after = datetime.datetime.now()
+    extension = json.loads(run_tool("info", "--json", path).stdout)["extension"]
+    assert extension["softwareId"] == "tgatool"
+    assert extension["attributesType"] == 3
+    assert before <= datetime.datetime(*extension["dateTime"]) <= after

@@ -1,0 +1,105 @@
+"""A Pillow plugin that reads and writes TGA files through the module.
+
+After ``register()``, ``Image.open`` reads ``.tga`` files as tgatool does
+(mode RGBA when the picture has alpha, else RGB) and ``im.save(...,
+format="TGA")`` writes them through ``fltSave``, with Pillow's option names:
+``compression="tga_rle"`` (or ``rle=True``), ``id_section`` (trimmed to 255
+bytes, as Pillow does), ``orientation``
+(1 top-left, -1 bottom-left), and ``depth``.
+"""
+
+import json
+import warnings
+
+import numpy
+from PIL import Image, ImageFile
+from PIL import TgaImagePlugin  # noqa: F401 -- registered first, so that ours replaces it
+
+from . import MOST_IMAGE_ID_BYTES, _native, read, write
+from ._files import BYTES_NAME
+from .errors import TgaError
+
+FORMAT = "TGA"
+EXTENSIONS = [".tga", ".icb", ".vda", ".vst"]
+
+_HEADER_BYTES = 18
+_IMAGE_TYPES = (1, 2, 3, 9, 10, 11)
+_RUN_LENGTH_TYPES = (9, 10, 11)
+_TOP_ORIGIN_BIT = 0x20
+
+
+def _accept(prefix):
+    # TGA has no signature: a plausible colour-map type and image type.
+    return len(prefix) >= 3 and prefix[1] in (0, 1) and prefix[2] in _IMAGE_TYPES
+
+
+class TgaFilterImageFile(ImageFile.ImageFile):
+    format = FORMAT
+    format_description = "Targa, read through tgafilter"
+
+    def _open(self):
+        data = self.fp.read()
+        try:
+            text, decodable, alpha = _native.describe(BYTES_NAME, data)
+        except TgaError as error:
+            raise SyntaxError(str(error)) from error
+        if not decodable:
+            raise SyntaxError("not a TGA picture the host can decode")
+        facts = json.loads(text)
+        header = facts["header"]
+        self._size = (header["width"], header["height"])
+        self.mode = "RGBA" if alpha else "RGB"
+        self._pending = data
+        self.tile = []
+        self.info["orientation"] = 1 if header["imageDescriptor"] & _TOP_ORIGIN_BIT else -1
+        if header["imageType"] in _RUN_LENGTH_TYPES:
+            self.info["compression"] = "tga_rle"
+        id_length = header["idLength"]
+        if id_length:
+            self.info["id_section"] = data[_HEADER_BYTES : _HEADER_BYTES + id_length]
+        extension = dict(facts.get("extension", {}))
+        extension.pop("size", None)
+        self.info.update(extension)
+
+    def load(self):
+        if self._pending is not None:
+            rgba = read(self._pending)
+            self._pending = None
+            picture = Image.frombuffer("RGBA", self.size, rgba, "raw", "RGBA", 0, 1)
+            self.im = (picture.copy() if self.mode == "RGBA" else picture.convert("RGB")).im
+            if self._exclusive_fp and self._close_exclusive_fp_after_loading:
+                self.fp.close()
+                self.fp = None
+        return Image.Image.load(self)
+
+
+def _picture_array(im):
+    if im.mode in ("L", "RGB", "RGBA"):
+        return numpy.asarray(im)
+    if im.mode == "1":
+        return numpy.asarray(im.convert("L"))
+    return numpy.asarray(im.convert("RGBA"))
+
+
+def _save(im, fp, filename):
+    options = {**im.info, **im.encoderinfo}
+    rle = options.get("rle", options.get("compression") == "tga_rle")
+    origin = "top-left" if options.get("orientation", -1) > 0 else "bottom-left"
+    image_id = bytes(options.get("id_section", b""))
+    if len(image_id) > MOST_IMAGE_ID_BYTES:
+        # As Pillow's own plugin does.
+        image_id = image_id[:MOST_IMAGE_ID_BYTES]
+        warnings.warn("id_section has been trimmed to 255 characters")
+    write(fp, _picture_array(im), depth=options.get("depth"), rle=rle, origin=origin,
+          image_id=image_id)
+
+
+def register():
+    """Makes Pillow read and write TGA files through the module."""
+    Image.register_open(FORMAT, TgaFilterImageFile, _accept)
+    Image.register_save(FORMAT, _save)
+    Image.register_extensions(FORMAT, EXTENSIONS)
+    Image.register_mime(FORMAT, "image/x-tga")
+
+
+__all__ = ["register", "TgaFilterImageFile"]

@@ -1,0 +1,143 @@
+#include "tools/tgatool/check_command.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+#include "host/check/tga_check.h"
+#include "tools/tgatool/batch.h"
+#include "tools/tgatool/check_json.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool tgaName(const fs::path& path) {
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".tga";
+}
+
+// The files a folder holds below it with a .tga name in any case, sorted;
+// false with problem when the folder cannot be walked.
+bool tgaFilesBelow(const std::string& folder, std::vector<Conversion>& files,
+                   std::string& problem) {
+    std::vector<std::string> found;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        if (it->is_regular_file(error) && tgaName(it->path())) found.push_back(it->path().string());
+    }
+    if (error) {
+        problem = folder + ": cannot be walked: " + error.message();
+        return false;
+    }
+    std::sort(found.begin(), found.end());
+    for (std::string& file : found) files.push_back({std::move(file), ""});
+    return true;
+}
+
+// Each argument in turn: a file, or with -r a folder's TGA files in its place.
+bool filesOf(const CheckOptions& options, std::vector<Conversion>& files, std::string& problem) {
+    for (const std::string& argument : options.files) {
+        std::error_code ignored;
+        if (options.recursive && fs::is_directory(argument, ignored)) {
+            if (!tgaFilesBelow(argument, files, problem)) return false;
+        } else {
+            files.push_back({argument, ""});
+        }
+    }
+    return true;
+}
+
+TgaCheckReport checkFile(const FilterModule& module, ThreadContext& host, const std::string& file) {
+    std::error_code ignored;
+    if (!fs::is_directory(file, ignored)) return CheckTga(module, host, file);
+    TgaCheckReport report;
+    report.Add(TgaSeverity::Error, "cannot-open", "a directory (-r checks the TGA files below it)");
+    return report;
+}
+
+std::string textOf(const std::string& file, const TgaCheckReport& report) {
+    std::string text;
+    for (const TgaFinding& finding : report.findings) {
+        text += file + ": " + TgaSeverityName(finding.severity) + " " + finding.code + ": " +
+                finding.message + "\n";
+    }
+    return text + file + ": " + TgaVerdictName(report.Verdict()) + "\n";
+}
+
+// Prints each file's result as soon as those of the files before it are out,
+// so that the output follows the arguments whichever thread finishes first.
+class OrderedOutput {
+public:
+    explicit OrderedOutput(std::size_t files) : texts_(files) {}
+
+    void Put(std::size_t index, std::string text) {
+        const std::lock_guard<std::mutex> hold(lock_);
+        texts_[index] = std::move(text);
+        for (; next_ < texts_.size() && texts_[next_]; ++next_) {
+            std::fputs(texts_[next_]->c_str(), stdout);
+            texts_[next_].reset();
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    std::mutex lock_;
+    std::vector<std::optional<std::string>> texts_;
+    std::size_t next_ = 0;
+};
+
+// "37 files: 30 ok, 4 with warnings, 3 with errors".
+std::string summaryOf(const std::vector<TgaVerdict>& verdicts) {
+    const auto count = [&verdicts](TgaVerdict verdict) {
+        return std::to_string(std::count(verdicts.begin(), verdicts.end(), verdict));
+    };
+    std::string summary =
+        std::to_string(verdicts.size()) + " files: " + count(TgaVerdict::Ok) + " ok";
+    const std::pair<TgaVerdict, const char*> kinds[] = {{TgaVerdict::Notes, "notes"},
+                                                        {TgaVerdict::Warnings, "warnings"},
+                                                        {TgaVerdict::Errors, "errors"}};
+    for (const auto& [verdict, name] : kinds) {
+        if (count(verdict) != "0") summary += ", " + count(verdict) + " with " + name;
+    }
+    return summary;
+}
+
+}  // namespace
+
+int RunCheck(const FilterModule& module, const CheckOptions& options, Console& console) {
+    std::vector<Conversion> files;
+    std::string problem;
+    if (!filesOf(options, files, problem)) {
+        console.Line(problem);
+        return kExitSomeFailed;
+    }
+    if (files.empty()) {
+        console.Line("no TGA files to check");
+        return kExitSomeFailed;
+    }
+    OrderedOutput output(files.size());
+    std::vector<TgaVerdict> verdicts(files.size(), TgaVerdict::Ok);
+    const TgaVerdict failing = options.strict ? TgaVerdict::Warnings : TgaVerdict::Errors;
+    RunBatch(files, options.threads, console, [&](const Conversion& file, ThreadContext& host) {
+        // The batch hands out the plan's own elements.
+        const std::size_t index = static_cast<std::size_t>(&file - files.data());
+        const TgaCheckReport report = checkFile(module, host, file.input);
+        verdicts[index] = report.Verdict();
+        output.Put(index, options.json ? CheckJson(file.input, report) + "\n"
+                                       : textOf(file.input, report));
+        return verdicts[index] < failing;
+    });
+    if (!options.json && files.size() > 1) std::printf("%s\n", summaryOf(verdicts).c_str());
+    const bool failed = std::any_of(verdicts.begin(), verdicts.end(),
+                                    [failing](TgaVerdict verdict) { return verdict >= failing; });
+    return failed ? kExitSomeFailed : kExitSucceeded;
+}

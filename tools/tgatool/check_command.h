@@ -1,0 +1,12 @@
+// tgatool check: what is wrong or ambiguous in TGA files, and where other
+// readers will show them differently; one verdict per file.
+#ifndef TGATOOL_CHECK_COMMAND_H
+#define TGATOOL_CHECK_COMMAND_H
+
+#include "host/module/filter_module.h"
+#include "tools/tgatool/console.h"
+#include "tools/tgatool/options.h"
+
+int RunCheck(const FilterModule& module, const CheckOptions& options, Console& console);
+
+#endif  // TGATOOL_CHECK_COMMAND_H
