@@ -2,11 +2,12 @@
 // fields taken from the input too. Beyond the sanitizers' own checks, every
 // call must close what it opened and give back every kernel block.
 #include <fuzzer/FuzzedDataProvider.h>
+#include <tgafilter/imgkernel_controls.h>
+#include <tgafilter/tga_format.h>
 
 #include <string>
 
 #include "fuzz/fuzz_module.h"
-#include <tgafilter/imgkernel_controls.h>
 #include "tests/support/memory_host.h"
 
 namespace {
@@ -22,9 +23,9 @@ int32_t FLTAPI touchRow(uintptr_t rowBytes, BitmapDescriptor*, const uint8_t* ro
 }
 
 uintptr_t fileRowBytes(const Bytes& file) {
-    if (file.size() < 18) return 0;
-    const uintptr_t width = file[12] | (file[13] << 8);
-    return width * ((file[16] + 7u) / 8u);
+    if (file.size() < TGA_HEADER_BYTES) return 0;
+    const TgaHeader header = TgaParseHeader(file.data());
+    return uintptr_t{header.Width} * TgaBytesOfBits(header.PixelDepth);
 }
 
 }  // namespace

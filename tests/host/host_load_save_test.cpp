@@ -21,6 +21,7 @@
 #include "tests/support/save_host.h"
 #include "tests/support/temporary_directory.h"
 #include "tests/support/tga_builder.h"
+#include "tests/host/saved_pictures_load_back.h"
 
 namespace {
 
@@ -473,24 +474,10 @@ TEST_F(HostLoadSave, BandsAreThePictureRowsAskedFor) {
 }
 
 TEST_F(HostLoadSave, SavedPicturesLoadBackAtEveryDepth) {
-    const RgbaImage source = Sample();
-    for (const int32_t depth : {8, 16, 24, 32}) {
-        for (const bool runLength : {false, true}) {
-            const std::string what = std::to_string(depth) + (runLength ? " bits, run-length" : " bits");
-            ASSERT_EQ(Save(source, SaveOptions(depth, runLength, ExactPalette)).result, RESULT_SUCCESS)
-                << what;
-            RgbaImage loaded;
-            ASSERT_EQ(LoadTga(Module(), *host_.Context(), "out.tga", loaded).result, RESULT_SUCCESS)
-                << what;
-            ASSERT_EQ(loaded.width, source.width) << what;
-            ASSERT_EQ(loaded.height, source.height) << what;
-            // 5-bit channels round both ways, so they come back within 4.
-            const int tolerance = depth == 16 ? 4 : 0;
-            for (size_t i = 0; i < source.pixels.size(); ++i) {
-                ASSERT_NEAR(loaded.pixels[i], source.pixels[i], tolerance) << what << ", byte " << i;
-            }
-        }
-    }
+    const TgaMedium memoryFiles = {
+        [this](const RgbaImage& image, const TgaSaveOptions& options) { return Save(image, options); },
+        [this](RgbaImage& image) { return LoadTga(Module(), *host_.Context(), "out.tga", image); }};
+    ExpectSavedPicturesLoadBack(Sample(), ExactPalette, memoryFiles);
 }
 
 TEST_F(HostLoadSave, SavedPicturesLoadBackFromEveryOrigin) {

@@ -5,6 +5,7 @@
 // takes the smallest colour type the build writes, and pictures survive the
 // trip through a TGA file at every depth.
 #include <gtest/gtest.h>
+#include <tgafilter/tga_format.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include "host/png/png_file.h"
 #include "host/tga/tga_loader.h"
 #include "host/tga/tga_saver.h"
+#include "tests/host/saved_pictures_load_back.h"
 #include "tests/support/corpus_files.h"
 #include "tests/support/png_fixture.h"
 #include "tests/support/temporary_directory.h"
@@ -47,11 +49,10 @@ std::string ReferenceOf(const std::string& tgaPath) {
 // different readers; 15- and 16-bit colour-map entries are scaled as the
 // host scales pixels, which is within 1 of the references.
 int ChannelTolerance(const Bytes& header) {
-    const uint8_t colorMapEntrySize = header[7];
-    const uint8_t pixelDepth = header[16];
-    const bool fiveBitMap =
-        header[1] == 1 && pixelDepth <= 8 && (colorMapEntrySize == 15 || colorMapEntrySize == 16);
-    if (pixelDepth == 16) return 7;
+    const TgaHeader fields = TgaParseHeader(header.data());
+    const bool fiveBitMap = fields.ColorMapType == 1 && fields.PixelDepth <= 8 &&
+                            TgaColorMapChannelBits(fields.ColorMapEntrySize) == 5;
+    if (fields.PixelDepth == 16) return 7;
     return fiveBitMap ? 1 : 0;
 }
 
@@ -174,20 +175,14 @@ TEST(HostMedia, PngPicturesSurviveATgaFileAtEveryDepth) {
     const RgbaImage source = ReadReference(directory.File("source.png"));
     ASSERT_TRUE(SamePicture(source, original, 0));
 
-    for (const int32_t depth : {8, 16, 24, 32}) {
-        for (const bool runLength : {false, true}) {
-            const std::string what =
-                std::to_string(depth) + (runLength ? " bits, run-length" : " bits");
-            const std::string tga = directory.File("out.tga");
-            ASSERT_EQ(SaveTgaFile(Module(), source, tga, EncodeOptions(depth, runLength)).result,
-                      RESULT_SUCCESS)
-                << what;
-            RgbaImage loaded;
-            ASSERT_EQ(LoadTga(Module(), files, tga, loaded).result, RESULT_SUCCESS) << what;
-            // At 8 bits a picture of at most 256 colours keeps every one.
-            EXPECT_TRUE(SamePicture(loaded, source, depth == 16 ? 7 : 0)) << what;
-        }
-    }
+    // At 8 bits the palette keeps every colour of a picture of at most 256.
+    const std::string tga = directory.File("out.tga");
+    const TgaMedium realFiles = {
+        [&tga](const RgbaImage& image, const TgaSaveOptions& options) {
+            return SaveTgaFile(Module(), image, tga, options);
+        },
+        [&tga, &files](RgbaImage& image) { return LoadTga(Module(), files, tga, image); }};
+    ExpectSavedPicturesLoadBack(source, QuantizeToPalette, realFiles);
 }
 
 // Above 8 MiB a second thread backs the picture's pages while the decoder

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <tgafilter/imgkernel_controls.h>
+#include <tgafilter/tga_format.h>
 #include "tests/support/corpus_files.h"
 #include "tests/support/load_run.h"
 #include "tests/support/tga_builder.h"
@@ -31,7 +32,7 @@ std::string describe(const Palette& palette) {
 // A 1 x 1 colour-mapped image whose pixel is index 0.
 TgaFile mappedImage(uint8_t entrySize, uint16_t firstIndex, uint16_t length, Bytes map) {
     TgaFile file;
-    file.imageType = 1;
+    file.imageType = TGA_TYPE_COLOR_MAPPED;
     file.colorMapType = 1;
     file.colorMapEntrySize = entrySize;
     file.firstEntryIndex = firstIndex;
@@ -195,13 +196,13 @@ TEST(ColorMap, GreyRampsAndMapsThatAreNotRead) {
         Bytes row;
     };
     TgaFile grey8;
-    grey8.imageType = 3;
+    grey8.imageType = TGA_TYPE_GREY;
     grey8.pixelDepth = 8;
     grey8.width = grey8.height = 1;
     grey8.pixels = {0x42};
 
     TgaFile greyRle8 = grey8;
-    greyRle8.imageType = 11;
+    greyRle8.imageType = TGA_TYPE_GREY_RLE;
     greyRle8.pixels = {0x80, 0x42};
 
     TgaFile grey16 = grey8;
@@ -209,10 +210,10 @@ TEST(ColorMap, GreyRampsAndMapsThatAreNotRead) {
     grey16.pixels = {0x42, 0xFF};
 
     TgaFile trueColor8 = grey8;
-    trueColor8.imageType = 2;
+    trueColor8.imageType = TGA_TYPE_TRUE_COLOR;
 
     TgaFile trueColor24 = grey8;
-    trueColor24.imageType = 2;
+    trueColor24.imageType = TGA_TYPE_TRUE_COLOR;
     trueColor24.pixelDepth = 24;
     trueColor24.pixels = {1, 2, 3};
 
@@ -252,7 +253,7 @@ TEST(ColorMap, GreyRampsAndMapsThatAreNotRead) {
 // reserved bytes its 4-byte entries gave.
 TEST(ColorMap, GreyImageKeepsReservedBytesOfItsMap) {
     TgaFile file;
-    file.imageType = 3;
+    file.imageType = TGA_TYPE_GREY;
     file.pixelDepth = 8;
     file.width = file.height = 1;
     file.pixels = {9};
@@ -275,7 +276,7 @@ TEST(ColorMap, GreyImageKeepsReservedBytesOfItsMap) {
 // seek, no palette goes to the kernel, and the rows are the pixels behind it.
 TEST(ColorMap, MapOfADeeperImageIsSkipped) {
     TgaFile file;
-    file.imageType = 2;
+    file.imageType = TGA_TYPE_TRUE_COLOR;
     file.pixelDepth = 24;
     file.width = 2;
     file.height = 1;

@@ -15,15 +15,19 @@ namespace {
 // The pixel section of an uncompressed file, found from its header: behind
 // the image ID and the colour map, Height rows long.
 Bytes uncompressedPixels(const Bytes& file) {
-    const size_t entryBytes = (file[7] + 7u) / 8u;
-    const size_t mapBytes = file[1] == 1 ? HeaderField16(file, 5) * entryBytes : 0;
-    const size_t start = 18 + file[0] + mapBytes;
-    const size_t length = FileRowBytes(file) * HeaderField16(file, 14);
+    const TgaHeader header = TgaHeaderOf(file);
+    const size_t mapBytes = header.ColorMapType == 1
+                                ? header.ColorMapLength * TgaBytesOfBits(header.ColorMapEntrySize)
+                                : 0;
+    const size_t start = TGA_HEADER_BYTES + header.IdLength + mapBytes;
+    const size_t length = FileRowBytes(file) * header.Height;
     return Bytes(file.begin() + static_cast<std::ptrdiff_t>(start),
                  file.begin() + static_cast<std::ptrdiff_t>(start + length));
 }
 
-bool runLength(const Bytes& file) { return file[2] > 8; }
+bool runLength(const Bytes& file) {
+    return TgaIsRunLengthType(TgaHeaderOf(file).ImageType);
+}
 
 }  // namespace
 
@@ -34,8 +38,8 @@ TEST(CorpusLoad, EveryFileLoadsWithEveryRow) {
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         const Bytes file = ReadCorpusFile(name);
-        ASSERT_GE(file.size(), 18u);
-        const size_t height = HeaderField16(file, 14);
+        ASSERT_GE(file.size(), std::size_t{TGA_HEADER_BYTES});
+        const size_t height = TgaHeaderOf(file).Height;
         // A buffer of one byte makes a fill of every byte of uncompressed data.
         for (uint32_t bufferSize : {4096u, 1u}) {
             SCOPED_TRACE("BufferSize " + std::to_string(bufferSize));

@@ -3,6 +3,7 @@
 // validation makes, and the origin bits.
 #include <gtest/gtest.h>
 
+#include <tgafilter/tga_format.h>
 #include "tests/support/header_fields.h"
 #include "tests/support/info_query.h"
 
@@ -86,7 +87,7 @@ TEST(HeaderValidation, ColorMapAndDepthRules) {
 
 TEST(HeaderValidation, FieldsItDoesNotExamineDoNotMatter) {
     TgaFile file;
-    file.imageType = 1;
+    file.imageType = TGA_TYPE_COLOR_MAPPED;
     file.colorMapType = 1;
     file.colorMapLength = 256;
     file.pixelDepth = 8;

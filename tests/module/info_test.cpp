@@ -2,6 +2,7 @@
 // that it reads the header and nothing else.
 #include <gtest/gtest.h>
 
+#include <tgafilter/tga_format.h>
 #include "tests/support/header_fields.h"
 #include "tests/support/info_query.h"
 #include "tests/support/module_under_test.h"
@@ -23,7 +24,7 @@ const HeaderFields kMapped640x480{1, 1, 256, 8, 640, 480, 0x00};
 // its pixels, so that anything read beyond the header has something to find.
 Bytes FullTrueColorFile() {
     TgaFile file;
-    file.imageType = 2;
+    file.imageType = TGA_TYPE_TRUE_COLOR;
     file.colorMapType = 1;
     file.colorMapLength = 256;
     file.colorMapEntrySize = 24;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <tgafilter/imgkernel_controls.h>
+#include <tgafilter/tga_format.h>
 #include "tests/support/load_run.h"
 #include "tests/support/tga_builder.h"
 
@@ -48,7 +49,7 @@ TEST(LoadFailure, RefusedRequestsAndFilesReturnTheirCodes) {
     TgaFile badMapType = greyImage(false);
     badMapType.colorMapType = 2;
     TgaFile mapped16 = greyImage(false);
-    mapped16.imageType = 1;
+    mapped16.imageType = TGA_TYPE_COLOR_MAPPED;
     mapped16.pixelDepth = 16;
     mapped16.colorMapType = 1;
     TgaFile longId = greyImage(false);

@@ -3,27 +3,41 @@
 // words, refused and empty bands, short files and buffers, long seeks and
 // the row buffer's size.
 #include <gtest/gtest.h>
+#include <tgafilter/imgkernel_controls.h>
+#include <tgafilter/tga_format.h>
 
 #include <numeric>
 #include <string>
 #include <vector>
 
-#include <tgafilter/imgkernel_controls.h>
 #include "tests/support/load_run.h"
 #include "tests/support/tga_builder.h"
 
 namespace {
 
 constexpr uint8_t kBottomLeft = 0x00;
-constexpr uint8_t kBottomRight = 0x10;
-constexpr uint8_t kTopLeft = 0x20;
-constexpr uint8_t kTopRight = 0x30;
+constexpr uint8_t kBottomRight = TGA_DESCRIPTOR_RIGHT_TO_LEFT;
+constexpr uint8_t kTopLeft = TGA_DESCRIPTOR_TOP_FIRST;
+constexpr uint8_t kTopRight = TGA_DESCRIPTOR_TOP_FIRST | TGA_DESCRIPTOR_RIGHT_TO_LEFT;
+
+// The flags of the first, a middle and the last delivered row, and of a band
+// of one row, for uncompressed and for run-length files.
+constexpr uint32_t kRawFirst = ROW_BASE | ROW_UNCOMPRESSED | ROW_FIRST;
+constexpr uint32_t kRawMiddle = ROW_BASE | ROW_UNCOMPRESSED;
+constexpr uint32_t kRawLast = ROW_BASE | ROW_UNCOMPRESSED | ROW_LAST;
+constexpr uint32_t kRawOnly = kRawFirst | ROW_LAST;
+constexpr uint32_t kRleFirst = ROW_BASE | ROW_FIRST;
+constexpr uint32_t kRleMiddle = ROW_BASE;
+constexpr uint32_t kRleLast = ROW_BASE | ROW_LAST;
+constexpr uint32_t kRleOnly = kRleFirst | ROW_LAST;
+static_assert(kRawFirst == 0x27 && kRawMiddle == 0x23 && kRawLast == 0x2B && kRleOnly == 0x0F,
+              "the flag words hosts see");
 
 // An 8-bit grey image whose stored row r is `width` bytes of value r (mod 256);
 // run-length rows are one run packet each.
 TgaFile numberedRows(bool runLength, uint8_t descriptor, uint16_t width, uint16_t height) {
     TgaFile file;
-    file.imageType = runLength ? 11 : 3;
+    file.imageType = runLength ? TGA_TYPE_GREY_RLE : TGA_TYPE_GREY;
     file.pixelDepth = 8;
     file.imageDescriptor = descriptor;
     file.width = width;
@@ -31,7 +45,8 @@ TgaFile numberedRows(bool runLength, uint8_t descriptor, uint16_t width, uint16_
     for (uint16_t r = 0; r < height; ++r) {
         const uint8_t value = static_cast<uint8_t>(r);
         if (runLength) {
-            file.pixels.insert(file.pixels.end(), {static_cast<uint8_t>(0x80 | (width - 1)), value});
+            file.pixels.insert(file.pixels.end(),
+                               {static_cast<uint8_t>(TGA_RUN_PACKET | (width - 1)), value});
         } else {
             file.pixels.insert(file.pixels.end(), width, value);
         }
@@ -41,7 +56,8 @@ TgaFile numberedRows(bool runLength, uint8_t descriptor, uint16_t width, uint16_
 
 std::vector<int> storedRowsDelivered(const RowCollector& rows) {
     std::vector<int> stored;
-    for (const DeliveredRow& row : rows.Rows()) stored.push_back(row.bytes.empty() ? -1 : row.bytes[0]);
+    for (const DeliveredRow& row : rows.Rows())
+        stored.push_back(row.bytes.empty() ? -1 : row.bytes[0]);
     return stored;
 }
 
@@ -67,18 +83,41 @@ TEST(LoadRows, DeliversTheWantedBandWithFlagsAndRowNumbers) {
     };
     const BandCase cases[] = {
         {"bottom-left counts from the end", false, kBottomLeft, 100, 10, 5, VIEW_BOTTOM_LEFT,
-         range(85, 5), 0x27, 0x23, 0x2B},
-        {"top-left", false, kTopLeft, 100, 10, 5, VIEW_TOP_LEFT, range(10, 5), 0x27, 0x23, 0x2B},
+         range(85, 5), kRawFirst, kRawMiddle, kRawLast},
+        {"top-left", false, kTopLeft, 100, 10, 5, VIEW_TOP_LEFT, range(10, 5), kRawFirst,
+         kRawMiddle, kRawLast},
         {"bottom-right counts from the start", false, kBottomRight, 100, 10, 5, VIEW_BOTTOM_RIGHT,
-         range(10, 5), 0x27, 0x23, 0x2B},
-        {"top-right", false, kTopRight, 100, 10, 5, VIEW_TOP_RIGHT, range(10, 5), 0x27, 0x23, 0x2B},
+         range(10, 5), kRawFirst, kRawMiddle, kRawLast},
+        {"top-right", false, kTopRight, 100, 10, 5, VIEW_TOP_RIGHT, range(10, 5), kRawFirst,
+         kRawMiddle, kRawLast},
         {"the whole bottom-left image", false, kBottomLeft, 4, 0, 4, VIEW_BOTTOM_LEFT, range(0, 4),
-         0x27, 0x23, 0x2B},
-        {"one row is first and last", false, kTopLeft, 100, 99, 1, VIEW_TOP_LEFT, {99}, 0x2F, 0, 0},
+         kRawFirst, kRawMiddle, kRawLast},
+        {"one row is first and last",
+         false,
+         kTopLeft,
+         100,
+         99,
+         1,
+         VIEW_TOP_LEFT,
+         {99},
+         kRawOnly,
+         0,
+         0},
         {"run-length delivers every row whatever is asked", true, kBottomLeft, 100, 10, 5,
-         VIEW_BOTTOM_LEFT, range(0, 100), 0x07, 0x03, 0x0B},
-        {"run-length top-left", true, kTopLeft, 3, 0, 0, VIEW_TOP_LEFT, range(0, 3), 0x07, 0x03, 0x0B},
-        {"one-row run-length image", true, kBottomRight, 1, 0, 1, VIEW_BOTTOM_RIGHT, {0}, 0x0F, 0, 0},
+         VIEW_BOTTOM_LEFT, range(0, 100), kRleFirst, kRleMiddle, kRleLast},
+        {"run-length top-left", true, kTopLeft, 3, 0, 0, VIEW_TOP_LEFT, range(0, 3), kRleFirst,
+         kRleMiddle, kRleLast},
+        {"one-row run-length image",
+         true,
+         kBottomRight,
+         1,
+         0,
+         1,
+         VIEW_BOTTOM_RIGHT,
+         {0},
+         kRleOnly,
+         0,
+         0},
     };
     for (const BandCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -93,7 +132,9 @@ TEST(LoadRows, DeliversTheWantedBandWithFlagsAndRowNumbers) {
         const std::vector<DeliveredRow>& rows = run.rows.Rows();
         for (size_t i = 0; i < rows.size(); ++i) {
             SCOPED_TRACE("delivered row " + std::to_string(i));
-            const uint32_t expected = i == 0 ? c.firstFlags : i + 1 == rows.size() ? c.lastFlags : c.middleFlags;
+            const uint32_t expected = i == 0                 ? c.firstFlags
+                                      : i + 1 == rows.size() ? c.lastFlags
+                                                             : c.middleFlags;
             EXPECT_EQ(rows[i].flags, expected);
             EXPECT_EQ(rows[i].rowNumber, static_cast<int32_t>(i));
             EXPECT_EQ(rows[i].rowCount, 1);
@@ -115,7 +156,7 @@ TEST(LoadRows, SeeksPastTheRowsBeforeTheBand) {
     ASSERT_EQ(run.Load(), RESULT_SUCCESS);
     const std::vector<IoCall> seeks = run.host.CallsOf(IoKind::Seek);
     ASSERT_EQ(seeks.size(), 2u);
-    EXPECT_EQ(seeks[0].amount, 18 + 7);
+    EXPECT_EQ(seeks[0].amount, TGA_HEADER_BYTES + 7);
     EXPECT_EQ(seeks[0].detail, SEEK_FROM_START);
     EXPECT_EQ(seeks[1].amount, 85 * 3);
     EXPECT_EQ(seeks[1].detail, SEEK_FROM_CURRENT);
@@ -128,10 +169,17 @@ TEST(LoadRows, BandOutsideTheImageIsRefusedBeforeAnyRow) {
         int32_t rowCount;
     };
     const OutsideCase cases[] = {
-        {kTopLeft, -1, 1},          {kTopLeft, 9, 2},          {kTopLeft, 0, 11},
-        {kTopLeft, INT32_MAX, 1},   {kTopLeft, INT32_MIN, INT32_MAX},
-        {kBottomLeft, -1, 1},       {kBottomLeft, 10, 1},      {kBottomLeft, INT32_MAX, 1},
-        {kBottomLeft, INT32_MIN, 1}, {kBottomLeft, 0, INT32_MAX}, {kBottomRight, 5, INT32_MAX},
+        {kTopLeft, -1, 1},
+        {kTopLeft, 9, 2},
+        {kTopLeft, 0, 11},
+        {kTopLeft, INT32_MAX, 1},
+        {kTopLeft, INT32_MIN, INT32_MAX},
+        {kBottomLeft, -1, 1},
+        {kBottomLeft, 10, 1},
+        {kBottomLeft, INT32_MAX, 1},
+        {kBottomLeft, INT32_MIN, 1},
+        {kBottomLeft, 0, INT32_MAX},
+        {kBottomRight, 5, INT32_MAX},
     };
     for (const OutsideCase& c : cases) {
         SCOPED_TRACE("descriptor " + std::to_string(c.descriptor) + ", FirstRow " +
@@ -162,7 +210,8 @@ TEST(LoadRows, ReadBufferIsTakenBeforeTheBandIsChecked) {
 TEST(LoadRows, EmptyBandDeliversNothing) {
     for (int32_t rowCount : {0, -1, INT32_MIN}) {
         for (int32_t firstRow : {0, 5, INT32_MAX, INT32_MIN}) {
-            SCOPED_TRACE("FirstRow " + std::to_string(firstRow) + ", RowCount " + std::to_string(rowCount));
+            SCOPED_TRACE("FirstRow " + std::to_string(firstRow) + ", RowCount " +
+                         std::to_string(rowCount));
             LoadRun run(numberedRows(false, kBottomLeft, 3, 10).Build());
             run.request.FirstRow = firstRow;
             run.request.RowCount = rowCount;
@@ -178,7 +227,7 @@ TEST(LoadRows, EmptyBandDeliversNothing) {
 // per fill of 10.
 TEST(LoadRows, ReadBufferSmallerThanARowStillFillsEveryRow) {
     TgaFile file;
-    file.imageType = 2;
+    file.imageType = TGA_TYPE_TRUE_COLOR;
     file.pixelDepth = 24;
     file.imageDescriptor = kTopLeft;
     file.width = 100;
@@ -237,7 +286,7 @@ TEST(LoadRows, EmptyRowsNeedNoReadBuffer) {
 // into the pixel data: more than one 32-bit offset holds.
 TEST(LoadRows, LongBandSeekIsMadeInStepsThatFit) {
     TgaFile file;
-    file.imageType = 2;
+    file.imageType = TGA_TYPE_TRUE_COLOR;
     file.pixelDepth = 32;
     file.imageDescriptor = kTopLeft;
     file.width = 65535;
@@ -280,11 +329,11 @@ TEST(LoadRows, RowBufferSizeFollowsTheDeeperAndWiderRow) {
     for (const RowBufferCase& c : cases) {
         SCOPED_TRACE("row buffer of " + std::to_string(c.bytes) + " bytes");
         TgaFile file;
-        file.imageType = 2;
+        file.imageType = TGA_TYPE_TRUE_COLOR;
         file.pixelDepth = c.pixelDepth;
         file.width = c.fileWidth;
         file.height = 1;
-        file.pixels = Bytes(c.fileWidth * ((c.pixelDepth + 7u) / 8u), 0x3C);
+        file.pixels = Bytes(c.fileWidth * TgaBytesOfBits(c.pixelDepth), 0x3C);
         for (uint32_t failFrom : {c.bytes + 1, c.bytes}) {
             LoadRun run(file.Build());
             run.bitmap.BitsPerPixel = c.targetBits;
@@ -292,7 +341,7 @@ TEST(LoadRows, RowBufferSizeFollowsTheDeeperAndWiderRow) {
             run.request.BufferSize = 16;
             ImgFailAllocationsFrom(failFrom);
             EXPECT_EQ(run.Load(), failFrom > c.bytes ? RESULT_SUCCESS : RESULT_NO_MEMORY);
-                EXPECT_TRUE(run.CleanedUp());
+            EXPECT_TRUE(run.CleanedUp());
         }
     }
 }

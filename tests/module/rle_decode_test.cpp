@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <tgafilter/imgkernel_controls.h>
+#include <tgafilter/tga_format.h>
 #include "tests/support/bytes.h"
 #include "tests/support/load_run.h"
 #include "tests/support/tga_builder.h"
@@ -46,7 +47,7 @@ const Bytes kTail{0x0F, 0x0E, 0x0D};
 // row 0, 5 to row 1 and 2 to row 2, a raw packet of 6 that gives 3 pixels to
 // row 2 and 3 to row 3, and a run of 2 that ends row 3.
 TgaFile packetsAcrossRows() {
-    return runLengthImage(10, 24, 5, 4,
+    return runLengthImage(TGA_TYPE_TRUE_COLOR_RLE, 24, 5, 4,
                           Join({{0x01}, kA, kB, {0x89}, kRun, {0x05}, kC, kD, kE, kF, kG, kH,
                                 {0x81}, kTail}));
 }
@@ -94,7 +95,7 @@ TEST(RleDecode, RunValueSplitAtTheEndOfTheSmallestBuffer) {
               Bytes(rawPixels.begin() + 117, rawPixels.begin() + 120), {0x00},
               Bytes(rawPixels.begin() + 120, rawPixels.end()), {0x82}, kRun});
     ASSERT_EQ(packets.size(), 130u);
-    LoadRun run(runLengthImage(10, 24, 2, 22, packets).Build());
+    LoadRun run(runLengthImage(TGA_TYPE_TRUE_COLOR_RLE, 24, 2, 22, packets).Build());
     run.bitmap.BitsPerPixel = 8;  // a row buffer of 18 bytes
     ImgFailAllocationsFrom(129);
     ASSERT_EQ(run.Load(), RESULT_SUCCESS);
@@ -110,7 +111,7 @@ TEST(RleDecode, RunValueSplitAtTheEndOfTheSmallestBuffer) {
 // A file whose last packet ends exactly where the data ends loads, also when
 // that packet reaches into the last row.
 TEST(RleDecode, DataEndingWithTheLastPacketIsComplete) {
-    LoadRun run(runLengthImage(11, 8, 4, 2, {0x87, 0x05}).Build());
+    LoadRun run(runLengthImage(TGA_TYPE_GREY_RLE, 8, 4, 2, {0x87, 0x05}).Build());
     ASSERT_EQ(run.Load(), RESULT_SUCCESS);
     ASSERT_EQ(run.rows.Rows().size(), 2u);
     EXPECT_EQ(run.rows.Rows()[0].bytes, Bytes(4, 5));
@@ -135,7 +136,7 @@ TEST(RleDecode, DataEndingInsideARowFailsAfterTheCompleteRows) {
     for (const EarlyEndCase& c : cases) {
         SCOPED_TRACE(c.what);
         for (uint32_t fill : {0u, 18u}) {
-            LoadRun run(runLengthImage(10, 24, 2, 3, c.packets).Build());
+            LoadRun run(runLengthImage(TGA_TYPE_TRUE_COLOR_RLE, 24, 2, 3, c.packets).Build());
             run.host.LimitReads(fill);
             EXPECT_EQ(run.Load(), RESULT_READ_FAILED);
             ASSERT_EQ(run.rows.Rows().size(), 1u);
@@ -151,7 +152,7 @@ TEST(RleDecode, BytesPastAShortFillAreNeverDecoded) {
     // 8-bit, 1 pixel wide: each row is a raw packet of one pixel (0x00, v).
     Bytes packets;
     for (size_t row = 0; row < 1029; ++row) packets.insert(packets.end(), {0x00, static_cast<uint8_t>(row)});
-    LoadRun run(runLengthImage(11, 8, 1, 1100, packets).Build());
+    LoadRun run(runLengthImage(TGA_TYPE_GREY_RLE, 8, 1, 1100, packets).Build());
     run.request.BufferSize = 2048;
     EXPECT_EQ(run.Load(), RESULT_READ_FAILED);
     EXPECT_EQ(run.rows.Rows().size(), 1029u);
@@ -164,7 +165,7 @@ TEST(RleDecode, BytesPastAShortFillAreNeverDecoded) {
 }
 
 TEST(RleDecode, RowsOfWidthZeroTakeNoPacket) {
-    LoadRun run(runLengthImage(10, 24, 0, 5, {}).Build());
+    LoadRun run(runLengthImage(TGA_TYPE_TRUE_COLOR_RLE, 24, 0, 5, {}).Build());
     ASSERT_EQ(run.Load(), RESULT_SUCCESS);
     EXPECT_EQ(run.rows.Rows().size(), 5u);
     EXPECT_TRUE(run.ReadsAfterHeader().empty());
@@ -223,7 +224,7 @@ TEST(RleDecode, RunValueHoldsTheWidestPixel) {
             value[i] = static_cast<uint8_t>(0xC0 + i);
             raw[i] = static_cast<uint8_t>(i);
         }
-        LoadRun run(runLengthImage(10, depth, 4, 1, Join({{0x82}, value, {0x00}, raw})).Build());
+        LoadRun run(runLengthImage(TGA_TYPE_TRUE_COLOR_RLE, depth, 4, 1, Join({{0x82}, value, {0x00}, raw})).Build());
         ASSERT_EQ(run.Load(), RESULT_SUCCESS);
         EXPECT_EQ(run.rows.AllBytes(), Join({repeated(value, 3), raw}));
         EXPECT_TRUE(run.CleanedUp());
@@ -244,7 +245,7 @@ TEST(RleDecode, ReadBufferSizeIsBoundedAndHalvedWhenMemoryIsShort) {
     };
     Bytes packets;
     for (size_t row = 0; row < 10000; ++row) packets.insert(packets.end(), {0x87, static_cast<uint8_t>(row)});
-    const Bytes file = runLengthImage(11, 8, 8, 10000, packets).Build();
+    const Bytes file = runLengthImage(TGA_TYPE_GREY_RLE, 8, 8, 10000, packets).Build();
     for (const SizeCase& c : cases) {
         SCOPED_TRACE("BufferSize " + std::to_string(c.bufferSize) + ", failing from " +
                      std::to_string(c.failFrom));
@@ -261,7 +262,7 @@ TEST(RleDecode, ReadBufferSizeIsBoundedAndHalvedWhenMemoryIsShort) {
 }
 
 TEST(RleDecode, NoReadBufferOfTheSmallestSizeIsAFailure) {
-    LoadRun run(runLengthImage(11, 8, 4, 2, {0x87, 0x05}).Build());
+    LoadRun run(runLengthImage(TGA_TYPE_GREY_RLE, 8, 4, 2, {0x87, 0x05}).Build());
     ImgFailAllocationsFrom(128);
     EXPECT_EQ(run.Load(), RESULT_FAILURE);
     EXPECT_TRUE(run.rows.Rows().empty());

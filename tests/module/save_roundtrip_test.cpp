@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include <tgafilter/tga_format.h>
 #include "tests/support/load_run.h"
 #include "tests/support/memory_host.h"
 #include "tests/support/module_under_test.h"
@@ -20,8 +21,8 @@ constexpr int32_t kHeight = 4;
 // row left to right.
 std::vector<Bytes> asSeen(std::vector<Bytes> rows, int32_t view, int32_t bitsPerPixel) {
     const std::size_t pixelBytes = static_cast<std::size_t>(bitsPerPixel) / 8;
-    if (view == VIEW_BOTTOM_LEFT || view == VIEW_BOTTOM_RIGHT) std::reverse(rows.begin(), rows.end());
-    if (view == VIEW_TOP_RIGHT || view == VIEW_BOTTOM_RIGHT) {
+    if (!TgaViewIsTopFirst(view)) std::reverse(rows.begin(), rows.end());
+    if (TgaViewIsRightToLeft(view)) {
         for (Bytes& row : rows) {
             Bytes mirrored;
             for (std::size_t end = row.size(); end >= pixelBytes; end -= pixelBytes) {

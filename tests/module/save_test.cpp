@@ -1,12 +1,13 @@
 // The save operation through fltSave: the files it writes, the flags word,
 // the host's answers, the row order and origin bits, and every way out.
 #include <gtest/gtest.h>
+#include <tgafilter/imgkernel_controls.h>
+#include <tgafilter/tga_format.h>
 
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include <tgafilter/imgkernel_controls.h>
 #include "tests/support/bytes.h"
 #include "tests/support/memory_host.h"
 #include "tests/support/module_under_test.h"
@@ -16,7 +17,13 @@ namespace {
 
 const char kName[] = "out.tga";
 
-Bytes headerOf(const Bytes& file) { return Bytes(file.begin(), file.begin() + std::min<std::size_t>(18, file.size())); }
+// The open a save makes, in the Windows run-time numbering hosts implement.
+constexpr int32_t kCreateFlags = OPEN_READ_WRITE | OPEN_CREATE;
+static_assert(kCreateFlags == 0x0102 && PERMIT_WRITE == 0x0080, "the numbers hosts see");
+
+Bytes headerOf(const Bytes& file) {
+    return Bytes(file.begin(), file.begin() + std::min<std::size_t>(TGA_HEADER_BYTES, file.size()));
+}
 
 std::vector<int64_t> writeAmounts(const MemoryHost& host) {
     std::vector<int64_t> amounts;
@@ -69,8 +76,8 @@ TEST_F(Save, EightBitFileIsHeaderColourMapAndRows) {
     EXPECT_EQ(writeAmounts(host), (std::vector<int64_t>{18, 768, 3, 3}));
     const std::vector<IoCall> opens = host.CallsOf(IoKind::Open);
     ASSERT_EQ(opens.size(), 1u);
-    EXPECT_EQ(opens[0].amount, 0x0102);
-    EXPECT_EQ(opens[0].detail, 0x0080);
+    EXPECT_EQ(opens[0].amount, kCreateFlags);
+    EXPECT_EQ(opens[0].detail, PERMIT_WRITE);
     expectHandedBack(host, bitmap);
 }
 
@@ -111,35 +118,35 @@ TEST_F(Save, EveryFormatButRunLengthIsUncompressed) {
     }
 }
 
-TEST_F(Save, UnknownDepthIsRefusedBeforeAnythingHappens) {
-    for (int32_t bitsPerPixel : {15, 1, 0, 4, 33, 64, -8}) {
-        SCOPED_TRACE(bitsPerPixel);
-        MemoryHost io;
-        SaveHost bitmap(io, 2, 2, bitsPerPixel);
-        SaveRequest request = bitmap.Request(kName);
-        request.Flags = 0x5;
-        EXPECT_EQ(Module().Save(&request), RESULT_BAD_BITS_PER_PIXEL);
-        EXPECT_EQ(request.Flags, 0x5u);
-        EXPECT_TRUE(bitmap.Calls().empty());
-        EXPECT_TRUE(io.Calls().empty());
-    }
-}
-
-TEST_F(Save, MissingSourceOrHostFunctionIsRefusedBeforeAnythingHappens) {
-    void (*const withholds[])(SaveRequest&) = {
-        [](SaveRequest& r) { r.Bitmap = nullptr; },
-        [](SaveRequest& r) { r.PrepareBitmap = nullptr; },
-        [](SaveRequest& r) { r.FetchRow = nullptr; },
-        [](SaveRequest& r) { r.ReleaseBitmap = nullptr; },
+// An unknown depth, a missing source or a missing host function: no host
+// function is called, no file touched, and the flags word stays as it came.
+TEST_F(Save, BadRequestIsRefusedBeforeAnythingHappens) {
+    struct Case {
+        const char* what;
+        int32_t bitsPerPixel;
+        void (*withhold)(SaveRequest&);
+        int32_t result;
     };
-    for (std::size_t i = 0; i < std::size(withholds); ++i) {
-        SCOPED_TRACE(i);
+    const auto keepAll = [](SaveRequest&) {};
+    std::vector<Case> cases = {
+        {"no source", 24, [](SaveRequest& r) { r.Bitmap = nullptr; }, RESULT_BAD_PARAMETER},
+        {"no PrepareBitmap", 24, [](SaveRequest& r) { r.PrepareBitmap = nullptr; },
+         RESULT_BAD_PARAMETER},
+        {"no FetchRow", 24, [](SaveRequest& r) { r.FetchRow = nullptr; }, RESULT_BAD_PARAMETER},
+        {"no ReleaseBitmap", 24, [](SaveRequest& r) { r.ReleaseBitmap = nullptr; },
+         RESULT_BAD_PARAMETER},
+    };
+    for (int32_t depth : {15, 1, 0, 4, 33, 64, -8}) {
+        cases.push_back({"unknown depth", depth, keepAll, RESULT_BAD_BITS_PER_PIXEL});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.what << ", " << c.bitsPerPixel << " bits");
         MemoryHost io;
-        SaveHost bitmap(io, 2, 2, 24);
+        SaveHost bitmap(io, 2, 2, c.bitsPerPixel);
         SaveRequest request = bitmap.Request(kName);
         request.Flags = 0x5;
-        withholds[i](request);
-        EXPECT_EQ(Module().Save(&request), RESULT_BAD_PARAMETER);
+        c.withhold(request);
+        EXPECT_EQ(Module().Save(&request), c.result);
         EXPECT_EQ(request.Flags, 0x5u);
         EXPECT_TRUE(bitmap.Calls().empty());
         EXPECT_TRUE(io.Calls().empty());
@@ -149,10 +156,12 @@ TEST_F(Save, MissingSourceOrHostFunctionIsRefusedBeforeAnythingHappens) {
 TEST_F(Save, FlagsComeBackAsPrepareBitmapLeftThemWhateverFollows) {
     enum class Outcome { Saved, PrepareRefuses, CreateFails, FetchFails };
     for (int32_t bitsPerPixel : {8, 16, 24, 32}) {
-        for (Outcome outcome : {Outcome::Saved, Outcome::PrepareRefuses, Outcome::CreateFails, Outcome::FetchFails}) {
+        for (Outcome outcome :
+             {Outcome::Saved, Outcome::PrepareRefuses, Outcome::CreateFails, Outcome::FetchFails}) {
             for (uint32_t added : {0u, 0x40u}) {
-                SCOPED_TRACE(testing::Message() << bitsPerPixel << " bits, outcome " << static_cast<int>(outcome)
-                                                << ", host adds " << added);
+                SCOPED_TRACE(testing::Message()
+                             << bitsPerPixel << " bits, outcome " << static_cast<int>(outcome)
+                             << ", host adds " << added);
                 MemoryHost io;
                 SaveHost bitmap(io, 2, 2, bitsPerPixel);
                 bitmap.PrepareAnswers(outcome == Outcome::PrepareRefuses ? 0 : 1, added);
@@ -175,8 +184,8 @@ TEST_F(Save, PrepareBitmapResultsBelowOneEndTheSaveUnchanged) {
         int32_t prepareResult;
         int32_t saveResult;
     };
-    for (const Case c : {Case{0, 0}, Case{-3, -3}, Case{INT32_MIN, INT32_MIN}, Case{2, RESULT_SUCCESS},
-                         Case{INT32_MAX, RESULT_SUCCESS}}) {
+    for (const Case c : {Case{0, 0}, Case{-3, -3}, Case{INT32_MIN, INT32_MIN},
+                         Case{2, RESULT_SUCCESS}, Case{INT32_MAX, RESULT_SUCCESS}}) {
         SCOPED_TRACE(c.prepareResult);
         MemoryHost io;
         SaveHost bitmap(io, 2, 2, 24);
@@ -201,8 +210,11 @@ TEST_F(Save, SourceViewOrdersTheRowsAndPreparedViewSetsTheOriginBits) {
     const std::vector<Case> cases = {
         {VIEW_BOTTOM_LEFT, VIEW_BOTTOM_LEFT, {0, 1, 2}, 0x00},
         {VIEW_TOP_LEFT, VIEW_TOP_LEFT, {2, 1, 0}, 0x00},
-        {VIEW_TOP_RIGHT, VIEW_TOP_RIGHT, {2, 1, 0}, 0x10},
-        {VIEW_BOTTOM_RIGHT, VIEW_BOTTOM_RIGHT, {2, 1, 0}, 0x30},
+        {VIEW_TOP_RIGHT, VIEW_TOP_RIGHT, {2, 1, 0}, TGA_DESCRIPTOR_RIGHT_TO_LEFT},
+        {VIEW_BOTTOM_RIGHT,
+         VIEW_BOTTOM_RIGHT,
+         {2, 1, 0},
+         TGA_DESCRIPTOR_TOP_FIRST | TGA_DESCRIPTOR_RIGHT_TO_LEFT},
         {0, 0, {2, 1, 0}, 0x00},
         {5, VIEW_BOTTOM_LEFT, {2, 1, 0}, 0x00},
         {VIEW_BOTTOM_LEFT, -1, {0, 1, 2}, 0x00},
@@ -219,8 +231,8 @@ TEST_F(Save, SourceViewOrdersTheRowsAndPreparedViewSetsTheOriginBits) {
             ASSERT_EQ(Module().Save(&request), RESULT_SUCCESS);
             EXPECT_EQ(bitmap.FetchedRows(), c.rows);
             const Bytes file = io.FileBytes(kName);
-            ASSERT_GE(file.size(), 18u);
-            EXPECT_EQ(file[17], c.imageDescriptor);
+            ASSERT_GE(file.size(), std::size_t{TGA_HEADER_BYTES});
+            EXPECT_EQ(file[TGA_IMAGE_DESCRIPTOR_OFFSET], c.imageDescriptor);
             if (format == FORMAT_TGA) {
                 EXPECT_EQ(file, Join({headerOf(file), bitmap.Row(c.rows[0]), bitmap.Row(c.rows[1]),
                                       bitmap.Row(c.rows[2])}));
@@ -303,13 +315,16 @@ TEST_F(Save, WorkBufferFitsTheWorstCaseOfTheRowHandedToTheEncoder) {
         uint32_t workBytes;
         std::size_t encodedBytes;  // every pixel unlike the next
     };
-    for (const Case c : {Case{3, 3, 12, 11}, Case{1, 2, 8, 8}, Case{-5, 2, 8, 8}, Case{10, 3, 19, 11}}) {
-        SCOPED_TRACE(testing::Message() << "source " << c.sourceWidth << ", prepared " << c.preparedWidth);
+    for (const Case c :
+         {Case{3, 3, 12, 11}, Case{1, 2, 8, 8}, Case{-5, 2, 8, 8}, Case{10, 3, 19, 11}}) {
+        SCOPED_TRACE(testing::Message()
+                     << "source " << c.sourceWidth << ", prepared " << c.preparedWidth);
         MemoryHost io;
         SaveHost bitmap(io, c.preparedWidth, 1, 24);
         bitmap.Source().Width = c.sourceWidth;
         Bytes row;
-        for (int32_t i = 0; i < c.preparedWidth; ++i) row.insert(row.end(), {uint8_t(i), 0x40, 0x80});
+        for (int32_t i = 0; i < c.preparedWidth; ++i)
+            row.insert(row.end(), {uint8_t(i), 0x40, 0x80});
         bitmap.SetRow(0, row);
         SaveRequest request = bitmap.Request(kName, FORMAT_TGA_RLE);
         ImgFailAllocationsFrom(c.workBytes);
@@ -367,9 +382,8 @@ TEST_F(Save, LargestHeaderDimensionsAreWritten) {
     SaveRequest request = bitmap.Request(kName);
     ASSERT_EQ(Module().Save(&request), RESULT_SUCCESS);
     const Bytes file = host.FileBytes(kName);
-    ASSERT_EQ(file.size(), 18u + 768u + 2u * 65535u);
-    EXPECT_EQ(file[12], 0xFF);
-    EXPECT_EQ(file[13], 0xFF);
+    ASSERT_EQ(file.size(), TGA_HEADER_BYTES + 768u + 2u * 65535u);
+    EXPECT_EQ(TgaWord16(file.data() + TGA_WIDTH_OFFSET), 65535);
 }
 
 TEST_F(Save, FileThatCannotBeCreatedIsReported) {
@@ -388,7 +402,8 @@ TEST_F(Save, EveryFailingAllocationOrWriteCleansUp) {
         int32_t bitsPerPixel;
         int32_t format;
     };
-    for (const Case c : {Case{8, FORMAT_TGA_RLE}, Case{24, FORMAT_TGA_RLE}, Case{32, FORMAT_TGA}, Case{8, FORMAT_TGA}}) {
+    for (const Case c : {Case{8, FORMAT_TGA_RLE}, Case{24, FORMAT_TGA_RLE}, Case{32, FORMAT_TGA},
+                         Case{8, FORMAT_TGA}}) {
         SCOPED_TRACE(testing::Message() << c.bitsPerPixel << " bits, format " << c.format);
         uint32_t allocations = 0;
         std::size_t writes = 0;
@@ -401,27 +416,35 @@ TEST_F(Save, EveryFailingAllocationOrWriteCleansUp) {
             allocations = ImgAllocationRequests() - before;
             writes = io.CallsOf(IoKind::Write).size();
         }
+        // Four blocks for every run-length row (README, "Kept for hosts").
         EXPECT_EQ(allocations, c.format == FORMAT_TGA_RLE ? 3u * 4u : 0u);
-        for (uint32_t nth = 1; nth <= allocations; ++nth) {
-            SCOPED_TRACE(testing::Message() << "allocation " << nth);
-            MemoryHost io;
-            SaveHost bitmap(io, 5, 3, c.bitsPerPixel);
-            SaveRequest request = bitmap.Request(kName, c.format);
-            ImgFailAllocation(nth);
-            EXPECT_EQ(Module().Save(&request), RESULT_NO_MEMORY);
-            EXPECT_EQ(ImgBlocksOutstanding(), blocksBefore);
-            expectHandedBack(io, bitmap);
-        }
-        for (uint32_t nth = 1; nth <= writes; ++nth) {
-            SCOPED_TRACE(testing::Message() << "write " << nth);
-            MemoryHost io;
-            SaveHost bitmap(io, 5, 3, c.bitsPerPixel);
-            SaveRequest request = bitmap.Request(kName, c.format);
-            io.ShortenWrite(nth);
-            EXPECT_EQ(Module().Save(&request), RESULT_WRITE_FAILED);
-            EXPECT_EQ(io.CallsOf(IoKind::Write).size(), nth);
-            EXPECT_EQ(ImgBlocksOutstanding(), blocksBefore);
-            expectHandedBack(io, bitmap);
+        struct Sweep {
+            const char* what;
+            uint32_t count;
+            void (*inject)(MemoryHost& io, uint32_t nth);
+            int32_t result;
+        };
+        const Sweep sweeps[] = {
+            {"allocation", allocations, [](MemoryHost&, uint32_t nth) { ImgFailAllocation(nth); },
+             RESULT_NO_MEMORY},
+            {"write", static_cast<uint32_t>(writes),
+             [](MemoryHost& io, uint32_t nth) { io.ShortenWrite(nth); }, RESULT_WRITE_FAILED},
+        };
+        for (const Sweep& sweep : sweeps) {
+            for (uint32_t nth = 1; nth <= sweep.count; ++nth) {
+                SCOPED_TRACE(testing::Message() << sweep.what << " " << nth);
+                MemoryHost io;
+                SaveHost bitmap(io, 5, 3, c.bitsPerPixel);
+                SaveRequest request = bitmap.Request(kName, c.format);
+                sweep.inject(io, nth);
+                EXPECT_EQ(Module().Save(&request), sweep.result);
+                // A short write is the save's last.
+                if (sweep.result == RESULT_WRITE_FAILED) {
+                    EXPECT_EQ(io.CallsOf(IoKind::Write).size(), nth);
+                }
+                EXPECT_EQ(ImgBlocksOutstanding(), blocksBefore);
+                expectHandedBack(io, bitmap);
+            }
         }
     }
 }

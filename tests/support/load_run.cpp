@@ -1,33 +1,36 @@
 #include "tests/support/load_run.h"
 
 #include <tgafilter/imgkernel_controls.h>
+
 #include "tests/support/module_under_test.h"
 #include "tests/support/save_host.h"
 
-uint16_t HeaderField16(const Bytes& file, size_t offset) {
-    return static_cast<uint16_t>(file[offset] | (file[offset + 1] << 8));
+TgaHeader TgaHeaderOf(const Bytes& file) {
+    return file.size() >= TGA_HEADER_BYTES ? TgaParseHeader(file.data()) : TgaHeader{};
 }
 
 size_t FileRowBytes(const Bytes& file) {
-    if (file.size() < 18) return 0;
-    return static_cast<size_t>(HeaderField16(file, 12)) * ((file[16] + 7u) / 8u);
+    const TgaHeader header = TgaHeaderOf(file);
+    return size_t{header.Width} * TgaBytesOfBits(header.PixelDepth);
 }
 
 LoadRun::LoadRun(const Bytes& file) : rows(FileRowBytes(file)) {
     host.PutFile(kFileName, file);
     ImgForgetPalette(&bitmap);
     bitmap.BitsPerPixel = 32;
-    bitmap.Width = file.size() >= 18 ? HeaderField16(file, 12) : 0;
+    bitmap.Width = TgaHeaderOf(file).Width;
     request.FileName = kFileName;
     request.Bitmap = &bitmap;
     request.BufferSize = 4096;
     request.FirstRow = 0;
-    request.RowCount = file.size() >= 18 ? HeaderField16(file, 14) : 0;
+    request.RowCount = TgaHeaderOf(file).Height;
     request.HostContext = host.Context();
 }
 
 // The kernel keeps palettes by bitmap address; a later run may reuse this one.
-LoadRun::~LoadRun() { ImgForgetPalette(&bitmap); }
+LoadRun::~LoadRun() {
+    ImgForgetPalette(&bitmap);
+}
 
 int32_t LoadRun::Load() {
     // The thread's context lives on once made: its blocks stay out of the count.
@@ -46,8 +49,8 @@ testing::AssertionResult LoadRun::CleanedUp() const {
         return testing::AssertionFailure() << host.OpenHandles() << " file(s) left open";
     }
     if (blocksAfter_ != blocksBefore_) {
-        return testing::AssertionFailure() << "kernel blocks before " << blocksBefore_ << ", after "
-                                           << blocksAfter_;
+        return testing::AssertionFailure()
+               << "kernel blocks before " << blocksBefore_ << ", after " << blocksAfter_;
     }
     return testing::AssertionSuccess();
 }

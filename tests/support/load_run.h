@@ -5,16 +5,17 @@
 #define TGAFILTER_TESTS_LOAD_RUN_H
 
 #include <gtest/gtest.h>
+#include <tgafilter/records.h>
+#include <tgafilter/tga_format.h>
 
 #include <cstdint>
 #include <vector>
 
-#include <tgafilter/records.h>
 #include "tests/support/memory_host.h"
 #include "tests/support/row_collector.h"
 
-// A 16-bit field of a TGA header, little-endian, at its offset in the file.
-uint16_t HeaderField16(const Bytes& file, size_t offset);
+// The header of a TGA file; all 0 for a file shorter than a header.
+TgaHeader TgaHeaderOf(const Bytes& file);
 // Width times bytes per pixel, from the header of a TGA file (0 without one).
 size_t FileRowBytes(const Bytes& file);
 

@@ -81,8 +81,9 @@ TEST_F(TgatoolTest, TheOutputsNameSaysItsFormat) {
         {"decode a.tga pictures", 0, "", "pictures/a.png"},
         {"encode b.png pictures/", 0, "", "pictures/b.tga"},
         {"decode a.tga - >piped.png", 0, "", "piped.png"},
-        // A link to the input is the input.
-        {"decode a.tga link.png", 0, "", "link.png"},
+        // A link is written through, to the file it points to; one to the
+        // input is the input.
+        {"decode a.tga link.png", 0, "", "target.png"},
         {"decode a.tga alias.png", 2,
          "tgatool: alias.png: is an input; the output would overwrite it\n", ""},
         {"decode a.tga nowhere/a.png", 1,
@@ -107,6 +108,7 @@ TEST_F(TgatoolTest, TheOutputsNameSaysItsFormat) {
     EXPECT_EQ(ReadBytes(File("b.tga")), tgaBefore);
     EXPECT_EQ(ReadBytes(File("b.png")), pngBefore);
     EXPECT_EQ(fs::is_symlink(File("alias.png")), kSymbolicLinks);
+    EXPECT_EQ(fs::is_symlink(File("link.png")), kSymbolicLinks) << "the link is kept";
     EXPECT_FALSE(fs::exists(File("nowhere")));
     EXPECT_FALSE(fs::exists(File("notes.tga")));
 }

@@ -445,10 +445,31 @@ TEST_F(TgatoolTest, StandardStreamsCarryAWholeChainOfConversions) {
 }
 
 #ifndef _WIN32  // Pillow is a Linux program (see check_same_as_native.sh for win32)
-TEST_F(TgatoolTest, PillowReadsTgaReencodedAtAnotherDepthAndOriginUpright) {
+namespace {
+
+// Pillow, an independent reader, on what encode writes.
+class TgatoolPillowTest : public TgatoolTest {
+protected:
+    // Encodes input with arguments; Pillow must read the file as it reads
+    // reference, each channel within tolerance.
+    void ExpectPillowReadsEncoded(const std::string& input, const std::string& arguments,
+                                  const std::string& reference, int tolerance) const {
+        SCOPED_TRACE(arguments);
+        std::ofstream(File("compare.py")) << kPillowCompare;
+        const std::string tga = File("encoded.tga");
+        const Outcome encoded = Tool("encode " + arguments + " " + input + " " + tga);
+        ASSERT_EQ(encoded.status, 0) << encoded.err;
+        const Outcome read = Run("/usr/bin/python3 " + File("compare.py") + " " + tga + " " +
+                                 reference + " " + std::to_string(tolerance));
+        EXPECT_EQ(read.out, "same\n") << read.err;
+    }
+};
+
+}  // namespace
+
+TEST_F(TgatoolPillowTest, TgaReencodedAtAnotherDepthAndOriginReadsUpright) {
     REQUIRE_CORPUS();
     if (!HavePillow()) GTEST_SKIP() << "/usr/bin/python3 with PIL is missing";
-    std::ofstream(File("compare.py")) << kPillowCompare;
     const struct {
         std::string arguments;
         int tolerance;  // Pillow scales 5-bit channels as c * 255 // 31
@@ -459,34 +480,21 @@ TEST_F(TgatoolTest, PillowReadsTgaReencodedAtAnotherDepthAndOriginUpright) {
         {"--origin bottom-left", 0},
     };
     for (const auto& c : cases) {
-        const std::string out = File("again.tga");
-        const Outcome encoded =
-            Tool("encode " + c.arguments + " " + Corpus("gimp/200x32_rgb_tl_rle.tga") + " " + out);
-        ASSERT_EQ(encoded.status, 0) << c.arguments << ": " << encoded.err;
-        const Outcome read = Run("/usr/bin/python3 " + File("compare.py") + " " + out + " " +
-                                 Corpus("gimp/200x32_rgb.png") + " " + std::to_string(c.tolerance));
-        EXPECT_EQ(read.out, "same\n") << c.arguments << ": " << read.err;
+        ExpectPillowReadsEncoded(Corpus("gimp/200x32_rgb_tl_rle.tga"), c.arguments,
+                                 Corpus("gimp/200x32_rgb.png"), c.tolerance);
     }
 }
-#endif
 
-#ifndef _WIN32  // Pillow is a Linux program (see check_same_as_native.sh for win32)
-TEST_F(TgatoolTest, PillowReadsWhatEncodeWritesAtEveryDepth) {
+TEST_F(TgatoolPillowTest, WhatEncodeWritesAtEveryDepthReadsAsThePicture) {
     if (!HavePillow()) GTEST_SKIP() << "/usr/bin/python3 with PIL is missing";
-    std::ofstream(File("compare.py")) << kPillowCompare;
     std::string error;
-    ASSERT_TRUE(WritePngFile(File("source.png"), OpaqueSample(), {}, error)) << error;
+    const std::string source = File("source.png");
+    ASSERT_TRUE(WritePngFile(source, OpaqueSample(), {}, error)) << error;
     for (const int depth : {8, 16, 24, 32}) {
         for (const bool runLength : {false, true}) {
-            const std::string what =
-                std::to_string(depth) + (runLength ? " bits, run-length" : " bits");
-            const std::string tga = File("out.tga");
-            const Outcome encoded = Tool("encode " + File("source.png") + " " + tga + " --depth " +
-                                         std::to_string(depth) + (runLength ? " --rle" : ""));
-            ASSERT_EQ(encoded.status, 0) << what << ": " << encoded.err;
-            const Outcome read = Run("/usr/bin/python3 " + File("compare.py") + " " + tga + " " +
-                                     File("source.png") + " " + (depth == 16 ? "7" : "0"));
-            EXPECT_EQ(read.out, "same\n") << what << ": " << read.err;
+            ExpectPillowReadsEncoded(
+                source, "--depth " + std::to_string(depth) + (runLength ? " --rle" : ""), source,
+                depth == 16 ? 7 : 0);
         }
     }
 }
