@@ -2,6 +2,8 @@
 
 #include <tgafilter/tga_format.h>
 
+#include "host/module/plain_words.h"
+
 namespace {
 
 using std::to_string;
@@ -43,7 +45,7 @@ void checkAttributeBits(const TgaDescription& description, const AlphaBytes& alp
         return;
     }
     report.Add(TgaSeverity::Note, "attribute-bits-mismatch",
-               "the descriptor gives " + to_string(bits) + " attribute bits for " +
+               "the descriptor gives " + Counted(bits, "attribute bit") + " for " +
                    to_string(layout.bitsPerPixel) + "-bit pixels, which hold " +
                    (fiveBitTooMany ? "at most 1" : to_string(expected)),
                TGA_IMAGE_DESCRIPTOR_OFFSET);
@@ -69,7 +71,7 @@ void checkAlphaBytes(const TgaDescription& description, const AlphaBytes& alpha,
     const PixelCount& above = alpha.colourAboveAlpha;
     if (description.alpha == TgaAlpha::Premultiplied && above.pixels > 0 && alpha.most > 0) {
         report.Add(TgaSeverity::Warning, "premultiplied-channel-above-alpha",
-                   to_string(above.pixels) + " pixels, the first in stored row " +
+                   Counted(above.pixels, "pixel") + ", the first in stored row " +
                        to_string(*above.firstRow) +
                        ", have a colour channel above their alpha, which premultiplied colour "
                        "cannot hold: tgatool shows such channels at 255, other readers "

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/files/host_files.h"
+#include "host/module/plain_words.h"
 #include "host/tga/tga_description.h"
 
 namespace {
@@ -286,7 +287,7 @@ private:
         }
         if (next <= *dataEnd_) return;
         report_.Add(TgaSeverity::Note, "trailing-bytes",
-                    to_string(next - *dataEnd_) + " bytes behind the pixel data, from byte " +
+                    Counted(next - *dataEnd_, "byte") + " behind the pixel data, from byte " +
                         to_string(*dataEnd_) + ", belong to no area: readers pass over them",
                     *dataEnd_);
     }

@@ -2,6 +2,7 @@
 
 #include <tgafilter/tga_format.h>
 
+#include "host/module/plain_words.h"
 #include "host/tga/tga_description.h"
 
 namespace {
@@ -59,8 +60,8 @@ bool entrySizeKnown(uint8_t bits) {
 void checkStoredMap(const TgaHeader& header, bool used, TgaCheckReport& report) {
     if (!entrySizeKnown(header.ColorMapEntrySize)) {
         report.Add(used ? TgaSeverity::Error : TgaSeverity::Note, "color-map-entry-size",
-                   "colour-map entries of " + to_string(header.ColorMapEntrySize) +
-                       " bits, not 15, 16, 24 or 32" + (used ? "" : "; the map is not used"),
+                   "colour-map entries of " + Counted(header.ColorMapEntrySize, "bit") +
+                       ", not 15, 16, 24 or 32" + (used ? "" : "; the map is not used"),
                    TGA_COLOR_MAP_ENTRY_SIZE_OFFSET);
     }
     const uint32_t end = uint32_t{header.FirstEntryIndex} + header.ColorMapLength;

@@ -2,6 +2,7 @@
 
 #include <tgafilter/tga_format.h>
 
+#include "host/module/plain_words.h"
 #include "host/module/result_names.h"
 
 namespace {
@@ -30,7 +31,7 @@ void checkEnd(const TgaDescription& description, const PixelPass& pass, TgaCheck
         report.Add(TgaSeverity::Error, "data-truncated",
                    "the file ends at byte " + to_string(facts.fileSize) + ", in " +
                        rowWords(pass.deliveredRows, height) + ", " +
-                       to_string(wanted - facts.fileSize) + " bytes short of its pixel data" +
+                       Counted(wanted - facts.fileSize, "byte") + " short of its pixel data" +
                        missing,
                    facts.fileSize, pass.deliveredRows);
     } else {
@@ -45,8 +46,8 @@ void checkPackets(const PixelPass& pass, TgaCheckReport& report) {
     const PacketCrossings& crossings = pass.crossings;
     if (crossings.count == 0) return;
     report.Add(TgaSeverity::Warning, "rle-packet-crosses-row",
-               to_string(crossings.count) +
-                   " run-length packets run on past the end of a row, the first at byte " +
+               Counted(crossings.count, "run-length packet") +
+                   " reaching past the end of a row, the first at byte " +
                    to_string(*crossings.firstOffset) + " in stored row " +
                    to_string(*crossings.firstRow) +
                    ": TGA 2.0 forbids it; tgatool reads on into the next row, some readers "
@@ -63,8 +64,8 @@ void checkIndices(const TgaHeader& header, const PixelPass& pass, TgaCheckReport
             : "the colour map's entries " + to_string(header.FirstEntryIndex) + " to " +
                   to_string(uint32_t{header.FirstEntryIndex} + header.ColorMapLength - 1);
     report.Add(TgaSeverity::Warning, "index-outside-map",
-               to_string(outside.pixels) + " pixels, the first in stored row " +
-                   to_string(*outside.firstRow) + ", hold indices outside " + entries +
+               Counted(outside.pixels, "pixel") + ", the first in stored row " +
+                   to_string(*outside.firstRow) + ", with indices outside " + entries +
                    ": tgatool shows them black, other readers refuse the file or show "
                    "another colour",
                std::nullopt, outside.firstRow);

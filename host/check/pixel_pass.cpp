@@ -31,7 +31,7 @@ int32_t FLTAPI countRow(uintptr_t callbackParam, BitmapDescriptor* bitmap, const
 // fltLoad takes 8, 16, 24 or 32 as the bitmap's depth; rows of other depths
 // come in the file's whole bytes anyway.
 int32_t requestDepth(uint8_t pixelDepth) {
-    return std::clamp((pixelDepth + 7) / 8 * 8, 8, 32);
+    return std::clamp(static_cast<int32_t>(TgaBytesOfBits(pixelDepth) * 8), 8, 32);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // A context record with routines that work on real files by UTF-8 name: the
 // imaging kernel's default routines, with the host's own Open.
@@ -35,5 +36,11 @@ private:
     const IoRoutines& io_;
     int32_t handle_;
 };
+
+// Writes bytes to the existing file name through the context's routines,
+// from its start, without truncating it (for devices and FIFOs); false, with
+// error in plain words, when it cannot be opened or a write falls short.
+bool WriteWholeFile(const ThreadContext& context, const std::string& name,
+                    const std::vector<uint8_t>& bytes, std::string& error);
 
 #endif  // TGAHOST_HOST_FILES_H

@@ -36,6 +36,9 @@ public:
     // Where to write the data: the temporary file, or the target itself
     // when it is written directly.
     const std::string& TemporaryPath() const { return writePath_; }
+    // Whether the target is written directly: a device or FIFO, which cannot
+    // be read back or sought in.
+    bool WritesDirectly() const { return direct_; }
 
     // Puts the written data in the target's place; false, with Error() set
     // and the temporary file left for the destructor, when that fails.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/files/host_files.h"
+#include "host/files/memory_files.h"
 #include "host/files/replacement_file.h"
 #include "host/module/result_names.h"
 #include "host/picture/grey_ramp.h"
@@ -197,6 +198,22 @@ std::string unsavableReason(const RgbaImage& image) {
            " pixels a side";
 }
 
+// A device or FIFO cannot be read back to add to what fltSave wrote: the
+// file is made whole in memory, then written out.
+TgaSaveOutcome saveThroughMemory(const FilterModule& module, const RgbaImage& image,
+                                 const std::string& path, const TgaSaveOptions& options) {
+    const std::string name = "saved.tga";
+    MemoryFiles memory;
+    ThreadContext memoryHost = memory.Context();
+    TgaSaveOutcome outcome = SaveTga(module, memoryHost, image, name, options);
+    if (outcome.result != RESULT_SUCCESS) return outcome;
+    std::string error;
+    if (!WriteWholeFile(FileSystemContext(), path, *memory.Find(name), error)) {
+        return failed(outcome, RESULT_WRITE_FAILED, error);
+    }
+    return outcome;
+}
+
 }  // namespace
 
 TgaSaveOutcome SaveTga(const FilterModule& module, ThreadContext& host, const RgbaImage& image,
@@ -247,6 +264,9 @@ TgaSaveOutcome SaveTgaFile(const FilterModule& module, const RgbaImage& image,
     if (!unsavable.empty()) return failed(TgaSaveOutcome{}, RESULT_BAD_PARAMETER, unsavable);
     ReplacementFile file(path, options.durability);
     if (!file.Created()) return failed(TgaSaveOutcome{}, RESULT_CREATE_FAILED, file.Error());
+    if (file.WritesDirectly()) {
+        return saveThroughMemory(module, image, file.TemporaryPath(), options);
+    }
     ThreadContext host = FileSystemContext();
     TgaSaveOutcome outcome = SaveTga(module, host, image, file.TemporaryPath(), options);
     if (outcome.result == RESULT_SUCCESS && !file.Commit()) {

@@ -386,7 +386,7 @@ TEST_F(TgaCheckTest, FindingsSayWhereTheyApply) {
 
     const TgaFinding index = Check(mapped({0, 1, 1, 9}).Build()).findings.at(0);
     EXPECT_EQ(index.row, 1);
-    EXPECT_NE(index.message.find("1 pixels"), std::string::npos) << index.message;
+    EXPECT_NE(index.message.find("1 pixel,"), std::string::npos) << index.message;
     EXPECT_NE(index.message.find("entries 0 to 1"), std::string::npos) << index.message;
 
     const TgaFinding alpha =
@@ -431,7 +431,7 @@ TEST_F(TgaCheckTest, PacketsAreFollowedAcrossReadBlocks) {
     const uint64_t row7 = TGA_HEADER_BYTES + 7 * 2 * (1 + 4 * 128);
     EXPECT_EQ(report.findings[0].offset, row7 + (1 + 4 * 100) + (1 + 4 * 128));
     EXPECT_EQ(report.findings[0].row, 7);
-    EXPECT_NE(report.findings[0].message.find("1 run-length packets"), std::string::npos);
+    EXPECT_NE(report.findings[0].message.find("1 run-length packet reaching"), std::string::npos);
     EXPECT_EQ(report.findings[1].offset, file.Build().size() - 3);
 }
 

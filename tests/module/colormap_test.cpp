@@ -172,7 +172,7 @@ TEST(ColorMap, MapTooLargeOrCutShortIsABadFormat) {
     for (const LimitCase& c : cases) {
         SCOPED_TRACE(c.what);
         TgaFile file = mappedImage(c.entrySize, 0, c.length, Bytes(c.storedBytes, 7));
-        if (c.storedBytes < c.length * ((c.entrySize + 7u) / 8u)) file.pixels.clear();
+        if (c.storedBytes < c.length * TgaBytesOfBits(c.entrySize)) file.pixels.clear();
         LoadRun run(file.Build());
         run.host.LimitReads(c.readLimit);
         run.bitmap.PaletteCount = -5;

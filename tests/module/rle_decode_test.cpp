@@ -218,7 +218,7 @@ TEST(RleDecode, RunsOfEveryLengthHoldTheirPixelExactly) {
 TEST(RleDecode, RunValueHoldsTheWidestPixel) {
     for (uint8_t depth : {uint8_t{255}, uint8_t{200}, uint8_t{33}}) {
         SCOPED_TRACE("depth " + std::to_string(depth));
-        const size_t pixelBytes = (depth + 7u) / 8u;
+        const size_t pixelBytes = TgaBytesOfBits(depth);
         Bytes value(pixelBytes), raw(pixelBytes);
         for (size_t i = 0; i < pixelBytes; ++i) {
             value[i] = static_cast<uint8_t>(0xC0 + i);

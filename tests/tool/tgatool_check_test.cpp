@@ -34,6 +34,14 @@ Bytes crossingTga() {
     return file.Build();
 }
 
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
+        text.replace(at, from.size(), to);
+        at += to.size();
+    }
+    return text;
+}
+
 class TgatoolCheckTest : public TgatoolTest {
 protected:
     // A folder of every kind of result, some in a folder below and one with
@@ -70,6 +78,14 @@ TEST_F(TgatoolCheckTest, EachFileGetsItsFindingsThenItsVerdict) {
               0u)
         << lines[0];
     EXPECT_EQ(lines[1], File("cut.tga") + ": errors");
+}
+
+TEST_F(TgatoolCheckTest, StandardInputIsCheckedAsAFile) {
+    PutBytes("crossing.tga", crossingTga());
+    const Outcome piped = Run(ToolPath() + " check - <" + File("crossing.tga"));
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    const Outcome named = Tool("check " + File("crossing.tga"));
+    EXPECT_EQ(piped.out, replaced(named.out, File("crossing.tga"), "-"));
 }
 
 TEST_F(TgatoolCheckTest, ExitStatusFollowsErrorsAndWithStrictWarnings) {

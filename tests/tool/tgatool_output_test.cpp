@@ -1,9 +1,12 @@
 // What tgatool writes: the output's name says its format, so that a second
 // input is never written over; TGA to TGA keeps what the file says about
-// itself unless stripped; --alpha overrules the extension area.
+// itself unless stripped; --alpha overrules the extension area; a FIFO gets
+// the whole file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <tgafilter/tga_format.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -203,3 +206,28 @@ TEST_F(TgatoolTest, AlphaKeepTakesTheFourthByteWhateverTheExtensionAreaSays) {
     ASSERT_EQ(encoded.status, 0) << encoded.err;
     EXPECT_EQ(ReadBytes(File("kept.tga"))[TGA_PIXEL_DEPTH_OFFSET], 32) << "alpha makes it 32 bits";
 }
+
+#ifndef _WIN32  // FIFOs and sh's jobs are POSIX
+// A FIFO cannot be read back: the file is made whole before it is written.
+TEST_F(TgatoolTest, AFifoGetsTheWholeFileWithWhatTheHostAdds) {
+    std::string error;
+    ASSERT_TRUE(WritePngFile(File("a.png"), OpaqueSample(), {}, error)) << error;
+    ASSERT_EQ(mkfifo(File("fifo").c_str(), 0600), 0);
+    const std::string encode = ToolPath() + " encode --depth 32 --origin top-left " + File("a.png");
+    const Outcome piped = Run("cat " + File("fifo") + " >" + File("piped.tga") + " & " + encode +
+                              " " + File("fifo") + "; status=$?; wait; exit $status");
+    ASSERT_EQ(piped.status, 0) << piped.err;
+    ASSERT_EQ(Tool("encode --depth 32 --origin top-left " + File("a.png") + " " + File("plain.tga"))
+                  .status,
+              0);
+    Bytes fromFifo = ReadBytes(File("piped.tga"));
+    Bytes plain = ReadBytes(File("plain.tga"));
+    ASSERT_EQ(fromFifo.size(), plain.size());
+    // The time of writing may differ by a second.
+    const std::size_t stamp =
+        plain.size() - TGA_FOOTER_BYTES - TGA_EXTENSION_AREA_BYTES + TGA_EXTENSION_DATE_TIME_OFFSET;
+    std::fill(fromFifo.begin() + stamp, fromFifo.begin() + stamp + 12, 0);
+    std::fill(plain.begin() + stamp, plain.begin() + stamp + 12, 0);
+    EXPECT_EQ(fromFifo, plain);
+}
+#endif

@@ -12,6 +12,7 @@
 #include "host/check/tga_check.h"
 #include "tools/tgatool/batch.h"
 #include "tools/tgatool/check_json.h"
+#include "tools/tgatool/standard_streams.h"
 
 namespace fs = std::filesystem;
 
@@ -57,11 +58,20 @@ bool filesOf(const CheckOptions& options, std::vector<Conversion>& files, std::s
 }
 
 TgaCheckReport checkFile(const FilterModule& module, ThreadContext& host, const std::string& file) {
-    std::error_code ignored;
-    if (!fs::is_directory(file, ignored)) return CheckTga(module, host, file);
     TgaCheckReport report;
-    report.Add(TgaSeverity::Error, "cannot-open", "a directory (-r checks the TGA files below it)");
-    return report;
+    std::error_code ignored;
+    if (fs::is_directory(file, ignored)) {
+        report.Add(TgaSeverity::Error, "cannot-open",
+                   "a directory (-r checks the TGA files below it)");
+        return report;
+    }
+    InputFiles input(file, host);
+    std::string error;
+    if (!input.Ready(error)) {
+        report.Add(TgaSeverity::Error, "cannot-open", error);
+        return report;
+    }
+    return CheckTga(module, input.Host(), input.Name());
 }
 
 std::string textOf(const std::string& file, const TgaCheckReport& report) {
