@@ -9,11 +9,13 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "host/module/plain_words.h"
 #include "host/picture/memory_account.h"
 #include "host/picture/page_warmer.h"
+#include "host/png/adam7_passes.h"
 
 namespace {
 
@@ -139,7 +141,6 @@ bool readHeader(png_structp png, png_infop info, uint64_t maxPictureBytes, png_u
     png_set_scale_16(png);
     png_set_gray_to_rgb(png);
     png_set_add_alpha(png, kOpaque, PNG_FILLER_AFTER);
-    png_set_interlace_handling(png);
     png_read_update_info(png, info);
     *width = png_get_image_width(png, info);
     *height = png_get_image_height(png, info);
@@ -147,23 +148,67 @@ bool readHeader(png_structp png, png_infop info, uint64_t maxPictureBytes, png_u
 }
 
 // Rows are read a batch at a time and the warmer told after each, so that
-// it stays near the rows the data actually held. Each pass of an interlaced
-// file writes rows all over the picture, so there it may run ahead at once.
+// it stays near the rows the data actually held.
 bool readRows(png_structp png, png_infop info, png_bytepp rows, png_uint_32 height,
               PageWarmer* warmer) {
     if (setjmp(png_jmpbuf(png))) return false;
     const std::size_t rowBytes = png_get_rowbytes(png, info);
-    if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) {
-        warmer->Filled(rowBytes * height);
-        png_read_image(png, rows);
-    } else {
-        for (png_uint_32 y = 0; y < height; y += kRowsPerBatch) {
-            const png_uint_32 batch = std::min(kRowsPerBatch, height - y);
-            png_read_rows(png, rows + y, nullptr, batch);
-            warmer->Filled(rowBytes * (y + batch));
+    for (png_uint_32 y = 0; y < height; y += kRowsPerBatch) {
+        const png_uint_32 batch = std::min(kRowsPerBatch, height - y);
+        png_read_rows(png, rows + y, nullptr, batch);
+        warmer->Filled(rowBytes * (y + batch));
+    }
+    png_read_end(png, info);
+    return true;
+}
+
+// An interlaced file's rows come pass by pass, each pass's rows as narrow as
+// its pixels; they are stored one after the other (see adam7_passes.h).
+// libpng copies a whole picture row's bytes whatever the pass, so each row
+// lands in fullRow first.
+bool readPasses(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height,
+                uint8_t* fullRow, uint8_t* passes, PageWarmer* warmer) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    uint8_t* next = passes;
+    for (int pass = 0; pass < kAdam7Passes; ++pass) {
+        const std::size_t rowBytes = std::size_t{Adam7PassColumns(pass, width)} * kRgbaBytes;
+        const png_uint_32 rows = Adam7PassRows(pass, height);
+        // libpng passes over a pass with no pixels.
+        if (rowBytes == 0 || rows == 0) continue;
+        for (png_uint_32 row = 0; row < rows; ++row, next += rowBytes) {
+            png_read_row(png, fullRow, nullptr);
+            std::memcpy(next, fullRow, rowBytes);
+            if (row % kRowsPerBatch == 0) warmer->Filled(static_cast<std::size_t>(next - passes));
         }
     }
     png_read_end(png, info);
+    return true;
+}
+
+// Reads the rows into image, sized for them.
+bool readPixels(const PngSession& reader, RgbaImage& image) {
+    png_structp png = reader.Png();
+    png_infop info = reader.Info();
+    if (png_get_rowbytes(png, info) != image.RowBytes()) return false;
+    const auto width = static_cast<png_uint_32>(image.width);
+    const auto height = static_cast<png_uint_32>(image.height);
+    if (png_get_interlace_type(png, info) == PNG_INTERLACE_NONE) {
+        std::vector<png_bytep> rows(height);
+        for (png_uint_32 y = 0; y < height; ++y) rows[y] = image.Row(static_cast<int32_t>(y));
+        PageWarmer warmer(image.pixels.data(), image.pixels.size());
+        return readRows(png, info, rows.data(), height, &warmer);
+    }
+    RgbaPixels passes(image.pixels.size());
+    std::vector<uint8_t> fullRow(image.RowBytes());
+    {
+        PageWarmer passWarmer(passes.data(), passes.size());
+        if (!readPasses(png, info, width, height, fullRow.data(), passes.data(), &passWarmer)) {
+            return false;
+        }
+    }
+    // The picture is touched only once every pass is there.
+    PageWarmer warmer(image.pixels.data(), image.pixels.size());
+    SpreadAdam7Passes(passes.data(), image, warmer);
     return true;
 }
 
@@ -176,7 +221,7 @@ bool readPng(const PngSession& reader, RgbaImage& image, std::string& error,
         return false;
     }
     if (width > INT32_MAX || height > INT32_MAX ||
-        // png_read_image writes every row or fails, and a failure empties the picture.
+        // Every row is written or the read fails, and a failure empties the picture.
         !ResizeRgbaImageUnset(image, static_cast<int32_t>(width), static_cast<int32_t>(height),
                               maxPictureBytes)) {
         error = WithArticle(std::to_string(width) + " x " + std::to_string(height) + " picture") +
@@ -184,16 +229,15 @@ bool readPng(const PngSession& reader, RgbaImage& image, std::string& error,
                 " bytes of RGBA, or more memory than there is";
         return false;
     }
-    std::vector<png_bytep> rows(height);
-    for (png_uint_32 y = 0; y < height; ++y) rows[y] = image.Row(static_cast<int32_t>(y));
     bool read = false;
-    {
-        PageWarmer warmer(image.pixels.data(), image.pixels.size());
-        read = png_get_rowbytes(reader.Png(), reader.Info()) == image.RowBytes() &&
-               readRows(reader.Png(), reader.Info(), rows.data(), height, &warmer);
+    std::string shortOfMemory;
+    try {
+        read = readPixels(reader, image);
+    } catch (const std::bad_alloc&) {
+        shortOfMemory = "no memory to hold the interlaced passes";
     }
     if (!read) {
-        error = reader.Message();
+        error = shortOfMemory.empty() ? reader.Message() : shortOfMemory;
         image = RgbaImage{};
     }
     return read;

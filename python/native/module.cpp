@@ -25,12 +25,14 @@ namespace {
 
 using RgbaArray = py::array_t<uint8_t, py::array::c_style | py::array::forcecast>;
 
-std::optional<std::vector<uint8_t>> heldBytes(const std::optional<py::bytes>& data) {
+// The bytes of data, read without the GIL: a bytes object cannot change, and
+// the caller's reference keeps it alive for the call.
+std::optional<ByteView> viewOf(const std::optional<py::bytes>& data) {
     if (!data) return std::nullopt;
     char* start = nullptr;
     Py_ssize_t size = 0;
     PyBytes_AsStringAndSize(data->ptr(), &start, &size);
-    return std::vector<uint8_t>(start, start + size);
+    return ByteView{reinterpret_cast<const uint8_t*>(start), static_cast<std::size_t>(size)};
 }
 
 // The picture as an (H, W, 4) array that owns it: no copy of the pixels.
@@ -74,11 +76,13 @@ TgaOrigin originNamed(const std::string& name) {
 }
 
 // (json, decodable, alpha): see DescribedFile.
+// (json, decodable, alpha): see DescribedFile.
 py::tuple describe(const std::string& name, const std::optional<py::bytes>& data) {
-    SourceFiles source(name, heldBytes(data));
+    const std::optional<ByteView> bytes = viewOf(data);
     DescribedFile described;
     {
         const py::gil_scoped_release released;
+        SourceFiles source(name, bytes);
         described = DescribeFile(source);
     }
     return py::make_tuple(described.json, described.decodable, described.alpha);
@@ -92,10 +96,11 @@ py::tuple load(const std::string& name, const std::optional<py::bytes>& data, in
     }
     options.firstRow = firstRow;
     options.rowCount = rowCount;
-    SourceFiles source(name, heldBytes(data));
+    const std::optional<ByteView> bytes = viewOf(data);
     LoadedPicture picture;
     {
         const py::gil_scoped_release released;
+        SourceFiles source(name, bytes);
         picture = LoadPicture(source, options);
     }
     return py::make_tuple(arrayOf(std::move(picture.image)), picture.warnings);

@@ -1,13 +1,11 @@
 #include "python/native/source_files.h"
 
-#include <utility>
-
 #include "host/files/host_files.h"
 
-SourceFiles::SourceFiles(const std::string& name, std::optional<std::vector<uint8_t>> bytes)
+SourceFiles::SourceFiles(const std::string& name, const std::optional<ByteView>& bytes)
     : name_(name) {
     if (bytes) {
-        memory_.Put(name_, std::move(*bytes));
+        memory_.Put(name_, std::vector<uint8_t>(bytes->data, bytes->data + bytes->size));
         host_ = memory_.Context();
     } else {
         host_ = FileSystemContext();

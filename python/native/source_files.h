@@ -6,6 +6,7 @@
 
 #include <tgafilter/records.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,10 +14,16 @@
 
 #include "host/files/memory_files.h"
 
+// Bytes that someone else owns, for as long as the view is used.
+struct ByteView {
+    const uint8_t* data;
+    std::size_t size;
+};
+
 class SourceFiles {
 public:
-    // name is the path, or with bytes the name they are held under.
-    SourceFiles(const std::string& name, std::optional<std::vector<uint8_t>> bytes);
+    // name is the path, or with bytes the name a copy of them is held under.
+    SourceFiles(const std::string& name, const std::optional<ByteView>& bytes);
     SourceFiles(const SourceFiles&) = delete;
     SourceFiles& operator=(const SourceFiles&) = delete;
 

@@ -37,7 +37,7 @@ def test_generated_variants_read_as_the_tool_decodes(depth, rle, origin, card, t
 def test_a_band_is_the_rows_of_the_whole_picture(origin, card, tmp_path):
     tga = tmp_path / "card.tga"
     tgafilter.write(tga, card, origin=origin)
-    band = tgafilter.read(tga, rows=(2, 3))
+    band = tgafilter.read(tga, rows=(numpy.int64(2), 3))
     numpy.testing.assert_array_equal(band, card[2:5])
 
 
@@ -58,7 +58,8 @@ def test_a_band_outside_the_picture_is_refused_as_the_tool_refuses_it(card_file,
 
 
 @pytest.mark.parametrize("rows, error", [
-    ((-1, 2), ValueError), ((0, 0), ValueError), ((0, 1.5), TypeError), ((1,), ValueError),
+    ((-1, 2), ValueError), ((0, 0), ValueError), ((2**31, 1), ValueError),
+    ((0, 1.5), TypeError), ((1,), ValueError),
 ])
 def test_bands_that_are_no_band_are_refused_before_reading(card_file, rows, error):
     with pytest.raises(error):

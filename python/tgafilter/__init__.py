@@ -6,6 +6,7 @@ pixels and bands. Loading and saving release the GIL.
 """
 
 import json
+import operator
 import warnings
 
 import numpy
@@ -20,6 +21,7 @@ ORIGINS = ("bottom-left", "top-left", "bottom-right", "top-right")
 DEPTHS = (8, 16, 24, 32)
 ALPHA_CHOICES = ("auto", "keep", "opaque")
 MOST_IMAGE_ID_BYTES = 255
+MOST_ROWS = 2**31 - 1  # the module's FirstRow and RowCount are 32-bit
 
 
 def _warn(lines):
@@ -38,11 +40,10 @@ def info(source):
 def _band(rows):
     if rows is None:
         return 0, _native.ALL_ROWS
-    first, count = rows
-    if not all(isinstance(value, int) for value in (first, count)):
-        raise TypeError("rows is (first, count), two ints")
-    if first < 0 or count < 1:
-        raise ValueError(f"rows: ({first}, {count}) needs a first row of 0 or more and a count of 1 or more")
+    first, count = (operator.index(value) for value in rows)  # TypeError for a float
+    if not (0 <= first <= MOST_ROWS and 1 <= count <= MOST_ROWS):
+        raise ValueError(f"rows: ({first}, {count}) needs a first row from 0 and a count "
+                         f"from 1, both at most {MOST_ROWS}")
     return first, count
 
 

@@ -238,6 +238,28 @@ TEST(HostMedia, PalettesOfManyColoursStayClose) {
     EXPECT_LT(error / static_cast<double>(source.pixels.size()), 8.0);
 }
 
+// Each pass is read apart and spread over the picture at the end; sizes
+// where passes are empty or one pixel wide included.
+TEST(HostMedia, InterlacedPngsReadAsThePicturesTheyHold) {
+    const struct {
+        int32_t width, height;
+    } sizes[] = {{1, 1}, {2, 3}, {5, 1}, {1, 9}, {7, 9}, {33, 17}, {64, 5}};
+    uint32_t noise = 7;
+    for (const auto& size : sizes) {
+        RgbaImage picture;
+        ASSERT_TRUE(ResizeRgbaImage(picture, size.width, size.height));
+        for (uint8_t& byte : picture.pixels) {
+            noise = noise * 1103515245u + 12345u;
+            byte = static_cast<uint8_t>(noise >> 24);
+        }
+        EXPECT_EQ(PixelBytes(ReadPng(InterlacedPngFixture(static_cast<uint32_t>(picture.width),
+                                                          static_cast<uint32_t>(picture.height),
+                                                          kPngRgba, PixelBytes(picture)))),
+                  PixelBytes(picture))
+            << size.width << " x " << size.height;
+    }
+}
+
 TEST(HostMedia, SixteenBitSamplesBecomeEightBitsWithoutGamma) {
     const struct {
         const char* what;

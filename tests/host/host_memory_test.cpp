@@ -45,31 +45,33 @@ void PutChunk(Bytes& png, const char* type, const Bytes& data, int64_t declared 
 }
 
 // The signature and a grey IHDR of width x height at depth bits.
-Bytes PngStart(uint32_t width, uint32_t height, uint8_t depth) {
+Bytes PngStart(uint32_t width, uint32_t height, uint8_t depth, bool interlaced = false) {
     Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Bytes header;
     PutBig32(header, width);
     PutBig32(header, height);
-    header.insert(header.end(), {depth, 0, 0, 0, 0});
+    header.insert(header.end(), {depth, 0, 0, 0, static_cast<uint8_t>(interlaced ? 1 : 0)});
     PutChunk(png, "IHDR", header);
     return png;
 }
 
 // 16000 x 16000 at 1 bit, 1 GiB of RGBA, whose image data stops after the
-// first of its compressed bytes: about 300 rows' worth.
-Bytes PngCutShort() {
+// first of its compressed bytes: about 300 rows' worth, or when interlaced
+// most of the first pass, whose rows (one in eight) lie all over the picture.
+Bytes PngCutShort(bool interlaced) {
     constexpr uint32_t kSide = 16000;
+    const uint32_t firstRowPixels = interlaced ? kSide / 8 : kSide;
     Bytes rows;
     for (int row = 0; row < 2000; ++row) {
         rows.push_back(0);  // no filter
-        rows.insert(rows.end(), kSide / 8, 0x55);
+        rows.insert(rows.end(), firstRowPixels / 8, 0x55);
     }
     Bytes packed(compressBound(static_cast<uLong>(rows.size())));
     uLongf packedSize = static_cast<uLongf>(packed.size());
     EXPECT_EQ(
         compress2(packed.data(), &packedSize, rows.data(), static_cast<uLong>(rows.size()), 9),
         Z_OK);
-    Bytes png = PngStart(kSide, kSide, 1);
+    Bytes png = PngStart(kSide, kSide, 1, interlaced);
     PutChunk(png, "IDAT", Bytes(packed.begin(), packed.begin() + 900));
     return png;
 }
@@ -117,7 +119,9 @@ TEST(HostMemory, PngChunksDeclaringGigabytesCostNoMore) {
 }
 
 TEST(HostMemory, APngCutShortCostsTheRowsItHolds) {
-    EXPECT_LT(PngReadPeak(PngCutShort()), kSmallFileBudget);
+    for (const bool interlaced : {false, true}) {
+        EXPECT_LT(PngReadPeak(PngCutShort(interlaced)), kSmallFileBudget) << interlaced;
+    }
 }
 
 TEST(HostMemory, ARunLengthTgaCutShortCostsTheRowsItHolds) {

@@ -29,6 +29,32 @@ int samplesPerPixel(uint8_t colorType) {
 
 }  // namespace
 
+namespace {
+
+// A PNG of the given header fields around image data before compression.
+Bytes pngOf(uint32_t width, uint32_t height, uint8_t bitDepth, uint8_t colorType, bool interlaced,
+            const Bytes& filtered, const Bytes& palette, const Bytes& transparency) {
+    uLongf compressedSize = compressBound(static_cast<uLong>(filtered.size()));
+    Bytes compressed(compressedSize);
+    compress(compressed.data(), &compressedSize, filtered.data(),
+             static_cast<uLong>(filtered.size()));
+    compressed.resize(compressedSize);
+
+    Bytes header;
+    appendWord(header, width);
+    appendWord(header, height);
+    header.insert(header.end(), {bitDepth, colorType, 0, 0, static_cast<uint8_t>(interlaced)});
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    appendChunk(png, "IHDR", header);
+    if (!palette.empty()) appendChunk(png, "PLTE", palette);
+    if (!transparency.empty()) appendChunk(png, "tRNS", transparency);
+    appendChunk(png, "IDAT", compressed);
+    appendChunk(png, "IEND", {});
+    return png;
+}
+
+}  // namespace
+
 Bytes PngFixture(uint32_t width, uint32_t height, uint8_t bitDepth, uint8_t colorType,
                  const Bytes& rows, const Bytes& palette, const Bytes& transparency) {
     const std::size_t rowBytes =
@@ -39,23 +65,28 @@ Bytes PngFixture(uint32_t width, uint32_t height, uint8_t bitDepth, uint8_t colo
         const auto row = rows.begin() + static_cast<std::ptrdiff_t>(y * rowBytes);
         filtered.insert(filtered.end(), row, row + static_cast<std::ptrdiff_t>(rowBytes));
     }
-    uLongf compressedSize = compressBound(static_cast<uLong>(filtered.size()));
-    Bytes compressed(compressedSize);
-    compress(compressed.data(), &compressedSize, filtered.data(),
-             static_cast<uLong>(filtered.size()));
-    compressed.resize(compressedSize);
+    return pngOf(width, height, bitDepth, colorType, false, filtered, palette, transparency);
+}
 
-    Bytes header;
-    appendWord(header, width);
-    appendWord(header, height);
-    header.insert(header.end(), {bitDepth, colorType, 0, 0, 0});
-    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    appendChunk(png, "IHDR", header);
-    if (!palette.empty()) appendChunk(png, "PLTE", palette);
-    if (!transparency.empty()) appendChunk(png, "tRNS", transparency);
-    appendChunk(png, "IDAT", compressed);
-    appendChunk(png, "IEND", {});
-    return png;
+Bytes InterlacedPngFixture(uint32_t width, uint32_t height, uint8_t colorType, const Bytes& rows) {
+    // Adam7: each pass's first column and row, and its steps across and down.
+    const uint32_t passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                   {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    const std::size_t pixelBytes = static_cast<std::size_t>(samplesPerPixel(colorType));
+    Bytes filtered;
+    for (const auto& pass : passes) {
+        if (pass[0] >= width) continue;  // a pass without columns has no rows either
+        for (uint32_t y = pass[1]; y < height; y += pass[3]) {
+            filtered.push_back(0);
+            for (uint32_t x = pass[0]; x < width; x += pass[2]) {
+                const auto pixel =
+                    rows.begin() + static_cast<std::ptrdiff_t>((y * width + x) * pixelBytes);
+                filtered.insert(filtered.end(), pixel,
+                                pixel + static_cast<std::ptrdiff_t>(pixelBytes));
+            }
+        }
+    }
+    return pngOf(width, height, 8, colorType, true, filtered, {}, {});
 }
 
 Bytes BigEndianSamples(const std::vector<uint16_t>& samples) {

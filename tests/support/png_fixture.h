@@ -1,5 +1,5 @@
-// PNG files of any colour type and bit depth, written as the PNG
-// specification lays them out (each row unfiltered, one zlib stream), so that
+// PNG files of any colour type and bit depth, interlaced or not, written as
+// the PNG format lays them out (each row unfiltered, one zlib stream), so that
 // both builds' readers are tested on the same bytes.
 #ifndef TGAFILTER_TESTS_PNG_FIXTURE_H
 #define TGAFILTER_TESTS_PNG_FIXTURE_H
@@ -21,6 +21,9 @@ constexpr uint8_t kPngRgba = 6;
 // R, G, B entries and transparency the tRNS chunk, each left out when empty.
 Bytes PngFixture(uint32_t width, uint32_t height, uint8_t bitDepth, uint8_t colorType,
                  const Bytes& rows, const Bytes& palette = {}, const Bytes& transparency = {});
+
+// The same, Adam7-interlaced, of 8-bit samples.
+Bytes InterlacedPngFixture(uint32_t width, uint32_t height, uint8_t colorType, const Bytes& rows);
 
 // 16-bit samples as a PNG stores them, high byte first.
 Bytes BigEndianSamples(const std::vector<uint16_t>& samples);
