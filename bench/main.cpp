@@ -11,7 +11,7 @@
 
 namespace {
 
-// --without-tool leaves out the slowest section, tgatool against Pillow.
+// --without-tool leaves out the slowest sections, tgatool against its peers.
 bool takeWithoutTool(int& argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--without-tool") != 0) continue;
@@ -50,6 +50,8 @@ int main(int argc, char** argv) {
     if (!withoutTool) {
         std::fprintf(stderr, "timing tgatool and Pillow\n");
         AddToolLines(*workload, table);
+        std::fprintf(stderr, "timing tgatool, Pillow and ImageMagick on real pictures\n");
+        AddRealPictureLines(*workload, table);
         AddSyncLines(*workload, table);
     }
     RemoveWorkload(*workload);

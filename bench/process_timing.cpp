@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -26,6 +27,22 @@ double SecondsToRun(const std::vector<std::string>& arguments) {
         std::abort();
     }
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::vector<double> InterleavedMedians(const std::vector<std::vector<std::string>>& commands,
+                                       int runs) {
+    std::vector<std::vector<double>> seconds(commands.size());
+    for (int run = 0; run < runs; ++run) {
+        for (std::size_t i = 0; i < commands.size(); ++i) {
+            seconds[i].push_back(SecondsToRun(commands[i]));
+        }
+    }
+    std::vector<double> medians;
+    for (std::vector<double>& times : seconds) {
+        std::sort(times.begin(), times.end());
+        medians.push_back(times[times.size() / 2]);
+    }
+    return medians;
 }
 
 std::string ProgramDirectory() {

@@ -25,8 +25,13 @@ void RegisterThreadBenchmarks();
 void AddThreadLines(const MedianReporter& medians, RatioTable& table);
 
 // 6. tgatool against Pillow, whole processes, runs interleaved.
+// 7. One picture's PNG deflated on 8 threads against 1 (with section 6).
 void AddToolLines(const Workload& workload, RatioTable& table);
 //    And a batch of small files with each output synced to disk, against --no-sync.
 void AddSyncLines(const Workload& workload, RatioTable& table);
+
+// 8. tgatool against Pillow and ImageMagick on real pictures, the I/O and
+//    zlib floors under tgatool, and what each PNG level costs and saves.
+void AddRealPictureLines(const Workload& workload, RatioTable& table);
 
 #endif  // TGAFILTER_BENCH_SECTIONS_H

@@ -17,19 +17,14 @@ constexpr int32_t kSide = 16000;
 constexpr uint32_t kPixelBytes = 3;
 constexpr const char* kFileName = "streamed.tga";
 
-void put16(uint8_t* at, uint32_t value) {
-    at[0] = static_cast<uint8_t>(value);
-    at[1] = static_cast<uint8_t>(value >> 8);
-}
-
 // A bottom-left uncompressed 24-bit file whose pixel bytes follow a pattern
 // of their offset.
 class StreamedPicture : public FileContent {
 public:
     StreamedPicture() {
         header_[TGA_IMAGE_TYPE_OFFSET] = TGA_TYPE_TRUE_COLOR;
-        put16(header_ + TGA_WIDTH_OFFSET, kSide);
-        put16(header_ + TGA_HEIGHT_OFFSET, kSide);
+        TgaPutWord16(header_ + TGA_WIDTH_OFFSET, kSide);
+        TgaPutWord16(header_ + TGA_HEIGHT_OFFSET, kSide);
         header_[TGA_PIXEL_DEPTH_OFFSET] = kPixelBytes * 8;
     }
     uint64_t Size() const override {

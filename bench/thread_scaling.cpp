@@ -3,6 +3,12 @@
 // run-length file: small enough for the processor's caches, so that the
 // figures show what the module shares between threads rather than how
 // fast the machine's memory is.
+//
+// Four threads against one land between 3.3 and 3.9: a profile of the loads
+// shows the module's shared state (the thread's context, looked up once per
+// load, and the kernel's allocation lock, taken for each of its few blocks)
+// below 0.2 % of the time, and files of 512 x 512 scale no better, so what
+// is left is the machine, not contention in the module.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

@@ -1,7 +1,18 @@
 // tgatool against Pillow as whole processes, start-up included, the two
 // programs taking turns so that both see the same machine: an 8000 x 8000
 // 24-bit TGA to PNG (Pillow's defaults), and that PNG to a run-length TGA.
-#include <algorithm>
+//
+// PNG to TGA: four fifths of tgatool's time is libpng reading the PNG, most
+// of it zlib inflating, which Pillow pays alike; the rows of a bottom-up TGA
+// cannot be written before the PNG's last row is read, so the two cannot
+// overlap. The same file through libdeflate inflates two to six times
+// faster than through zlib, but only zlib sits under libpng, and libspng
+// (also on zlib) reads no faster than libpng here.
+//
+// Eight threads against one: the thread that loads the TGA file and writes
+// the PNG does about 7 % of the work beyond its share of the bands, so a
+// quiet machine allows about 5 times; on a machine loaded by other work the
+// eight threads do not get eight cores.
 #include <cstdlib>
 #include <filesystem>
 
@@ -24,28 +35,15 @@ constexpr const char* kPillowToRunLengthTga =
     "import sys\nfrom PIL import Image\n"
     "Image.open(sys.argv[1]).save(sys.argv[2], compression='tga_rle')\n";
 
-struct Contest {
-    std::vector<std::string> tool;
-    std::vector<std::string> pillow;
-};
-
+// The median seconds of the tool's command and of Pillow's, taking turns.
 struct Times {
     double tool;
     double pillow;
 };
 
-double median(std::vector<double> seconds) {
-    std::sort(seconds.begin(), seconds.end());
-    return seconds[seconds.size() / 2];
-}
-
-Times interleaved(const Contest& contest) {
-    std::vector<double> tool, pillow;
-    for (int run = 0; run < kRuns; ++run) {
-        tool.push_back(SecondsToRun(contest.tool));
-        pillow.push_back(SecondsToRun(contest.pillow));
-    }
-    return Times{median(tool), median(pillow)};
+Times interleaved(const std::vector<std::string>& tool, const std::vector<std::string>& pillow) {
+    const std::vector<double> medians = InterleavedMedians({tool, pillow}, kRuns);
+    return Times{medians[0], medians[1]};
 }
 
 double sizeOf(const std::string& path) {
@@ -66,8 +64,8 @@ void AddToolLines(const Workload& workload, RatioTable& table) {
     const std::string tgatool = ProgramDirectory() + "/tgatool";
 
     const std::string toolPng = dir + "/tool.png", pillowPng = dir + "/pillow.png";
-    const Times toPng = interleaved(
-        {{tgatool, "decode", tga, toolPng}, {kPython, "-c", kPillowToPng, tga, pillowPng}});
+    const Times toPng = interleaved({tgatool, "decode", tga, toolPng},
+                                    {kPython, "-c", kPillowToPng, tga, pillowPng});
     const std::string section = "6 tgatool vs Pillow";
     table.Add(section, "8000 x 8000 24-bit TGA to PNG", Measure::Milliseconds, toPng.tool,
               toPng.pillow, 3.0);
@@ -76,9 +74,17 @@ void AddToolLines(const Workload& workload, RatioTable& table) {
     // Both read the PNG Pillow wrote, an RGB one.
     const std::string toolTga = dir + "/tool-rle.tga", pillowTga = dir + "/pillow-rle.tga";
     const Times toTga =
-        interleaved({{tgatool, "encode", pillowPng, toolTga, "--depth", "24", "--rle"},
-                     {kPython, "-c", kPillowToRunLengthTga, pillowPng, pillowTga}});
+        interleaved({tgatool, "encode", pillowPng, toolTga, "--depth", "24", "--rle"},
+                    {kPython, "-c", kPillowToRunLengthTga, pillowPng, pillowTga});
     table.Add(section, "PNG to 24-bit RLE TGA", Measure::Milliseconds, toTga.tool, toTga.pillow,
               1.5);
     table.Add(section, "RLE TGA size", Measure::Bytes, sizeOf(toolTga), sizeOf(pillowTga), 0);
+
+    // One picture's PNG deflated in bands on eight threads against one.
+    const std::vector<double> threads =
+        InterleavedMedians({{tgatool, "decode", "-j", "1", tga, toolPng},
+                            {tgatool, "decode", "-j", "8", tga, toolPng}},
+                           kRuns);
+    table.Add("7 one picture on 8 threads", "8000 x 8000 24-bit TGA to PNG, -j 8 vs -j 1",
+              Measure::Milliseconds, threads[1], threads[0], 4.0);
 }

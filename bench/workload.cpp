@@ -6,23 +6,13 @@
 #include <fstream>
 #include <iterator>
 
+#include "bench/disk_files.h"
 #include "bench/pictures.h"
 #include "host/files/host_files.h"
 #include "host/png/palette_quantizer.h"
 #include "host/tga/tga_saver.h"
 
 namespace {
-
-[[noreturn]] void fail(const std::string& why) {
-    std::fprintf(stderr, "bench: %s\n", why.c_str());
-    std::abort();
-}
-
-Bytes fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) fail("cannot read " + path);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // "24-bit raw", "32-bit RLE".
 std::string kindLabel(int32_t bitsPerPixel, bool runLength) {
@@ -43,9 +33,9 @@ EncodedFile saved(const Workload& workload, const RgbaImage& picture, int32_t bi
     options.quantize = QuantizeToPalette;
     ThreadContext host = FileSystemContext();
     if (SaveTga(Filter(), host, picture, file.path, options).result != RESULT_SUCCESS) {
-        fail("cannot write " + file.path);
+        FailBench("cannot write " + file.path);
     }
-    file.content = HeldContent(fileBytes(file.path));
+    file.content = HeldContent(WholeFile(file.path));
     return file;
 }
 
@@ -53,14 +43,14 @@ EncodedFile saved(const Workload& workload, const RgbaImage& picture, int32_t bi
 
 const FilterModule& Filter() {
     static const FilterModule module(DefaultFilterModulePath());
-    if (!module.Loaded()) fail("cannot load the module: " + module.Error());
+    if (!module.Loaded()) FailBench("cannot load the module: " + module.Error());
     return module;
 }
 
 std::unique_ptr<Workload> MakeWorkload() {
     auto workload = std::make_unique<Workload>();
     char pattern[] = "/tmp/tgafilter-bench-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) fail("cannot make a temporary directory");
+    if (mkdtemp(pattern) == nullptr) FailBench("cannot make a temporary directory");
     workload->directory = pattern;
     workload->opaque = BandedPicture(kPictureSide, kPictureSide, false);
     workload->translucent = BandedPicture(kPictureSide, kPictureSide, true);

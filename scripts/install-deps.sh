@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project builds, tests and benchmarks with,
-# as far as they are missing. Runs as root (or through sudo when it is there).
+# as far as they are missing, and any packages named as arguments. Runs as
+# root (or through sudo when it is there).
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,7 @@ packages=(
   python3 python3-pil imagemagick fonts-dejavu-core
   python3-dev python3-venv pybind11-dev python3-setuptools python3-numpy python3-pytest
   python3-distributed
+  "$@"
 )
 
 as_root() {

@@ -1,7 +1,6 @@
 #include "host/png/png_file.h"
 
 #include <png.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -16,6 +15,7 @@
 #include "host/picture/memory_account.h"
 #include "host/picture/page_warmer.h"
 #include "host/png/adam7_passes.h"
+#include "host/png/png_image_data.h"
 
 namespace {
 
@@ -290,7 +290,7 @@ int colorTypeFor(const RgbaImage& image) {
     return opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA;
 }
 
-int channelsOf(int colorType) {
+PngChannels channelsOf(int colorType) {
     switch (colorType) {
         case PNG_COLOR_TYPE_GRAY: return 1;
         case PNG_COLOR_TYPE_GRAY_ALPHA: return 2;
@@ -299,47 +299,24 @@ int channelsOf(int colorType) {
     }
 }
 
-// Keeps the channels a colour type stores: grey is the red channel, alpha the last.
-void packRow(const uint8_t* rgba, int32_t width, int channels, uint8_t* out) {
-    for (int32_t x = 0; x < width; ++x, rgba += kRgbaBytes) {
-        switch (channels) {
-            case 1: *out++ = rgba[0]; break;
-            case 2:
-                *out++ = rgba[0];
-                *out++ = rgba[3];
-                break;
-            case 3:
-                *out++ = rgba[0];
-                *out++ = rgba[1];
-                *out++ = rgba[2];
-                break;
-            default:
-                std::memcpy(out, rgba, kRgbaBytes);
-                out += kRgbaBytes;
-                break;
-        }
-    }
-}
-
-bool writeRows(png_structp png, png_infop info, const RgbaImage* image, int colorType, int level,
-               uint8_t* rowBuffer) {
+bool writeHeader(png_structp png, png_infop info, const RgbaImage* image, int colorType) {
     if (setjmp(png_jmpbuf(png))) return false;
-    png_set_compression_level(png, level);
-    // Each row less the row above leaves runs of zeros wherever a picture is
-    // smooth or flat; at the fast level zlib looks for those runs only,
-    // which keeps the file near the size of a full search in a fraction of
-    // its time.
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-    png_set_compression_strategy(png, level == kRunMatchingLevel ? Z_RLE : Z_DEFAULT_STRATEGY);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image->width),
                  static_cast<png_uint_32>(image->height), 8, colorType, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int32_t y = 0; y < image->height; ++y) {
-        packRow(image->Row(y), image->width, channelsOf(colorType), rowBuffer);
-        png_write_row(png, rowBuffer);
+    return true;
+}
+
+// The image data, deflated beside libpng, goes out as one IDAT chunk a
+// piece; IEND closes the file.
+bool writeImageData(png_structp png, const std::vector<std::vector<uint8_t>>* pieces) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    static constexpr png_byte kImageData[5] = "IDAT", kEnd[5] = "IEND";
+    for (const std::vector<uint8_t>& piece : *pieces) {
+        png_write_chunk(png, kImageData, piece.data(), piece.size());
     }
-    png_write_end(png, info);
+    png_write_chunk(png, kEnd, nullptr, 0);
     return true;
 }
 
@@ -369,10 +346,17 @@ bool WritePngStream(std::FILE* stream, const RgbaImage& image, const PngWriteOpt
     PngSession writer(true);
     if (!writer.Ready(error)) return false;
     const int colorType = colorTypeFor(image);
-    std::vector<uint8_t> rowBuffer(image.RowBytes());
     png_set_write_fn(writer.Png(), stream, writeToStream, flushStream);
-    if (!writeRows(writer.Png(), writer.Info(), &image, colorType, options.zlibLevel,
-                   rowBuffer.data())) {
+    if (!writeHeader(writer.Png(), writer.Info(), &image, colorType)) {
+        error = writer.Message();
+        return false;
+    }
+    std::vector<std::vector<uint8_t>> pieces;
+    if (!DeflatePngImageData(image, channelsOf(colorType), {options.zlibLevel, options.threads},
+                             pieces, error)) {
+        return false;
+    }
+    if (!writeImageData(writer.Png(), &pieces)) {
         error = writer.Message();
         return false;
     }

@@ -5,9 +5,10 @@
 // its tRNS transparency), RGB and RGBA, at any bit depth. 16-bit samples
 // become 8-bit as v / 257 rounded, with no gamma conversion. Writing uses the
 // smallest colour type that holds the picture exactly: grey, grey and alpha,
-// RGB or RGBA, 8 bits per sample, every row filtered as its difference from
-// the row above. WIC's encoder is given RGB or RGBA only, and chooses its own
-// compression.
+// RGB or RGBA, 8 bits per sample, every row filtered by the Paeth predictor
+// and deflated in bands, on as many threads as the options give
+// (png_image_data.h).
+// WIC's encoder is given RGB or RGBA only, and chooses its own compression.
 #ifndef TGAHOST_PNG_FILE_H
 #define TGAHOST_PNG_FILE_H
 
@@ -19,8 +20,9 @@
 #include "host/files/replacement_file.h"
 #include "host/picture/rgba_image.h"
 
-// The level at which zlib matches runs of equal bytes only: the default,
-// several times faster than a full search and barely larger on filtered rows.
+// The default level: zlib matches runs of equal bytes, and in photographic
+// bands its fastest search as well, keeping the smaller; several times
+// faster than a full search and about as small on filtered rows.
 constexpr int kRunMatchingLevel = 1;
 
 // What the build's writer does beyond RGB and RGBA at its own level.
@@ -33,7 +35,8 @@ constexpr bool kPngWriterTakesLevel = true;
 #endif
 
 struct PngWriteOptions {
-    int zlibLevel = kRunMatchingLevel;  // 0 (stored), 1 (runs only), 2 to 9 (longer searches)
+    int zlibLevel = kRunMatchingLevel;           // 0 (stored), 1 (runs), 2 to 9 (longer searches)
+    unsigned threads = 1;                        // bands of rows deflated at once
     Durability durability = Durability::Synced;  // of a file replaced on disk
 };
 

@@ -4,7 +4,8 @@
 // 16 bits are copied as the codec delivers them and scaled here, v / 257
 // rounded as the POSIX build's libpng does, because WIC's own converter keeps
 // the high byte instead. WIC's PNG encoder offers no compression level, so
-// the options' zlib level is not used; its filter is set to Up, as libpng's is.
+// the options' zlib level and threads are not used; its filter is set to
+// Paeth, as libpng's is.
 #include <shlwapi.h>
 
 #include <algorithm>
@@ -151,15 +152,15 @@ void packRow(const uint8_t* rgba, int32_t width, bool alpha, uint8_t* out) {
     }
 }
 
-// Asks for the Up filter, as the libpng build writes; an encoder that does not
-// know the option writes with its own filter.
-void chooseUpFilter(IPropertyBag2* options) {
+// Asks for the Paeth filter, as the libpng build writes; an encoder that does
+// not know the option writes with its own filter.
+void choosePaethFilter(IPropertyBag2* options) {
     PROPBAG2 option{};
     option.pstrName = const_cast<LPOLESTR>(L"FilterOption");
     VARIANT value;
     VariantInit(&value);
     value.vt = VT_UI1;
-    value.bVal = WICPngFilterUp;
+    value.bVal = WICPngFilterPaeth;
     options->Write(1, &option, &value);
 }
 
@@ -175,7 +176,7 @@ HRESULT encode(const WicFactory& factory, const RgbaImage& image, IStream* strea
     if (SUCCEEDED(result)) result = encoder->Initialize(stream, WICBitmapEncoderNoCache);
     if (SUCCEEDED(result)) result = encoder->CreateNewFrame(&frame, &options);
     if (FAILED(result)) return result;
-    chooseUpFilter(options.Get());
+    choosePaethFilter(options.Get());
     WICPixelFormatGUID format = wanted;
     result = frame->Initialize(options.Get());
     if (SUCCEEDED(result)) result = frame->SetSize(image.width, image.height);

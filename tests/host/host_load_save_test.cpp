@@ -43,6 +43,12 @@ RgbaImage ImageOf(int32_t width, int32_t height, const std::vector<Pixel>& pixel
     return image;
 }
 
+// The origin bits of ImageDescriptor.
+constexpr uint8_t kBottomLeft = 0;
+constexpr uint8_t kBottomRight = TGA_DESCRIPTOR_RIGHT_TO_LEFT;
+constexpr uint8_t kTopLeft = TGA_DESCRIPTOR_TOP_FIRST;
+constexpr uint8_t kTopRight = TGA_DESCRIPTOR_TOP_FIRST | TGA_DESCRIPTOR_RIGHT_TO_LEFT;
+
 // Four 24-bit pixels A, B, C, D stored as rows [A B] and [C D].
 const Bytes kStoredAbcd = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
 const Pixel A{3, 2, 1, 255}, B{6, 5, 4, 255}, C{9, 8, 7, 255}, D{12, 11, 10, 255};
@@ -59,7 +65,7 @@ TgaFile TwoByTwo(uint8_t imageType, uint8_t pixelDepth, uint8_t imageDescriptor,
 }
 
 TgaFile ColourMapped() {
-    TgaFile file = TwoByTwo(1, 8, 0x20, {0, 1, 2, 0});
+    TgaFile file = TwoByTwo(TGA_TYPE_COLOR_MAPPED, 8, kTopLeft, {0, 1, 2, 0});
     file.colorMapType = 1;
     file.colorMapLength = 3;
     file.colorMapEntrySize = 24;
@@ -74,25 +80,31 @@ struct LoadCase {
 };
 
 const LoadCase kLoadCases[] = {
-    {"top-left", TwoByTwo(2, 24, 0x20, kStoredAbcd), {A, B, C, D}},
-    {"top-right", TwoByTwo(2, 24, 0x30, kStoredAbcd), {B, A, D, C}},
-    {"bottom-left", TwoByTwo(2, 24, 0x00, kStoredAbcd), {C, D, A, B}},
-    {"bottom-right", TwoByTwo(2, 24, 0x10, kStoredAbcd), {D, C, B, A}},
+    {"top-left", TwoByTwo(TGA_TYPE_TRUE_COLOR, 24, kTopLeft, kStoredAbcd), {A, B, C, D}},
+    {"top-right", TwoByTwo(TGA_TYPE_TRUE_COLOR, 24, kTopRight, kStoredAbcd), {B, A, D, C}},
+    {"bottom-left", TwoByTwo(TGA_TYPE_TRUE_COLOR, 24, kBottomLeft, kStoredAbcd), {C, D, A, B}},
+    {"bottom-right", TwoByTwo(TGA_TYPE_TRUE_COLOR, 24, kBottomRight, kStoredAbcd), {D, C, B, A}},
     // One raw packet of all four pixels, crossing the row end.
-    {"run-length bottom-left", TwoByTwo(10, 24, 0x00, [] {
-         Bytes packets{0x03};
-         packets.insert(packets.end(), kStoredAbcd.begin(), kStoredAbcd.end());
-         return packets;
-     }()),
+    {"run-length bottom-left",
+     TwoByTwo(TGA_TYPE_TRUE_COLOR_RLE, 24, kBottomLeft,
+              [] {
+                  Bytes packets{0x03};
+                  packets.insert(packets.end(), kStoredAbcd.begin(), kStoredAbcd.end());
+                  return packets;
+              }()),
      {C, D, A, B}},
-    {"colour map through the kernel's palette", ColourMapped(),
+    {"colour map through the kernel's palette",
+     ColourMapped(),
      {{30, 20, 10, 255}, {60, 50, 40, 255}, {90, 80, 70, 255}, {30, 20, 10, 255}}},
-    {"grey through its ramp", TwoByTwo(3, 8, 0x20, {0, 7, 128, 255}),
+    {"grey through its ramp",
+     TwoByTwo(TGA_TYPE_GREY, 8, kTopLeft, {0, 7, 128, 255}),
      {{0, 0, 0, 255}, {7, 7, 7, 255}, {128, 128, 128, 255}, {255, 255, 255, 255}}},
-    {"grey and alpha, no attribute bits", TwoByTwo(11, 16, 0x20, {0x81, 50, 0, 0x81, 50, 9}),
+    {"grey and alpha, no attribute bits",
+     TwoByTwo(TGA_TYPE_GREY_RLE, 16, kTopLeft, {0x81, 50, 0, 0x81, 50, 9}),
      {{50, 50, 50, 0}, {50, 50, 50, 0}, {50, 50, 50, 9}, {50, 50, 50, 9}}},
     // fltInfo refuses 15-bit pixels; fltLoad reads them, the host takes them as 5-5-5.
-    {"15-bit pixels", TwoByTwo(2, 15, 0x20, {0x00, 0xFC, 0xE0, 0x03, 0x1F, 0x00, 0xFF, 0x7F}),
+    {"15-bit pixels",
+     TwoByTwo(TGA_TYPE_TRUE_COLOR, 15, kTopLeft, {0x00, 0xFC, 0xE0, 0x03, 0x1F, 0x00, 0xFF, 0x7F}),
      {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}}},
 };
 
@@ -113,7 +125,7 @@ Bytes ExtensionTrailer(size_t fileBytesBefore, uint8_t attributesType) {
 
 // A 2 x 1 top-left 32-bit file, no attribute bits, pixels B, G, R, A.
 TgaFile ThirtyTwoBit(Bytes pixels) {
-    TgaFile file = TwoByTwo(2, 32, 0x20, std::move(pixels));
+    TgaFile file = TwoByTwo(TGA_TYPE_TRUE_COLOR, 32, kTopLeft, std::move(pixels));
     file.height = 1;
     return file;
 }
@@ -246,23 +258,35 @@ TEST_F(HostLoadSave, TheCallersAlphaChoiceOverrulesTheFile) {
         std::vector<Pixel> picture;
     };
     const Case cases[] = {
-        {"keep over attributes type 0", WithAttributesType(ThirtyTwoBit(kVaryingAlpha), 0),
-         TgaAlphaChoice::Keep, {kClear, kMostlyOpaque}},
-        {"keep over attributes type 2", WithAttributesType(ThirtyTwoBit(kVaryingAlpha), 2),
-         TgaAlphaChoice::Keep, {kClear, kMostlyOpaque}},
+        {"keep over attributes type 0",
+         WithAttributesType(ThirtyTwoBit(kVaryingAlpha), 0),
+         TgaAlphaChoice::Keep,
+         {kClear, kMostlyOpaque}},
+        {"keep over attributes type 2",
+         WithAttributesType(ThirtyTwoBit(kVaryingAlpha), 2),
+         TgaAlphaChoice::Keep,
+         {kClear, kMostlyOpaque}},
         {"keep leaves premultiplied alpha premultiplied",
-         WithAttributesType(ThirtyTwoBit(kVaryingAlpha), 4), TgaAlphaChoice::Keep,
+         WithAttributesType(ThirtyTwoBit(kVaryingAlpha), 4),
+         TgaAlphaChoice::Keep,
          {{0, 0, 0, 0}, {77, 64, 51, 200}}},
         {"keep of grey and alpha over attributes type 0",
-         WithAttributesType(TwoByTwo(3, 16, 0x20, {50, 0, 60, 9, 70, 0, 80, 255}), 0),
+         WithAttributesType(TwoByTwo(TGA_TYPE_GREY, 16, kTopLeft, {50, 0, 60, 9, 70, 0, 80, 255}),
+                            0),
          TgaAlphaChoice::Keep,
          {{50, 50, 50, 0}, {60, 60, 60, 9}, {70, 70, 70, 0}, {80, 80, 80, 255}}},
-        {"opaque without an extension area", ThirtyTwoBit(kVaryingAlpha), TgaAlphaChoice::Opaque,
+        {"opaque without an extension area",
+         ThirtyTwoBit(kVaryingAlpha),
+         TgaAlphaChoice::Opaque,
          {kOpaqueFirst, kOpaqueSecond}},
-        {"opaque over attributes type 3", WithAttributesType(ThirtyTwoBit(kVaryingAlpha), 3),
-         TgaAlphaChoice::Opaque, {kOpaqueFirst, kOpaqueSecond}},
-        {"auto follows the file", WithAttributesType(ThirtyTwoBit(kVaryingAlpha), 0),
-         TgaAlphaChoice::Auto, {kOpaqueFirst, kOpaqueSecond}},
+        {"opaque over attributes type 3",
+         WithAttributesType(ThirtyTwoBit(kVaryingAlpha), 3),
+         TgaAlphaChoice::Opaque,
+         {kOpaqueFirst, kOpaqueSecond}},
+        {"auto follows the file",
+         WithAttributesType(ThirtyTwoBit(kVaryingAlpha), 0),
+         TgaAlphaChoice::Auto,
+         {kOpaqueFirst, kOpaqueSecond}},
     };
     for (const Case& c : cases) {
         TgaLoadOptions options;
@@ -275,7 +299,7 @@ TEST_F(HostLoadSave, TheCallersAlphaChoiceOverrulesTheFile) {
 
 TEST_F(HostLoadSave, RefusalsOfFltInfoAreExplainedWithTheHeadersPicture) {
     const auto header = [](uint8_t imageType, uint8_t depth, uint16_t width, uint8_t colorMapType) {
-        TgaFile file = TwoByTwo(imageType, depth, 0x20, {});
+        TgaFile file = TwoByTwo(imageType, depth, kTopLeft, {});
         file.width = width;
         file.colorMapType = colorMapType;
         return file.Header();
@@ -331,7 +355,7 @@ TEST_F(HostLoadSave, RowsWiderThanFltInfoTakesLoadBack) {
 }
 
 TEST_F(HostLoadSave, FilesTooShortForTheirPixelsAreRefusedBeforeAllocating) {
-    TgaFile declared = TwoByTwo(2, 32, 0x20, {});
+    TgaFile declared = TwoByTwo(TGA_TYPE_TRUE_COLOR, 32, kTopLeft, {});
     declared.width = 16000;
     declared.height = 16384;
     const uint32_t requestsBefore = ImgAllocationRequests();
@@ -350,18 +374,18 @@ TEST_F(HostLoadSave, FilesTooShortForTheirPixelsAreRefusedBeforeAllocating) {
 
     // Run-length data is at least one packet of 128 pixels per 128 pixels:
     // 256 pixels of 24 bits need 2 x 4 bytes.
-    TgaFile packed = TwoByTwo(10, 24, 0x20, {0xFF, 1, 2, 3, 0xFF, 4, 5});
+    TgaFile packed = TwoByTwo(TGA_TYPE_TRUE_COLOR_RLE, 24, kTopLeft, {0xFF, 1, 2, 3, 0xFF, 4, 5});
     packed.width = 128;
     EXPECT_EQ(Load(packed.Build(), image).result, RESULT_READ_FAILED);
     packed.pixels.push_back(6);
     EXPECT_EQ(Load(packed.Build(), image).result, RESULT_SUCCESS);
 
     // The rows an uncompressed file holds; an image ID the file ends in.
-    TgaFile oneRow = TwoByTwo(2, 24, 0x20, Bytes(7, 0));
+    TgaFile oneRow = TwoByTwo(TGA_TYPE_TRUE_COLOR, 24, kTopLeft, Bytes(7, 0));
     oneRow.height = 8;
     EXPECT_EQ(Load(oneRow.Build(), image).message,
               "too short for a 2 x 8 picture of 24 bits: pixel data: 1 of 8 rows present");
-    TgaFile named = TwoByTwo(2, 24, 0x20, {});
+    TgaFile named = TwoByTwo(TGA_TYPE_TRUE_COLOR, 24, kTopLeft, {});
     named.imageId = std::string(30, 'n');
     Bytes cut = named.Build();
     cut.resize(18 + 4);
@@ -375,11 +399,11 @@ TEST_F(HostLoadSave, PixelsTheHostCannotInterpretAreRefusedByName) {
         TgaFile file;
         std::string message;
     } cases[] = {
-        {TwoByTwo(3, 32, 0x20, Bytes(16, 7)),
+        {TwoByTwo(TGA_TYPE_GREY, 32, kTopLeft, Bytes(16, 7)),
          "image type 3 (grey) at 32 bits is not a pixel layout the host can show"},
-        {TwoByTwo(11, 24, 0x20, Bytes(8, 0x83)),
+        {TwoByTwo(TGA_TYPE_GREY_RLE, 24, kTopLeft, Bytes(8, 0x83)),
          "image type 11 (run-length grey) at 24 bits is not a pixel layout the host can show"},
-        {TwoByTwo(2, 8, 0x20, Bytes(4, 7)),
+        {TwoByTwo(TGA_TYPE_TRUE_COLOR, 8, kTopLeft, Bytes(4, 7)),
          "image type 2 (true colour) at 8 bits is not a pixel layout the host can show"},
     };
     for (const auto& c : cases) {
@@ -393,7 +417,7 @@ TEST_F(HostLoadSave, PixelsTheHostCannotInterpretAreRefusedByName) {
 
 TEST_F(HostLoadSave, FailedLoadsGiveTheResultAndNoPicture) {
     const Bytes truncated = [] {
-        Bytes file = TwoByTwo(2, 24, 0x20, kStoredAbcd).Build();
+        Bytes file = TwoByTwo(TGA_TYPE_TRUE_COLOR, 24, kTopLeft, kStoredAbcd).Build();
         file.resize(file.size() - 1);
         return file;
     }();
@@ -408,7 +432,8 @@ TEST_F(HostLoadSave, FailedLoadsGiveTheResultAndNoPicture) {
         {"not a TGA file", Bytes(40, 0x47), {}, RESULT_BAD_FORMAT},
         {"pixel data cut short", truncated, {}, RESULT_READ_FAILED},
         {"header cut short", Bytes(10, 0), {}, RESULT_READ_FAILED},
-        {"picture above the limit", TwoByTwo(2, 24, 0x20, kStoredAbcd).Build(), smallLimit,
+        {"picture above the limit",
+         TwoByTwo(TGA_TYPE_TRUE_COLOR, 24, kTopLeft, kStoredAbcd).Build(), smallLimit,
          RESULT_NO_MEMORY},
     };
     for (const auto& c : cases) {
@@ -424,8 +449,10 @@ TEST_F(HostLoadSave, FailedLoadsGiveTheResultAndNoPicture) {
     RgbaImage image;
     EXPECT_EQ(LoadTga(Module(), *host_.Context(), "missing.tga", image).result, RESULT_OPEN_FAILED);
     smallLimit.maxPictureBytes = 16;
-    EXPECT_EQ(Load(TwoByTwo(2, 24, 0x20, kStoredAbcd).Build(), image, smallLimit).result,
-              RESULT_SUCCESS);
+    EXPECT_EQ(
+        Load(TwoByTwo(TGA_TYPE_TRUE_COLOR, 24, kTopLeft, kStoredAbcd).Build(), image, smallLimit)
+            .result,
+        RESULT_SUCCESS);
 }
 
 TEST_F(HostLoadSave, BandsAreThePictureRowsAskedFor) {
@@ -446,11 +473,11 @@ TEST_F(HostLoadSave, BandsAreThePictureRowsAskedFor) {
         Bytes file;
         bool cutFromWhole;
     } cases[] = {
-        {"top-left", file(2, 0x20, stored), false},
-        {"bottom-left", file(2, 0x00, stored), false},
-        {"bottom-right", file(2, 0x10, stored), false},
-        {"top-right", file(2, 0x30, stored), false},
-        {"run-length bottom-left", file(10, 0x00, packets), true},
+        {"top-left", file(TGA_TYPE_TRUE_COLOR, kTopLeft, stored), false},
+        {"bottom-left", file(TGA_TYPE_TRUE_COLOR, kBottomLeft, stored), false},
+        {"bottom-right", file(TGA_TYPE_TRUE_COLOR, kBottomRight, stored), false},
+        {"top-right", file(TGA_TYPE_TRUE_COLOR, kTopRight, stored), false},
+        {"run-length bottom-left", file(TGA_TYPE_TRUE_COLOR_RLE, kBottomLeft, packets), true},
     };
     TgaLoadOptions band;
     band.firstRow = 1;
@@ -470,7 +497,8 @@ TEST_F(HostLoadSave, BandsAreThePictureRowsAskedFor) {
     }
     band.firstRow = 3;
     RgbaImage image;
-    EXPECT_EQ(Load(file(2, 0x20, stored), image, band).result, RESULT_BAD_PARAMETER);
+    EXPECT_EQ(Load(file(TGA_TYPE_TRUE_COLOR, kTopLeft, stored), image, band).result,
+              RESULT_BAD_PARAMETER);
 }
 
 TEST_F(HostLoadSave, SavedPicturesLoadBackAtEveryDepth) {

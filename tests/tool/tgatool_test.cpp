@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/png/png_file.h"
+#include "host/png/png_image_data.h"
 #include "tests/support/corpus_files.h"
 #include "tests/tool/tgatool_fixture.h"
 
@@ -497,6 +498,35 @@ TEST_F(TgatoolPillowTest, WhatEncodeWritesAtEveryDepthReadsAsThePicture) {
                 depth == 16 ? 7 : 0);
         }
     }
+}
+#endif
+
+#ifndef _WIN32  // Pillow is a Linux program
+// A picture of several bands, deflated on four threads, reads in Pillow as
+// the TGA file it came from.
+TEST_F(TgatoolTest, PillowReadsAPngDeflatedInBandsOnSeveralThreads) {
+    if (!HavePillow()) GTEST_SKIP() << "/usr/bin/python3 with PIL is missing";
+    std::ofstream(File("compare.py")) << kPillowCompare;
+    RgbaImage picture;
+    ASSERT_TRUE(ResizeRgbaImage(picture, 1024, 700));
+    for (int32_t y = 0; y < picture.height; ++y) {
+        for (int32_t x = 0; x < picture.width; ++x) {
+            uint8_t* p = picture.Row(y) + 4 * x;
+            p[0] = static_cast<uint8_t>(x ^ y);
+            p[1] = static_cast<uint8_t>(x / 4);
+            p[2] = static_cast<uint8_t>(y * 3);
+            p[3] = static_cast<uint8_t>(255 - x / 8);
+        }
+    }
+    ASSERT_GT(picture.pixels.size(), kPngBandBytes) << "more than one band";
+    std::string error;
+    ASSERT_TRUE(WritePngFile(File("source.png"), picture, {}, error)) << error;
+    ASSERT_EQ(Tool("encode " + File("source.png") + " " + File("in.tga")).status, 0);
+    const Outcome decoded = Tool("decode -j 4 " + File("in.tga") + " " + File("out.png"));
+    ASSERT_EQ(decoded.status, 0) << decoded.err;
+    const Outcome read = Run("/usr/bin/python3 " + File("compare.py") + " " + File("in.tga") + " " +
+                             File("out.png") + " 0");
+    EXPECT_EQ(read.out, "same\n") << read.err;
 }
 #endif
 

@@ -73,6 +73,10 @@ private:
     std::uintmax_t bytes_ = 0;
 };
 
+unsigned threadsOrCores(unsigned threads) {
+    return threads != 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
+}
+
 }  // namespace
 
 BatchSummary RunBatch(const std::vector<Conversion>& plan, unsigned threads, Console& console,
@@ -93,8 +97,7 @@ BatchSummary RunBatch(const std::vector<Conversion>& plan, unsigned threads, Con
         }
     };
 
-    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t count = std::min<std::size_t>(threads, plan.size());
+    const std::size_t count = std::min<std::size_t>(threadsOrCores(threads), plan.size());
     std::vector<std::thread> workers;
     for (std::size_t i = 1; i < count; ++i) workers.emplace_back(work);
     work();
@@ -106,6 +109,11 @@ BatchSummary RunBatch(const std::vector<Conversion>& plan, unsigned threads, Con
     summary.failed = plan.size() - summary.converted;
     summary.seconds = secondsSince(start);
     return summary;
+}
+
+unsigned ThreadsForEachFile(unsigned threads, std::size_t files) {
+    const unsigned all = threadsOrCores(threads);
+    return files == 0 || files >= all ? 1 : all / static_cast<unsigned>(files);
 }
 
 std::string SummaryLine(const BatchSummary& summary) {

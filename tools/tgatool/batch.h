@@ -4,11 +4,12 @@
 #ifndef TGATOOL_BATCH_H
 #define TGATOOL_BATCH_H
 
+#include <tgafilter/records.h>
+
 #include <cstddef>
 #include <functional>
 #include <vector>
 
-#include <tgafilter/records.h>
 #include "tools/tgatool/console.h"
 #include "tools/tgatool/conversion_plan.h"
 
@@ -28,6 +29,11 @@ struct BatchSummary {
 // one file or a large one.
 BatchSummary RunBatch(const std::vector<Conversion>& plan, unsigned threads, Console& console,
                       const ConvertFile& convert);
+
+// The threads each of files conversions may use on its own when threads
+// (0: one per core) run the batch: a share of them for fewer files than
+// threads, else one, so that the cores are never oversubscribed.
+unsigned ThreadsForEachFile(unsigned threads, std::size_t files);
 
 // "11 converted, 1 failed, 0.84 s".
 std::string SummaryLine(const BatchSummary& summary);

@@ -77,9 +77,9 @@ std::optional<RowBand> bandOf(const std::string& text) {
     return RowBand{static_cast<int32_t>(*first), static_cast<int32_t>(*count)};
 }
 
-// -j N: how many files are worked on at once.
+// -j N: how many threads work at once, on what.
 void addThreads(CLI::App& command, unsigned& threads, const std::string& what) {
-    command.add_option("-j,--jobs", threads, "files " + what + " at once (default: one per core)")
+    command.add_option("-j,--jobs", threads, what + " (default: one per core)")
         ->check(accepting("a number of threads from 1 to " + std::to_string(kMostThreads),
                           [](const std::string& text) {
                               return wholeNumber(text, 1, kMostThreads).has_value();
@@ -93,7 +93,8 @@ void addFileArguments(CLI::App& command, FileArguments& files) {
         ->required();
     command.add_option("-o,--output-dir", files.outputDirectory,
                        "write each output into DIR, named after its input");
-    addThreads(command, files.threads, "converted");
+    addThreads(command, files.threads,
+               "files converted at once; spare threads deflate a decode's PNG in bands");
     command.add_flag_callback(
         "--no-sync", [&files] { files.durability = Durability::Unsynced; },
         "skip flushing each output to disk before it replaces the old file (for scratch work)");
@@ -193,7 +194,8 @@ bool ParseCommandLine(int argc, char** argv, Console& console, CommandLine& line
     decode
         ->add_option(
             "--png-level",
-            "zlib level of the PNG: 0 stores, 1 (default) matches runs only, 2 to 9 search longer")
+            "zlib level of the PNG: 0 stores, 1 (default) matches runs, and in photographic "
+            "bands also searches briefly, 2 to 9 search longer")
         ->type_name("N")
         ->check(
             accepting("a level from 0 to 9",
@@ -239,7 +241,7 @@ bool ParseCommandLine(int argc, char** argv, Console& console, CommandLine& line
     check->add_flag("--strict", line.check.strict, "warnings fail a file as errors do");
     check->add_flag("-r,--recursive", line.check.recursive,
                     "check the .tga files (any case) in folders and below");
-    addThreads(*check, line.check.threads, "checked");
+    addThreads(*check, line.check.threads, "files checked at once");
 
     try {
         app.parse(argc, argv);

@@ -18,8 +18,9 @@ struct OutputFormat {
 };
 
 struct Conversion {
-    std::string input;   // kStandardStream for standard input
-    std::string output;  // kStandardStream for standard output
+    std::string input;     // kStandardStream for standard input
+    std::string output;    // kStandardStream for standard output
+    unsigned threads = 1;  // threads the conversion may use on its own
 };
 
 // Pairs inputs with outputs: IN [OUT], where OUT defaults to IN with the

@@ -26,7 +26,8 @@ int RunConversions(const FileArguments& files, const OutputFormat& format, Conso
         console.Line(problem);
         return kExitUsage;
     }
-    for (const Conversion& conversion : plan) {
+    for (Conversion& conversion : plan) {
+        conversion.threads = ThreadsForEachFile(files.threads, plan.size());
         if (conversion.output == kStandardStream && StandardOutputIsTerminal()) {
             console.Line("standard output: is a terminal; redirect it or name an output file");
             return kExitUsage;

@@ -30,6 +30,7 @@ bool decodeFile(const FilterModule& module, const DecodeOptions& options,
     if (!LoadTgaPicture(module, input, load, console, image)) return false;
     PngWriteOptions png;
     if (options.pngLevel) png.zlibLevel = *options.pngLevel;
+    png.threads = conversion.threads;
     png.durability = options.files.durability;
     return writePng(image, conversion.output, png, console);
 }

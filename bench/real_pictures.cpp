@@ -1,0 +1,52 @@
+#include "bench/real_pictures.h"
+
+#include <filesystem>
+
+#include "bench/process_timing.h"
+
+namespace {
+
+// Sizes from 2560 x 1600 to 5120 x 2880; two with alpha.
+constexpr const char* kSources[] = {
+    "/usr/share/wallpapers/SafeLanding/contents/images/5120x2880.jpg",  // photographs
+    "/usr/share/wallpapers/Volna/contents/images/5120x2880.jpg",
+    "/usr/share/wallpapers/Path/contents/images/2560x1600.jpg",
+    "/usr/share/wallpapers/Altai/contents/images/5120x2880.png",  // illustrations
+    "/usr/share/wallpapers/MilkyWay/contents/images/5120x2880.png",
+    "/usr/share/wallpapers/Canopee/contents/images/3840x2160.png",
+    "/usr/share/wallpapers/Patak/contents/images/5120x2880.png",  // with alpha
+    "/usr/share/wallpapers/IceCold/contents/images/5120x2880.png",
+    "/usr/share/backgrounds/gnome/pixels-l.webp",  // 4096 x 4096 pixel art
+};
+
+constexpr const char* kPillowConvert =
+    "import sys\nfrom PIL import Image\n"
+    "picture = Image.open(sys.argv[1])\n"
+    "picture = picture.convert('RGBA' if 'A' in picture.getbands() else 'RGB')\n"
+    "picture.save(sys.argv[2], compression='tga_rle' if sys.argv[4] == 'rle' else None)\n"
+    "picture.save(sys.argv[3])\n";
+
+// "Path" from .../wallpapers/Path/contents/..., "pixels-l" from a file name.
+std::string nameOf(const std::filesystem::path& source) {
+    const std::string folder = source.parent_path().parent_path().parent_path().filename();
+    return source.string().find("/wallpapers/") != std::string::npos ? folder
+                                                                     : source.stem().string();
+}
+
+}  // namespace
+
+std::vector<RealPicture> PrepareRealPictures(const std::string& directory) {
+    std::vector<RealPicture> pictures;
+    for (const char* source : kSources) {
+        if (!std::filesystem::exists(source)) continue;
+        RealPicture picture;
+        picture.name = nameOf(source);
+        picture.tga = directory + "/" + picture.name + ".tga";
+        picture.png = directory + "/" + picture.name + ".png";
+        picture.runLength = pictures.size() % 2 == 1;
+        SecondsToRun({"/usr/bin/python3", "-c", kPillowConvert, source, picture.tga, picture.png,
+                      picture.runLength ? "rle" : "raw"});
+        pictures.push_back(picture);
+    }
+    return pictures;
+}

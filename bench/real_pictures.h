@@ -1,0 +1,20 @@
+// Photographs and illustrations from Debian's wallpaper packages (which
+// scripts/bench.sh installs), made into the files the tools convert.
+#ifndef TGAFILTER_BENCH_REAL_PICTURES_H
+#define TGAFILTER_BENCH_REAL_PICTURES_H
+
+#include <string>
+#include <vector>
+
+struct RealPicture {
+    std::string name;  // "Path", the wallpaper's name
+    std::string tga;   // Pillow's TGA of it: 24 or 32 bits, run-length every other one
+    std::string png;   // Pillow's PNG of it, at Pillow's defaults
+    bool runLength;
+};
+
+// Each installed picture converted by Pillow into directory; the ones not
+// installed are left out.
+std::vector<RealPicture> PrepareRealPictures(const std::string& directory);
+
+#endif  // TGAFILTER_BENCH_REAL_PICTURES_H

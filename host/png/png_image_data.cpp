@@ -1,0 +1,173 @@
+#include "host/png/png_image_data.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <new>
+#include <system_error>
+#include <thread>
+
+#include "host/png/png_file.h"
+#include "host/png/png_rows.h"
+
+namespace {
+
+constexpr uint8_t kPaethFilter = 4;
+constexpr int kRawDeflate = -15;  // window bits of a deflate stream with no zlib wrapping
+constexpr int kMemoryLevel = 8;   // zlib's default
+
+struct Band {
+    std::vector<uint8_t> deflated;
+    uLong adler = 1;
+    std::size_t filteredBytes = 0;
+    const char* failure = "it was never deflated";  // null once made
+};
+
+struct Rows {
+    int32_t first;
+    int32_t count;
+    bool last;  // ends the stream
+};
+
+// Deflates bytes as raw deflate, ending in a full flush, or in the final
+// block for the stream's last band; false when zlib failed.
+bool deflateBytes(const uint8_t* bytes, std::size_t size, int level, int strategy, bool last,
+                  std::vector<uint8_t>& output) {
+    z_stream stream{};
+    if (deflateInit2(&stream, level, Z_DEFLATED, kRawDeflate, kMemoryLevel, strategy) != Z_OK) {
+        return false;
+    }
+    // Room for the flush marker beyond the bound of a finished stream.
+    constexpr std::size_t kFlushMarkerBytes = 16;
+    output.resize(deflateBound(&stream, static_cast<uLong>(size)) + kFlushMarkerBytes);
+    stream.next_in = const_cast<Bytef*>(bytes);
+    stream.avail_in = static_cast<uInt>(size);
+    stream.next_out = output.data();
+    stream.avail_out = static_cast<uInt>(output.size());
+    const int result = deflate(&stream, last ? Z_FINISH : Z_FULL_FLUSH);
+    const bool done = last ? result == Z_STREAM_END
+                           : result == Z_OK && stream.avail_in == 0 && stream.avail_out > 0;
+    output.resize(stream.total_out);
+    deflateEnd(&stream);
+    return done;
+}
+
+// The filtered rows of a band: for each, the filter byte and the filtered bytes.
+std::vector<uint8_t> filterRows(const RgbaImage& image, PngChannels channels, Rows rows) {
+    const std::size_t rowBytes = static_cast<std::size_t>(image.width) * channels;
+    std::vector<uint8_t> above(rowBytes, 0), row(rowBytes);
+    if (rows.first > 0) PackPngRow(image.Row(rows.first - 1), image.width, channels, above.data());
+    std::vector<uint8_t> filtered((rowBytes + 1) * static_cast<std::size_t>(rows.count));
+    uint8_t* out = filtered.data();
+    for (int32_t y = rows.first; y < rows.first + rows.count; ++y) {
+        PackPngRow(image.Row(y), image.width, channels, row.data());
+        *out++ = kPaethFilter;
+        PaethFilterRow(row.data(), above.data(), rowBytes, static_cast<std::size_t>(channels), out);
+        out += rowBytes;
+        row.swap(above);
+    }
+    return filtered;
+}
+
+// Level 1 deflates drawn pictures by runs of equal bytes alone, which on
+// their filtered rows gives about the size of a full search in a fraction
+// of its time. Photographs repeat little in runs: a band whose first bytes
+// runs leave above half their size takes zlib's fastest search instead.
+int strategyFor(const std::vector<uint8_t>& input, int level) {
+    if (level != kRunMatchingLevel) return Z_DEFAULT_STRATEGY;
+    constexpr std::size_t kProbeBytes = 256 * 1024;
+    constexpr std::size_t kPhotographicShare = 2;
+    const std::size_t probe = std::min(input.size(), kProbeBytes);
+    std::vector<uint8_t> runs;
+    const bool photographic = deflateBytes(input.data(), probe, level, Z_RLE, true, runs) &&
+                              runs.size() > probe / kPhotographicShare;
+    return photographic ? Z_DEFAULT_STRATEGY : Z_RLE;
+}
+
+Band makeBand(const RgbaImage& image, PngChannels channels, int level, Rows rows) {
+    Band band;
+    try {
+        const std::vector<uint8_t> filtered = filterRows(image, channels, rows);
+        band.filteredBytes = filtered.size();
+        band.adler = adler32_z(1, filtered.data(), filtered.size());
+        band.failure = DeflatePngBand(filtered, level, rows.last, band.deflated)
+                           ? nullptr
+                           : "zlib could not deflate the image data";
+    } catch (const std::bad_alloc&) {
+        band.failure = "out of memory";
+    }
+    return band;
+}
+
+// The two bytes that open a zlib stream: deflate with a 32 KiB window, the
+// level's speed class, and the check bits that make them a multiple of 31.
+void appendZlibHeader(int level, std::vector<uint8_t>& out) {
+    constexpr unsigned kDeflate32K = 0x78;
+    const unsigned speed = level <= 1 ? 0 : level <= 5 ? 1 : level == 6 ? 2 : 3;
+    unsigned header = kDeflate32K << 8 | speed << 6;
+    header += 31 - header % 31;
+    out.push_back(static_cast<uint8_t>(header >> 8));
+    out.push_back(static_cast<uint8_t>(header));
+}
+
+void appendBigEndian(uLong value, std::vector<uint8_t>& out) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+}  // namespace
+
+bool DeflatePngBand(const std::vector<uint8_t>& filtered, int zlibLevel, bool last,
+                    std::vector<uint8_t>& deflated) {
+    return deflateBytes(filtered.data(), filtered.size(), zlibLevel,
+                        strategyFor(filtered, zlibLevel), last, deflated);
+}
+
+bool DeflatePngImageData(const RgbaImage& image, PngChannels channels,
+                         const PngDeflateChoice& choice, std::vector<std::vector<uint8_t>>& pieces,
+                         std::string& error) {
+    const std::size_t rowBytes = static_cast<std::size_t>(image.width) * channels + 1;
+    const auto rowsPerBand =
+        static_cast<int32_t>(std::clamp<std::size_t>(kPngBandBytes / rowBytes, 1, INT32_MAX));
+    // At least one band, so that a picture with no rows still ends its stream.
+    const int32_t bandCount = std::max<int32_t>(1, (image.height + rowsPerBand - 1) / rowsPerBand);
+    std::vector<Band> bands(static_cast<std::size_t>(bandCount));
+
+    std::atomic<int32_t> next{0};
+    const auto work = [&] {
+        for (int32_t index = next++; index < bandCount; index = next++) {
+            const int32_t first = index * rowsPerBand;
+            const Rows rows{first, std::min(rowsPerBand, image.height - first),
+                            index == bandCount - 1};
+            bands[static_cast<std::size_t>(index)] =
+                makeBand(image, channels, choice.zlibLevel, rows);
+        }
+    };
+    const unsigned workers = std::clamp<unsigned>(choice.threads, 1, bandCount);
+    std::vector<std::thread> helpers;
+    try {
+        for (unsigned i = 1; i < workers; ++i) helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+        // Fewer threads than asked for: the ones there are deflate every band.
+    }
+    work();
+    for (std::thread& helper : helpers) helper.join();
+
+    pieces.clear();
+    uLong adler = 1;
+    for (Band& band : bands) {
+        if (band.failure != nullptr) {
+            error = band.failure;
+            pieces.clear();
+            return false;
+        }
+        adler = adler32_combine(adler, band.adler, static_cast<z_off_t>(band.filteredBytes));
+        pieces.push_back(std::move(band.deflated));
+    }
+    std::vector<uint8_t> header;
+    appendZlibHeader(choice.zlibLevel, header);
+    pieces.front().insert(pieces.front().begin(), header.begin(), header.end());
+    appendBigEndian(adler, pieces.back());
+    return true;
+}

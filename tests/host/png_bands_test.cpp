@@ -1,0 +1,137 @@
+// PNG image data deflated in bands (native build only, as libpng is): the
+// bands make one valid zlib stream whose checksum zlib itself accepts, the
+// same bytes on one thread or several, the pixels as they went in, and a
+// file within 1 % of one deflated as a single unbroken stream.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "host/png/png_file.h"
+#include "host/png/png_image_data.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr int32_t kWidth = 1200;
+constexpr std::size_t kRgbBytes = 3;
+constexpr std::size_t kFilteredRowBytes = kWidth * kRgbBytes + 1;
+constexpr auto kBandRows = static_cast<int32_t>(kPngBandBytes / kFilteredRowBytes);
+constexpr int32_t kHeight = 4 * kBandRows;
+constexpr std::size_t kFilteredBytes = kFilteredRowBytes * kHeight;
+
+// The top two bands drawn (flat blocks and smooth ramps, which deflate as
+// runs), the bottom two grainy like a photograph, which take zlib's search.
+RgbaImage DrawnAndGrainy() {
+    RgbaImage image;
+    EXPECT_TRUE(ResizeRgbaImage(image, kWidth, kHeight));
+    uint32_t noise = 7;
+    for (int32_t y = 0; y < kHeight; ++y) {
+        for (int32_t x = 0; x < kWidth; ++x) {
+            uint8_t* p = image.Row(y) + kRgbaBytes * x;
+            noise = noise * 1103515245u + 12345u;
+            const int grain = y < 2 * kBandRows ? 0 : static_cast<int>(noise >> 28);
+            p[0] = static_cast<uint8_t>((x / 64) * 20 + grain);
+            p[1] = static_cast<uint8_t>(y / 4 + grain);
+            p[2] = static_cast<uint8_t>(x + y + grain);
+            p[3] = 255;
+        }
+    }
+    return image;
+}
+
+Bytes Written(const RgbaImage& image, unsigned threads) {
+    std::FILE* stream = std::tmpfile();
+    EXPECT_NE(stream, nullptr);
+    if (stream == nullptr) return {};
+    PngWriteOptions options;
+    options.threads = threads;
+    std::string error;
+    EXPECT_TRUE(WritePngStream(stream, image, options, error)) << error;
+    Bytes bytes(static_cast<std::size_t>(std::ftell(stream)));
+    std::rewind(stream);
+    EXPECT_EQ(std::fread(bytes.data(), 1, bytes.size(), stream), bytes.size());
+    std::fclose(stream);
+    return bytes;
+}
+
+uint32_t BigEndian(const uint8_t* p) {
+    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
+}
+
+// The IDAT chunks' data, joined, and how many chunks held it.
+Bytes ImageData(const Bytes& png, int& chunks) {
+    constexpr std::size_t kSignatureBytes = 8, kChunkFrameBytes = 12;
+    Bytes data;
+    chunks = 0;
+    for (std::size_t at = kSignatureBytes; at + kChunkFrameBytes <= png.size();) {
+        const uint32_t length = BigEndian(&png[at]);
+        if (std::string(png.begin() + at + 4, png.begin() + at + 8) == "IDAT") {
+            data.insert(data.end(), png.begin() + at + 8, png.begin() + at + 8 + length);
+            ++chunks;
+        }
+        at += kChunkFrameBytes + length;
+    }
+    return data;
+}
+
+}  // namespace
+
+TEST(PngBands, ManyThreadsMakeTheSameValidStreamAsOne) {
+    const RgbaImage picture = DrawnAndGrainy();
+    const Bytes alone = Written(picture, 1);
+    const Bytes together = Written(picture, 4);
+    EXPECT_EQ(alone, together);
+
+    int chunks = 0;
+    const Bytes stream = ImageData(together, chunks);
+    EXPECT_EQ(chunks, 4) << "one chunk a band";
+    // uncompress checks the stream's Adler-32 against the data it inflates.
+    Bytes filtered(kFilteredBytes + 1);
+    uLongf inflated = static_cast<uLongf>(filtered.size());
+    ASSERT_EQ(uncompress(filtered.data(), &inflated, stream.data(), stream.size()), Z_OK);
+    EXPECT_EQ(inflated, kFilteredBytes);
+
+    RgbaImage read;
+    std::string error;
+    ASSERT_TRUE(ReadPngBytes(together.data(), together.size(), read, error)) << error;
+    EXPECT_EQ(Bytes(read.pixels.begin(), read.pixels.end()),
+              Bytes(picture.pixels.begin(), picture.pixels.end()));
+}
+
+TEST(PngBands, BandsCostUnderOnePercentAgainstOneUnbrokenStream) {
+    const RgbaImage picture = DrawnAndGrainy();
+    for (const int level : {kRunMatchingLevel, 6}) {
+        std::vector<Bytes> pieces;
+        std::string error;
+        ASSERT_TRUE(DeflatePngImageData(picture, 3, {level, 4}, pieces, error)) << error;
+        ASSERT_EQ(pieces.size(), 4u);
+        Bytes banded;
+        for (const Bytes& piece : pieces) banded.insert(banded.end(), piece.begin(), piece.end());
+        Bytes filtered(kFilteredBytes);
+        uLongf size = static_cast<uLongf>(filtered.size());
+        ASSERT_EQ(uncompress(filtered.data(), &size, banded.data(), banded.size()), Z_OK);
+
+        // The same rows in one stream, deflated by the strategy each half takes.
+        const std::size_t half = filtered.size() / 2;
+        const auto unbroken = [&](int strategy, const uint8_t* bytes, std::size_t count) {
+            z_stream z{};
+            EXPECT_EQ(deflateInit2(&z, level, Z_DEFLATED, 15, 8, strategy), Z_OK);
+            Bytes out(deflateBound(&z, static_cast<uLong>(count)));
+            z.next_in = const_cast<Bytef*>(bytes);
+            z.avail_in = static_cast<uInt>(count);
+            z.next_out = out.data();
+            z.avail_out = static_cast<uInt>(out.size());
+            EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+            deflateEnd(&z);
+            return static_cast<double>(z.total_out);
+        };
+        const int drawn = level == kRunMatchingLevel ? Z_RLE : Z_DEFAULT_STRATEGY;
+        const double single = unbroken(drawn, filtered.data(), half) +
+                              unbroken(Z_DEFAULT_STRATEGY, filtered.data() + half, half);
+        EXPECT_LT(static_cast<double>(banded.size()), single * 1.01) << "level " << level;
+    }
+}
