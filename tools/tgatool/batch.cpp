@@ -80,10 +80,10 @@ unsigned threadsOrCores(unsigned threads) {
 }  // namespace
 
 BatchSummary RunBatch(const std::vector<Conversion>& plan, unsigned threads, Console& console,
-                      const ConvertFile& convert) {
+                      const ConvertFile& convert, bool progressShown) {
     const Clock::time_point start = Clock::now();
     const bool large = plan.size() == 1 && inputBytes(plan.front()) >= kLargeFileBytes;
-    Progress progress(console, plan.size(), plan.size() > 1 || large);
+    Progress progress(console, plan.size(), progressShown && (plan.size() > 1 || large));
 
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> converted{0};
