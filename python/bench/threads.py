@@ -54,7 +54,7 @@ def main():
         rates[threads] = statistics.median(
             reads_per_second(files, threads, options.reads) for _ in range(RUNS))
     one, many = rates[1], rates[options.threads]
-    print(f"| threads | reads/s | against 1 thread |\n|---:|---:|---:|")
+    print("| threads | reads/s | against 1 thread |\n|---:|---:|---:|")
     print(f"| 1 | {one:.1f} | 1.00 |")
     print(f"| {options.threads} | {many:.1f} | {many / one:.2f} |")
 
