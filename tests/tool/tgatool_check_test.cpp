@@ -119,7 +119,7 @@ TEST_F(TgatoolCheckTest, ExitStatusFollowsErrorsAndWithStrictWarnings) {
         {"check " /* a folder without -r */ ".", 1},
     };
     for (const auto& c : cases) {
-        const Outcome outcome = Run("cd " + File("") + " && " + ToolPath() + " " + c.arguments);
+        const Outcome outcome = Run(InFolder(File("")) + ToolPath() + " " + c.arguments);
         EXPECT_EQ(outcome.status, c.status) << c.arguments << "\n" << outcome.out << outcome.err;
     }
 }

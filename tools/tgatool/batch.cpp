@@ -19,7 +19,8 @@ constexpr std::uintmax_t kLargeFileBytes = std::uintmax_t{64} << 20;
 
 std::uintmax_t inputBytes(const Conversion& conversion) {
     std::error_code ignored;
-    const std::uintmax_t size = std::filesystem::file_size(conversion.input, ignored);
+    const std::uintmax_t size =
+        std::filesystem::file_size(std::filesystem::u8path(conversion.input), ignored);
     return ignored ? 0 : size;
 }
 
