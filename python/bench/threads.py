@@ -46,7 +46,7 @@ def reads_per_second(files, threads, reads_each):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--threads", type=int, default=8)
-    parser.add_argument("--reads", type=int, default=40, help="reads per thread per run")
+    parser.add_argument("--reads", type=int, default=100, help="reads per thread per run")
     options = parser.parse_args()
     files = [sample_file(seed) for seed in range(options.threads)]
     rates = {}
