@@ -1,5 +1,6 @@
 # cmake --install: the tool in bin/, the module and the stand-in imaging
-# kernel in lib/ (bin/ for the DLLs), the headers a host includes in
+# kernel in lib/ (bin/ for the DLLs, with their import libraries and .def
+# files in lib/), the headers a host includes in
 # include/tgafilter/, and a package config for find_package(tgafilter).
 # The tool finds the module at ../lib from its own folder, so the folders
 # are fixed rather than taken from GNUInstallDirs.
@@ -18,6 +19,10 @@ endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/tgafilter DESTINATION ${TGAFILTER_INSTALL_INCLUDE_DIR})
 
 if(WIN32)
+  # The exports of the module and of the kernel, from which MSVC's lib /def:
+  # makes import libraries.
+  install(FILES ${PROJECT_SOURCE_DIR}/filter/tgafilter.def ${PROJECT_SOURCE_DIR}/imgkernel/imgkernel.def
+          DESTINATION lib)
   set(TGAFILTER_MODULE_FILE bin/tgafilter.dll)
   set(TGAFILTER_KERNEL_FILE bin/imgkernel.dll)
   set(TGAFILTER_KERNEL_IMPORT_FILE lib/libimgkernel.dll.a)

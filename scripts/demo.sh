@@ -7,7 +7,9 @@
 # sheet, over a checkerboard so that alpha shows. When the TGA corpus of
 # other programs is at ../shared/corpus it also decodes a few of its files.
 #
-# TGATOOL=path/to/tgatool skips the build and uses that tool instead;
+# TGATOOL=path/to/tgatool skips the build and uses that tool instead; a
+# Windows build of it (TGATOOL=build/win32/bin/tgatool.exe) runs through
+# Wine, or through the command WINE names (build/win32/wine-run, say);
 # DEMO_OUT=dir puts the files there instead of build/demo. The last line
 # printed is the path of the contact sheet.
 set -euo pipefail
@@ -20,6 +22,13 @@ if [ -z "${TGATOOL:-}" ]; then
   TGATOOL=build/native/bin/tgatool
 fi
 out=${DEMO_OUT:-build/demo}
+tgatool() {
+  if [[ $TGATOOL == *.exe ]]; then
+    WINEDEBUG=${WINEDEBUG:--all} "${WINE:-wine}" "$TGATOOL" "$@"
+  else
+    "$TGATOOL" "$@"
+  fi
+}
 font=/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf
 depths=(8 16 24 32)
 compressions=(raw rle)
@@ -68,10 +77,10 @@ for origin in "${origins[@]}"; do
       name=${depth}bit_${compression}_${origin}
       rle=()
       [ "$compression" = rle ] && rle=(--rle)
-      "$TGATOOL" encode --depth "$depth" "${rle[@]}" --origin "$origin" "$card" \
+      tgatool encode --depth "$depth" "${rle[@]}" --origin "$origin" "$card" \
         "$out/variants/$name.tga" 2>"$out/variants/$name.encode.txt"
-      "$TGATOOL" info "$out/variants/$name.tga" >"$out/variants/$name.info.txt"
-      "$TGATOOL" decode "$out/variants/$name.tga" "$out/variants/$name.png"
+      tgatool info "$out/variants/$name.tga" >"$out/variants/$name.info.txt"
+      tgatool decode "$out/variants/$name.tga" "$out/variants/$name.png"
       # One line of what info says: image type and the descriptor's origin.
       printf '%-28s %7d bytes  %s; %s\n' "$name.tga" "$(wc -c <"$out/variants/$name.tga")" \
         "$(sed -n 's/^image type: *//p' "$out/variants/$name.info.txt")" \
@@ -100,7 +109,7 @@ if [ -f "$corpus/README.md" ]; then
   decode() {  # corpus file, what it is
     local name
     name=$(basename "$1" .tga)
-    "$TGATOOL" decode "$corpus/$1" "$out/corpus/$name.png"
+    tgatool decode "$corpus/$1" "$out/corpus/$name.png"
     echo "decoded $1 ($2) -> $out/corpus/$name.png"
   }
   decode conformance/ctc24.tga "24-bit, run-length, bottom-left"

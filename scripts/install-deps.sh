@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build pkg-config g++ clang libclang-rt-14-dev
-  g++-mingw-w64-i686 wine wine32:i386
+  g++-mingw-w64-i686 libz-mingw-w64-dev wine wine32:i386
   libgtest-dev googletest libbenchmark-dev
   libpng-dev zlib1g-dev libcli11-dev libimagequant-dev libstb-dev nlohmann-json3-dev
   python3 python3-pil imagemagick fonts-dejavu-core

@@ -90,12 +90,14 @@ private:
         if (offset == 0) return;
         const std::string where = misplacement(offset);
         if (!where.empty()) {
-            report_.Add(TgaSeverity::Warning, "extension-offset-invalid",
-                        "the footer puts the extension area at byte " + to_string(offset) + ", " +
-                            where +
-                            ": readers that follow it read other bytes as the "
-                            "area, the others ignore it",
-                        facts_.fileSize - TGA_FOOTER_BYTES + TGA_FOOTER_EXTENSION_OFFSET);
+            report_.Add(
+                TgaSeverity::Warning, "extension-offset-invalid",
+                "the footer puts the extension area at byte " + to_string(offset) + ", " + where +
+                    (facts_.extension ? ": tgatool reads the bytes there as the area, readers that "
+                                        "check the offset ignore it"
+                                      : ": tgatool ignores it, readers that follow it read other "
+                                        "bytes as the area"),
+                facts_.fileSize - TGA_FOOTER_BYTES + TGA_FOOTER_EXTENSION_OFFSET);
             return;
         }
         if (!facts_.extension) {
@@ -108,10 +110,12 @@ private:
         const TgaExtensionArea& extension = *facts_.extension;
         areas_.push_back({offset, offset + uint64_t{extension.size}, "the extension area"});
         if (extension.size != TGA_EXTENSION_AREA_BYTES) {
-            report_.Add(TgaSeverity::Warning, "extension-size",
-                        "the extension area gives its size as " + to_string(extension.size) +
-                            " bytes, not 495: readers that check it ignore the area",
-                        offset);
+            report_.Add(
+                TgaSeverity::Warning, "extension-size",
+                "the extension area gives its size as " + to_string(extension.size) +
+                    " bytes, not 495: tgatool reads the fields it holds, readers that check the "
+                    "size ignore the area",
+                offset);
         }
         checkTables(extension, offset);
         checkStamps(extension, offset);

@@ -13,30 +13,32 @@ std::string rowWords(int64_t row, int32_t height) {
     return "stored row " + to_string(row) + " of " + to_string(height);
 }
 
-// fltLoad stopped early: where the data ran out, or what else it said.
+// fltLoad stopped early: where the data ran out, or what else it said. A
+// read that fails with data left is the routines' doing, not the file's.
 void checkEnd(const TgaDescription& description, const PixelPass& pass, TgaCheckReport& report) {
     if (pass.result == RESULT_SUCCESS) return;
     const TgaFileFacts& facts = description.facts;
     const int32_t height = facts.header.Height;
+    const uint64_t rowBytes =
+        uint64_t{facts.header.Width} * TgaBytesOfBits(facts.header.PixelDepth);
+    const uint64_t wanted = TgaPixelDataOffset(facts.header) + rowBytes * height;
+    const bool dataMissing = pass.result == RESULT_READ_FAILED &&
+                             (description.runLength ? !pass.dataEnd : facts.fileSize < wanted);
     const std::string missing = ": readers fill the rest with black or refuse the file";
-    if (pass.result == RESULT_READ_FAILED && description.runLength) {
+    if (dataMissing && description.runLength) {
         report.Add(TgaSeverity::Error, "rle-data-ends-early",
                    "the run-length data ends with the file at byte " + to_string(facts.fileSize) +
                        ", in " + rowWords(pass.deliveredRows, height) + missing,
                    facts.fileSize, pass.deliveredRows);
-    } else if (pass.result == RESULT_READ_FAILED) {
-        const uint64_t rowBytes =
-            uint64_t{facts.header.Width} * TgaBytesOfBits(facts.header.PixelDepth);
-        const uint64_t wanted = TgaPixelDataOffset(facts.header) + rowBytes * height;
+    } else if (dataMissing) {
         report.Add(TgaSeverity::Error, "data-truncated",
                    "the file ends at byte " + to_string(facts.fileSize) + ", in " +
                        rowWords(pass.deliveredRows, height) + ", " +
                        Counted(wanted - facts.fileSize, "byte") + " short of its pixel data" +
                        missing,
                    facts.fileSize, pass.deliveredRows);
-    } else {
+    } else if (report.Verdict() != TgaVerdict::Errors) {
         // The header findings name what the module refuses, where they can.
-        if (report.Verdict() == TgaVerdict::Errors) return;
         report.Add(TgaSeverity::Error, "load-failed",
                    "fltLoad refuses the file: " + DescribeResult(pass.result));
     }

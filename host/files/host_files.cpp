@@ -1,22 +1,30 @@
 #include "host/files/host_files.h"
 
 #include <sys/stat.h>
-
 #include <tgafilter/kernel.h>
 
 #include <algorithm>
 
+#include "host/files/system_files.h"
+
 ThreadContext FileSystemContext() {
     ThreadContext context{};
-    context.Io = IoRoutines{ImgDefaultOpen, ImgDefaultRead, ImgDefaultWrite, ImgDefaultSeek,
-                            ImgDefaultClose, 0, 0, 0, 0, 0};
+    context.Io = IoRoutines{OpenNamedHandle,
+                            ImgDefaultRead,
+                            ImgDefaultWrite,
+                            ImgDefaultSeek,
+                            ImgDefaultClose,
+                            0,
+                            0,
+                            0,
+                            0,
+                            0};
     context.KernelToken = ImgGetStateToken();
     return context;
 }
 
 HostFile::HostFile(const ThreadContext& context, const std::string& name)
-    : io_(context.Io),
-      handle_(io_.Open(name.c_str(), OPEN_READ_ONLY, PERMIT_READ, io_.OpenUser)) {}
+    : io_(context.Io), handle_(io_.Open(name.c_str(), OPEN_READ_ONLY, PERMIT_READ, io_.OpenUser)) {}
 
 HostFile::~HostFile() {
     if (IsOpen()) io_.Close(handle_, io_.CloseUser);

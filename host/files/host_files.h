@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-// A context record with the imaging kernel's default routines, which work on
-// real files by name.
+// A context record with routines that work on real files by UTF-8 name: the
+// imaging kernel's default routines, with the host's own Open.
 ThreadContext FileSystemContext();
 
 // A file opened for reading through a context's routines; closed when it goes.

@@ -5,8 +5,7 @@
 #include <cstring>
 
 #ifdef _WIN32
-#include <io.h>
-#define unlink _unlink
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -45,8 +44,25 @@ void ForgetPendingFile(int entry) {
     if (entry >= 0 && entry < kEntries) entries[entry].state.store(kFree);
 }
 
+namespace {
+
+#ifdef _WIN32
+// Paths are UTF-8; Windows takes them in UTF-16, converted here without
+// allocating.
+void removeFile(const char* path) {
+    wchar_t wide[kPathCapacity];
+    if (MultiByteToWideChar(CP_UTF8, 0, path, -1, wide, kPathCapacity) > 0) DeleteFileW(wide);
+}
+#else
+void removeFile(const char* path) {
+    unlink(path);
+}
+#endif
+
+}  // namespace
+
 void RemovePendingFiles() {
     for (Entry& entry : entries) {
-        if (entry.state.load(std::memory_order_acquire) == kListed) unlink(entry.path);
+        if (entry.state.load(std::memory_order_acquire) == kListed) removeFile(entry.path);
     }
 }

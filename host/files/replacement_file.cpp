@@ -8,9 +8,12 @@
 #include <cstring>
 
 #include "host/files/pending_files.h"
+#include "host/files/system_files.h"
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "host/files/utf16_text.h"
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -50,8 +53,8 @@ std::string temporaryNameFor(const std::string& target, int attempt) {
 // written through.
 bool createExclusively(const std::string& path) {
     const int32_t handle =
-        ImgDefaultOpen(path.c_str(), OPEN_WRITE_ONLY | OPEN_CREATE | OPEN_EXCLUSIVE,
-                       PERMIT_READ | PERMIT_WRITE, 0);
+        OpenNamedHandle(path.c_str(), OPEN_WRITE_ONLY | OPEN_CREATE | OPEN_EXCLUSIVE,
+                        PERMIT_READ | PERMIT_WRITE, 0);
     if (handle == -1) return false;
     ImgDefaultClose(handle, 0);
     return true;
@@ -96,7 +99,9 @@ void syncFolderOf(const std::string&) {}
 bool renameOver(const std::string& from, const std::string& to, Durability durability) {
     const DWORD flags =
         MOVEFILE_REPLACE_EXISTING | (durability == Durability::Synced ? MOVEFILE_WRITE_THROUGH : 0);
-    return MoveFileExA(from.c_str(), to.c_str(), flags) != 0;
+    std::wstring wideFrom, wideTo;
+    return WideFromUtf8(from, wideFrom) && WideFromUtf8(to, wideTo) &&
+           MoveFileExW(wideFrom.c_str(), wideTo.c_str(), flags) != 0;
 }
 
 #else
@@ -196,7 +201,7 @@ ReplacementFile::ReplacementFile(const std::string& target, Durability durabilit
 }
 
 ReplacementFile::~ReplacementFile() {
-    if (Created() && !direct_ && !committed_) std::remove(writePath_.c_str());
+    if (Created() && !direct_ && !committed_) RemoveNamedFile(writePath_);
     ForgetPendingFile(pendingEntry_);
 }
 

@@ -1,4 +1,5 @@
-// The palette of 8-bit output, made with libimagequant.
+// The palette of 8-bit output: libimagequant on POSIX systems, the Windows
+// Imaging Component on Windows.
 #ifndef TGAHOST_PALETTE_QUANTIZER_H
 #define TGAHOST_PALETTE_QUANTIZER_H
 

@@ -11,7 +11,6 @@
 #include <new>
 #include <vector>
 
-#include "host/files/replacement_file.h"
 #include "host/module/plain_words.h"
 #include "host/picture/memory_account.h"
 #include "host/picture/page_warmer.h"
@@ -340,19 +339,6 @@ bool ReadPngBytes(const uint8_t* bytes, std::size_t size, RgbaImage& image, std:
     return readPng(reader, image, error, maxPictureBytes);
 }
 
-bool ReadPngFile(const std::string& path, RgbaImage& image, std::string& error,
-                 uint64_t maxPictureBytes) {
-    std::FILE* stream = std::fopen(path.c_str(), "rb");
-    if (stream == nullptr) {
-        image = RgbaImage{};
-        error = std::strerror(errno);
-        return false;
-    }
-    const bool read = ReadPngStream(stream, image, error, maxPictureBytes);
-    std::fclose(stream);
-    return read;
-}
-
 bool WritePngStream(std::FILE* stream, const RgbaImage& image, const PngWriteOptions& options,
                     std::string& error) {
     error = NoPixelsReason(image.width, image.height);
@@ -376,33 +362,6 @@ bool WritePngStream(std::FILE* stream, const RgbaImage& image, const PngWriteOpt
     }
     if (std::fflush(stream) != 0 || std::ferror(stream)) {
         error = std::strerror(errno);
-        return false;
-    }
-    return true;
-}
-
-bool WritePngFile(const std::string& path, const RgbaImage& image, const PngWriteOptions& options,
-                  std::string& error) {
-    error = NoPixelsReason(image.width, image.height);
-    if (!error.empty()) return false;
-    ReplacementFile file(path, options.durability);
-    if (!file.Created()) {
-        error = file.Error();
-        return false;
-    }
-    std::FILE* stream = std::fopen(file.TemporaryPath().c_str(), "wb");
-    if (stream == nullptr) {
-        error = std::strerror(errno);
-        return false;
-    }
-    const bool written = WritePngStream(stream, image, options, error);
-    if (std::fclose(stream) != 0 && written) {
-        error = std::strerror(errno);
-        return false;
-    }
-    if (!written) return false;
-    if (!file.Commit()) {
-        error = file.Error();
         return false;
     }
     return true;

@@ -1,4 +1,5 @@
-// PNG files as RGBA pictures, through libpng.
+// PNG files as RGBA pictures, through libpng on POSIX systems and through
+// the Windows Imaging Component (WIC) on Windows.
 //
 // Reading takes every PNG colour type: grey, grey and alpha, palette (with
 // its tRNS transparency), RGB and RGBA, at any bit depth. 16-bit samples
@@ -7,6 +8,7 @@
 // RGB or RGBA, 8 bits per sample, every row filtered by the Paeth predictor
 // and deflated in bands, on as many threads as the options give
 // (png_image_data.h).
+// WIC's encoder is given RGB or RGBA only, and chooses its own compression.
 #ifndef TGAHOST_PNG_FILE_H
 #define TGAHOST_PNG_FILE_H
 
@@ -22,6 +24,15 @@
 // bands its fastest search as well, keeping the smaller; several times
 // faster than a full search and about as small on filtered rows.
 constexpr int kRunMatchingLevel = 1;
+
+// What the build's writer does beyond RGB and RGBA at its own level.
+#ifdef _WIN32
+constexpr bool kPngWriterHasGrey = false;
+constexpr bool kPngWriterTakesLevel = false;
+#else
+constexpr bool kPngWriterHasGrey = true;
+constexpr bool kPngWriterTakesLevel = true;
+#endif
 
 struct PngWriteOptions {
     int zlibLevel = kRunMatchingLevel;           // 0 (stored), 1 (runs), 2 to 9 (longer searches)

@@ -89,7 +89,7 @@ bool layoutOf(const TgaHeader& header, TgaPixelLayout& layout, std::string& unsh
 int32_t unreadable(const std::string& path, int32_t result, const std::string& error,
                    TgaDescription& description) {
     std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) {
+    if (std::filesystem::is_directory(std::filesystem::u8path(path), ignored)) {
         description.refusal = "a directory";
         return RESULT_OPEN_FAILED;
     }

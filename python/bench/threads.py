@@ -46,7 +46,7 @@ def reads_per_second(files, threads, reads_each):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--threads", type=int, default=8)
-    parser.add_argument("--reads", type=int, default=40, help="reads per thread per run")
+    parser.add_argument("--reads", type=int, default=100, help="reads per thread per run")
     options = parser.parse_args()
     files = [sample_file(seed) for seed in range(options.threads)]
     rates = {}
@@ -54,7 +54,7 @@ def main():
         rates[threads] = statistics.median(
             reads_per_second(files, threads, options.reads) for _ in range(RUNS))
     one, many = rates[1], rates[options.threads]
-    print(f"| threads | reads/s | against 1 thread |\n|---:|---:|---:|")
+    print("| threads | reads/s | against 1 thread |\n|---:|---:|---:|")
     print(f"| 1 | {one:.1f} | 1.00 |")
     print(f"| {options.threads} | {many:.1f} | {many / one:.2f} |")
 

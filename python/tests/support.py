@@ -118,5 +118,6 @@ def without_stamp(tga):
     if data.endswith(b"TRUEVISION-XFILE.\0"):
         extension = int.from_bytes(data[-FOOTER_BYTES:-FOOTER_BYTES + 4], "little")
         if extension:
-            data[extension + STAMP_OFFSET:extension + STAMP_OFFSET + STAMP_BYTES] = bytes(STAMP_BYTES)
+            stamp = extension + STAMP_OFFSET
+            data[stamp:stamp + STAMP_BYTES] = bytes(STAMP_BYTES)
     return bytes(data)

@@ -35,7 +35,8 @@ def installed(tmp_path_factory):
     quiet_offline = {**os.environ, "PIP_NO_INDEX": "1", "PIP_DISABLE_PIP_VERSION_CHECK": "1"}
     quiet_offline.pop("PYTHONPATH", None)
     built = subprocess.run([python, "-m", "pip", "install", "--no-build-isolation", "./python"],
-                           cwd=clone, env=quiet_offline, capture_output=True, text=True, timeout=900)
+                           cwd=clone, env=quiet_offline, capture_output=True, text=True,
+                           timeout=900)
     assert built.returncode == 0, built.stdout[-3000:] + built.stderr[-3000:]
     shutil.rmtree(clone)  # the installed package needs nothing of the clone
     return python, quiet_offline, base
@@ -56,11 +57,14 @@ def test_the_installed_package_imports_and_reads_from_another_folder(installed):
     assert ran.stdout.startswith(str(base / "venv"))
 
 
-def test_the_wheel_carries_the_module_and_the_kernel_beside_the_extension(installed):
+def test_the_wheel_carries_the_module_the_kernel_and_the_batch_command(installed):
     python, environment, _ = installed
     folder = subprocess.run([python, "-c", "import os, tgafilter; print(os.path.dirname("
                              "tgafilter.__file__))"], env=environment, capture_output=True,
                             text=True, check=True, cwd="/").stdout.strip()
     names = set(os.listdir(folder))
+    batch = subprocess.run([python, "-m", "tgafilter.batch", "--help"], env=environment, cwd="/",
+                           capture_output=True, text=True)
+    assert batch.returncode == 0 and "--scheduler" in batch.stdout
     assert {"libtgafilter.so", "libimgkernel.so"} <= names
     assert any(name.startswith("_native") and name.endswith(".so") for name in names)

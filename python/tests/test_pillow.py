@@ -10,8 +10,8 @@ from PIL import Image, TgaImagePlugin
 
 import tgafilter
 import tgafilter.pillow
-from support import (CORPUS, assert_close, channel_tolerance, corpus_files, differs, file_id, make_card,
-                     referenced_corpus_files, run_tool, shown_reference, without_stamp)
+from support import (CORPUS, assert_close, channel_tolerance, corpus_files, differs, file_id,
+                     make_card, referenced_corpus_files, run_tool, shown_reference, without_stamp)
 
 tgafilter.pillow.register()
 
@@ -68,7 +68,7 @@ def test_info_holds_what_pillows_plugin_holds_and_the_extension_area(tga):
     try:
         image = Image.open(tga)
     except OSError:
-        assert described.get("refusal") or "error" in described
+        assert described["decodable"] is False
         return
     with image:
         own = pillows_own(tga)

@@ -4,7 +4,8 @@ import numpy
 import pytest
 
 import tgafilter
-from support import DEPTHS, ORIGINS, corpus_files, file_id, run_tool, save_png, tool_message, tool_picture
+from support import (DEPTHS, ORIGINS, corpus_files, file_id, run_tool, save_png, tool_message,
+                     tool_picture)
 
 
 @pytest.mark.parametrize("tga", corpus_files(), ids=file_id)

@@ -100,3 +100,23 @@ def test_what_is_no_source_is_a_type_error(source):
 def test_what_is_no_target_is_a_type_error(target, card):
     with pytest.raises(TypeError):
         tgafilter.write(target, card)
+
+
+class TwoBytesAtATime(io.RawIOBase):
+    def __init__(self):
+        self.taken = bytearray()
+
+    def writable(self):
+        return True
+
+    def write(self, data):
+        self.taken += bytes(data[:2])
+        return min(2, len(data))
+
+
+def test_a_file_object_that_takes_part_of_a_write_gets_every_byte(card):
+    raw = TwoBytesAtATime()
+    tgafilter.write(raw, card, tga1=True)
+    expected = bytearray()
+    tgafilter.write(expected, card, tga1=True)
+    assert raw.taken == expected

@@ -47,7 +47,17 @@ def target_of(target):
 
         return "<bytearray>", replace_contents
     if hasattr(target, "write"):
-        return _object_name(target, "<file>"), target.write
+        return _object_name(target, "<file>"), lambda data: _write_all(target, data)
     raise TypeError(
         f"a target is a path, a bytearray or a binary file object, not {type(target).__name__}"
     )
+
+
+def _write_all(file_object, data):
+    # A raw file object may take fewer bytes than it is given.
+    left = memoryview(data)
+    while left:
+        written = file_object.write(left)
+        if written is None:
+            raise BlockingIOError("the file object took none of the bytes")
+        left = left[written:]

@@ -4,8 +4,8 @@ After ``register()``, ``Image.open`` reads ``.tga`` files as tgatool does
 (mode RGBA when the picture has alpha, else RGB) and ``im.save(...,
 format="TGA")`` writes them through ``fltSave``, with Pillow's option names:
 ``compression="tga_rle"`` (or ``rle=True``), ``id_section`` (trimmed to 255
-bytes, as Pillow does), ``orientation``
-(1 top-left, -1 bottom-left), and ``depth``.
+bytes, as Pillow does), ``orientation`` (1 top-left, -1 bottom-left) and
+``depth``.
 """
 
 import json
@@ -13,7 +13,9 @@ import warnings
 
 import numpy
 from PIL import Image, ImageFile
-from PIL import TgaImagePlugin  # noqa: F401 -- registered first, so that ours replaces it
+# Pillow's own TGA plugin registers itself on import: imported here, before
+# register() runs, it cannot replace ours when Pillow loads its plugins later.
+from PIL import TgaImagePlugin  # noqa: F401
 
 from . import MOST_IMAGE_ID_BYTES, _native, read, write
 from ._files import BYTES_NAME

@@ -1,12 +1,11 @@
-// The reference host with PNG files and libimagequant palettes (native
-// build only: libpng and libimagequant are not part of the win32 build).
+// The reference host with PNG files and 8-bit palettes, through libpng and
+// libimagequant natively and through WIC on Windows, on the same cases.
 // Every corpus file with a reference picture decodes to that picture, PNG
 // files of every colour type read as other readers see them, PNG output
-// takes the smallest colour type, and pictures survive the trip through a
-// TGA file at every depth.
+// takes the smallest colour type the build writes, and pictures survive the
+// trip through a TGA file at every depth.
 #include <gtest/gtest.h>
-
-#include <png.h>
+#include <tgafilter/tga_format.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,15 +15,15 @@
 #include <set>
 #include <string>
 
-#include <tgafilter/tga_format.h>
 #include "host/files/host_files.h"
 #include "host/png/palette_quantizer.h"
 #include "host/png/png_file.h"
 #include "host/tga/tga_loader.h"
 #include "host/tga/tga_saver.h"
-#include "tests/support/corpus_files.h"
-#include "tests/support/temporary_directory.h"
 #include "tests/host/saved_pictures_load_back.h"
+#include "tests/support/corpus_files.h"
+#include "tests/support/png_fixture.h"
+#include "tests/support/temporary_directory.h"
 
 namespace {
 
@@ -61,9 +60,9 @@ int ChannelTolerance(const Bytes& header) {
 testing::AssertionResult SamePicture(const RgbaImage& actual, const RgbaImage& expected,
                                      int colourTolerance, int alphaTolerance = 0) {
     if (actual.width != expected.width || actual.height != expected.height) {
-        return testing::AssertionFailure() << actual.width << " x " << actual.height
-                                           << " instead of " << expected.width << " x "
-                                           << expected.height;
+        return testing::AssertionFailure()
+               << actual.width << " x " << actual.height << " instead of " << expected.width
+               << " x " << expected.height;
     }
     for (std::size_t i = 0; i < actual.pixels.size(); ++i) {
         const int tolerance = i % 4 == 3 ? alphaTolerance : colourTolerance;
@@ -118,55 +117,11 @@ TgaSaveOptions EncodeOptions(int32_t depth, bool runLength = false) {
     return options;
 }
 
-// A PNG of the given format written by libpng's simplified API, which
-// stores 16-bit linear samples as they are.
-Bytes PngFixture(png_uint_32 width, png_uint_32 height, png_uint_32 format, const void* pixels,
-                 const void* colormap = nullptr, png_uint_32 colormapEntries = 0) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = width;
-    image.height = height;
-    image.format = format;
-    image.colormap_entries = colormapEntries;
-    png_alloc_size_t size = 0;
-    EXPECT_TRUE(png_image_write_get_memory_size(image, size, 0, pixels, 0, colormap));
-    Bytes bytes(size);
-    EXPECT_TRUE(png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels, 0, colormap));
-    bytes.resize(size);
-    return bytes;
-}
-
 RgbaImage ReadPng(const Bytes& png) {
     RgbaImage image;
     std::string error;
     EXPECT_TRUE(ReadPngBytes(png.data(), png.size(), image, error)) << error;
     return image;
-}
-
-void AppendToBytes(png_structp png, png_bytep data, png_size_t count) {
-    auto* bytes = static_cast<Bytes*>(png_get_io_ptr(png));
-    bytes->insert(bytes->end(), data, data + count);
-}
-
-// An Adam7-interlaced RGBA PNG of the picture, which the simplified API
-// does not write.
-Bytes InterlacedPng(const RgbaImage& picture) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    Bytes bytes;
-    png_set_write_fn(png, &bytes, AppendToBytes, nullptr);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
-                 static_cast<png_uint_32>(picture.height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
-                 PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_bytep> rows;
-    for (int32_t y = 0; y < picture.height; ++y) {
-        rows.push_back(const_cast<png_bytep>(picture.Row(y)));
-    }
-    png_write_image(png, rows.data());
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return bytes;
 }
 
 Bytes PixelBytes(const RgbaImage& image) {
@@ -220,7 +175,7 @@ TEST(HostMedia, PngPicturesSurviveATgaFileAtEveryDepth) {
     const RgbaImage source = ReadReference(directory.File("source.png"));
     ASSERT_TRUE(SamePicture(source, original, 0));
 
-    // At 8 bits libimagequant keeps every colour of a picture of at most 256.
+    // At 8 bits the palette keeps every colour of a picture of at most 256.
     const std::string tga = directory.File("out.tga");
     const TgaMedium realFiles = {
         [&tga](const RgbaImage& image, const TgaSaveOptions& options) {
@@ -297,20 +252,36 @@ TEST(HostMedia, InterlacedPngsReadAsThePicturesTheyHold) {
             noise = noise * 1103515245u + 12345u;
             byte = static_cast<uint8_t>(noise >> 24);
         }
-        EXPECT_EQ(PixelBytes(ReadPng(InterlacedPng(picture))), PixelBytes(picture))
+        EXPECT_EQ(PixelBytes(ReadPng(InterlacedPngFixture(static_cast<uint32_t>(picture.width),
+                                                          static_cast<uint32_t>(picture.height),
+                                                          kPngRgba, PixelBytes(picture)))),
+                  PixelBytes(picture))
             << size.width << " x " << size.height;
     }
 }
 
 TEST(HostMedia, SixteenBitSamplesBecomeEightBitsWithoutGamma) {
-    const uint16_t sample[] = {16000, 0, 64535};
-    EXPECT_EQ(PixelBytes(ReadPng(PngFixture(1, 1, PNG_FORMAT_LINEAR_RGB, sample))),
-              (Bytes{62, 0, 251, 255}));
+    const struct {
+        const char* what;
+        Bytes png;
+        Bytes rgba;
+    } cases[] = {
+        {"RGB",
+         PngFixture(1, 1, 16, kPngRgb, BigEndianSamples({16000, 0, 64535})),
+         {62, 0, 251, 255}},
+        {"RGBA",
+         PngFixture(1, 1, 16, kPngRgba, BigEndianSamples({16000, 128, 129, 32896})),
+         {62, 0, 1, 128}},
+        {"grey and alpha",
+         PngFixture(1, 1, 16, kPngGreyAlpha, BigEndianSamples({255, 65535})),
+         {1, 1, 1, 255}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PixelBytes(ReadPng(c.png)), c.rgba) << c.what;
 
     // Every 16-bit value, as grey: v / 257 rounded.
     std::vector<uint16_t> values(65536);
     for (std::size_t v = 0; v < values.size(); ++v) values[v] = static_cast<uint16_t>(v);
-    const RgbaImage grey = ReadPng(PngFixture(256, 256, PNG_FORMAT_LINEAR_Y, values.data()));
+    const RgbaImage grey = ReadPng(PngFixture(256, 256, 16, kPngGrey, BigEndianSamples(values)));
     ASSERT_EQ(grey.pixels.size(), 4 * values.size());
     for (std::size_t v = 0; v < values.size(); ++v) {
         ASSERT_EQ(grey.pixels[4 * v], (v + 128) / 257) << "sample " << v;
@@ -318,34 +289,49 @@ TEST(HostMedia, SixteenBitSamplesBecomeEightBitsWithoutGamma) {
 }
 
 TEST(HostMedia, GreyPaletteAndTransparentPngsReadAsStored) {
-    const uint8_t grey[] = {0, 90, 255};
-    const uint8_t greyAlpha[] = {0, 0, 90, 128, 255, 255};
-    const uint8_t colormap[] = {200, 10, 20, 0, 30, 40, 50, 255, 1, 2, 3, 99};
-    const uint8_t indices[] = {2, 0, 1};
+    const Bytes palette = {200, 10, 20, 30, 40, 50, 1, 2, 3};
     const struct {
         const char* what;
         Bytes png;
         Bytes rgba;
     } cases[] = {
-        {"grey", PngFixture(3, 1, PNG_FORMAT_GRAY, grey),
+        {"grey",
+         PngFixture(3, 1, 8, kPngGrey, {0, 90, 255}),
          {0, 0, 0, 255, 90, 90, 90, 255, 255, 255, 255, 255}},
-        {"grey and alpha", PngFixture(3, 1, PNG_FORMAT_GA, greyAlpha),
+        {"2-bit grey",
+         PngFixture(4, 1, 2, kPngGrey, {0x1B}),
+         {0, 0, 0, 255, 85, 85, 85, 255, 170, 170, 170, 255, 255, 255, 255, 255}},
+        {"grey with tRNS",
+         PngFixture(2, 1, 8, kPngGrey, {7, 9}, {}, {0, 9}),
+         {7, 7, 7, 255, 9, 9, 9, 0}},
+        {"grey and alpha",
+         PngFixture(3, 1, 8, kPngGreyAlpha, {0, 0, 90, 128, 255, 255}),
          {0, 0, 0, 0, 90, 90, 90, 128, 255, 255, 255, 255}},
-        {"palette with tRNS", PngFixture(3, 1, PNG_FORMAT_RGBA_COLORMAP, indices, colormap, 3),
-         {1, 2, 3, 99, 200, 10, 20, 0, 30, 40, 50, 255}},
+        {"RGB with tRNS",
+         PngFixture(2, 1, 8, kPngRgb, {1, 2, 3, 4, 5, 6}, {}, {0, 4, 0, 5, 0, 6}),
+         {1, 2, 3, 255, 4, 5, 6, 0}},
+        {"palette with tRNS",
+         PngFixture(3, 1, 8, kPngPalette, {2, 0, 1}, palette, {0, 255}),
+         {1, 2, 3, 255, 200, 10, 20, 0, 30, 40, 50, 255}},
+        {"4-bit palette",
+         PngFixture(3, 1, 4, kPngPalette, {0x20, 0x10}, palette),
+         {1, 2, 3, 255, 200, 10, 20, 255, 30, 40, 50, 255}},
     };
     for (const auto& c : cases) EXPECT_EQ(PixelBytes(ReadPng(c.png)), c.rgba) << c.what;
 }
 
 TEST(HostMedia, PngOutputTakesTheSmallestColourType) {
+    // PNG colour types: 0 grey, 4 grey and alpha, 2 RGB, 6 RGBA. Without grey
+    // types (WIC) grey pictures are written as RGB or RGBA.
     const struct {
         Bytes rgba;
         int colorType;
+        int colorTypeWithoutGrey;
     } cases[] = {
-        {{7, 7, 7, 255, 9, 9, 9, 255}, PNG_COLOR_TYPE_GRAY},
-        {{7, 7, 7, 255, 9, 9, 9, 3}, PNG_COLOR_TYPE_GRAY_ALPHA},
-        {{7, 7, 7, 255, 9, 8, 9, 255}, PNG_COLOR_TYPE_RGB},
-        {{7, 7, 7, 0, 9, 8, 9, 255}, PNG_COLOR_TYPE_RGB_ALPHA},
+        {{7, 7, 7, 255, 9, 9, 9, 255}, kPngGrey, kPngRgb},
+        {{7, 7, 7, 255, 9, 9, 9, 3}, kPngGreyAlpha, kPngRgba},
+        {{7, 7, 7, 255, 9, 8, 9, 255}, kPngRgb, kPngRgb},
+        {{7, 7, 7, 0, 9, 8, 9, 255}, kPngRgba, kPngRgba},
     };
     const TemporaryDirectory directory;
     for (const auto& c : cases) {
@@ -354,7 +340,8 @@ TEST(HostMedia, PngOutputTakesTheSmallestColourType) {
         ASSERT_TRUE(WritePngFile(path, OnePixelRow(c.rgba), {}, error)) << error;
         const Bytes written = ReadRealFile(path);
         ASSERT_GT(written.size(), kColorTypeOffset);
-        EXPECT_EQ(written[kColorTypeOffset], c.colorType);
+        EXPECT_EQ(written[kColorTypeOffset],
+                  kPngWriterHasGrey ? c.colorType : c.colorTypeWithoutGrey);
         EXPECT_EQ(PixelBytes(ReadPng(written)), c.rgba) << "colour type " << c.colorType;
     }
 }
@@ -379,7 +366,9 @@ TEST(HostMedia, PngStreamsAndBytesCarryTheSamePicture) {
     smallest.zlibLevel = 9;
     ASSERT_TRUE(WritePngFile(directory.File("small.png"), picture, smallest, error)) << error;
     const Bytes small = ReadRealFile(directory.File("small.png"));
-    EXPECT_LT(static_cast<long>(small.size()), storedSize) << "the level reaches zlib";
+    if (kPngWriterTakesLevel) {
+        EXPECT_LT(static_cast<long>(small.size()), storedSize) << "the level reaches zlib";
+    }
     EXPECT_TRUE(SamePicture(ReadPng(small), picture, 0));
 
     RgbaImage cut;
@@ -414,12 +403,38 @@ TEST(HostMedia, AlphaSurvivesEncodeAndDecode) {
     RgbaImage source;
     ASSERT_TRUE(ReadPngFile(directory.File("rgba.png"), source, error)) << error;
     for (const int32_t depth : {kDepthByAlpha, 32}) {
-        ASSERT_EQ(SaveTgaFile(Module(), source, directory.File("a.tga"), EncodeOptions(depth)).result,
-                  RESULT_SUCCESS);
+        ASSERT_EQ(
+            SaveTgaFile(Module(), source, directory.File("a.tga"), EncodeOptions(depth)).result,
+            RESULT_SUCCESS);
         ThreadContext files = FileSystemContext();
         RgbaImage decoded;
-        ASSERT_EQ(LoadTga(Module(), files, directory.File("a.tga"), decoded).result, RESULT_SUCCESS);
+        ASSERT_EQ(LoadTga(Module(), files, directory.File("a.tga"), decoded).result,
+                  RESULT_SUCCESS);
         ASSERT_TRUE(WritePngFile(directory.File("b.png"), decoded, {}, error)) << error;
         EXPECT_TRUE(SamePicture(ReadReference(directory.File("b.png")), translucent, 0)) << depth;
     }
+}
+
+// The host's file names are UTF-8 on every system; on Windows they reach the
+// wide API, so a name outside the system's code page works too.
+TEST(HostMedia, FilesWithNamesBeyondAsciiAreWrittenAndRead) {
+    const TemporaryDirectory directory;
+    const std::string png = directory.File("Bild \xC3\xBC \xE6\x97\xA5\xE6\x9C\xAC.png");
+    const std::string tga = directory.File("\xD0\xBA\xD0\xB0\xD1\x80\xD1\x82\xD0\xB0.tga");
+    const RgbaImage picture = Gradient(false);
+    std::string error;
+    ASSERT_TRUE(WritePngFile(png, picture, {}, error)) << error;
+    EXPECT_TRUE(SamePicture(ReadReference(png), picture, 0));
+    ASSERT_EQ(SaveTgaFile(Module(), picture, tga, EncodeOptions(24)).result, RESULT_SUCCESS);
+    ThreadContext files = FileSystemContext();
+    RgbaImage loaded;
+    ASSERT_EQ(LoadTga(Module(), files, tga, loaded).result, RESULT_SUCCESS);
+    EXPECT_TRUE(SamePicture(loaded, picture, 0));
+
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(fs::u8path(directory.File("")))) {
+        names.insert(entry.path().filename().u8string());
+    }
+    EXPECT_EQ(names, (std::set<std::string>{fs::u8path(png).filename().u8string(),
+                                            fs::u8path(tga).filename().u8string()}));
 }

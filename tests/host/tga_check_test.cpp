@@ -389,6 +389,11 @@ TEST_F(TgaCheckTest, FindingsSayWhereTheyApply) {
     EXPECT_NE(index.message.find("1 pixel,"), std::string::npos) << index.message;
     EXPECT_NE(index.message.find("entries 0 to 1"), std::string::npos) << index.message;
 
+    const TgaFinding pastEnd = Check(footerOffsets(100000, 0)).findings.at(0);
+    EXPECT_NE(pastEnd.message.find("past the end of the file: tgatool ignores it"),
+              std::string::npos)
+        << pastEnd.message;
+
     const TgaFinding alpha =
         Check(withExtension(alpha32({0, 255, 128, 255}), extensionArea(TGA_ATTRIBUTES_NO_ALPHA)))
             .findings.at(0);
@@ -396,6 +401,16 @@ TEST_F(TgaCheckTest, FindingsSayWhereTheyApply) {
               "the fourth byte varies (0..255) but the extension area says attributes type 0: "
               "tgatool shows it opaque; readers that ignore the extension area show the alpha "
               "(tgatool decode --alpha keep)");
+}
+
+// Routines that give at most 18 bytes a read fail the module's read of a
+// 30-byte image ID: the file holds all its data, so nothing is missing.
+TEST_F(TgaCheckTest, ReadFailureWithTheDataThereIsTheLoadsNotTheFiles) {
+    TgaFile file = clean24();
+    file.imageId = std::string(30, 'i');
+    host_.LimitReads(TGA_HEADER_BYTES);
+    const TgaCheckReport report = Check(file.Build());
+    EXPECT_EQ(findingsOf(report), (Expected{{"load-failed", kError}})) << wordsOf(report);
 }
 
 // 256 x 20 pixels of 32 bits, each row two raw packets of 128 pixels, but

@@ -13,8 +13,11 @@ public:
     TemporaryDirectory(const TemporaryDirectory&) = delete;
     TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
 
-    // The path of name inside the directory.
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
+    // The path of name inside the directory, both in UTF-8, with the
+    // system's own separators, as programs given that name print it.
+    std::string File(const std::string& name) const {
+        return (path_ / std::filesystem::u8path(name)).make_preferred().u8string();
+    }
 
 private:
     std::filesystem::path path_;

@@ -88,6 +88,19 @@ TEST_F(TgatoolCheckTest, StandardInputIsCheckedAsAFile) {
     EXPECT_EQ(piped.out, replaced(named.out, File("crossing.tga"), "-"));
 }
 
+// On one terminal for both outputs the results are not broken by a progress
+// line; with the results in a file, standard error shows it.
+TEST_F(TgatoolCheckTest, ProgressStaysOffTheTerminalTheResultsGoTo) {
+    if (Run("script --version").status != 0) GTEST_SKIP() << "script(1) is missing";
+    PutFolder();
+    const std::string check = ToolPath() + " check -j 2 -r " + File("folder");
+    const Outcome shared = Run("script -qec '" + check + "' /dev/null");
+    EXPECT_FALSE(Contains(shared.out, " done, ")) << shared.out;
+    EXPECT_TRUE(Contains(shared.out, "12 files: ")) << shared.out;
+    const Outcome apart = Run("script -qec '" + check + " >" + File("results") + "' /dev/null");
+    EXPECT_TRUE(Contains(apart.out, "12/12 done, ")) << apart.out;
+}
+
 TEST_F(TgatoolCheckTest, ExitStatusFollowsErrorsAndWithStrictWarnings) {
     PutBytes("trailed.tga", trailedTga());
     PutBytes("crossing.tga", crossingTga());
@@ -106,7 +119,7 @@ TEST_F(TgatoolCheckTest, ExitStatusFollowsErrorsAndWithStrictWarnings) {
         {"check " /* a folder without -r */ ".", 1},
     };
     for (const auto& c : cases) {
-        const Outcome outcome = Run("cd " + File("") + " && " + ToolPath() + " " + c.arguments);
+        const Outcome outcome = Run(InFolder(File("")) + ToolPath() + " " + c.arguments);
         EXPECT_EQ(outcome.status, c.status) << c.arguments << "\n" << outcome.out << outcome.err;
     }
 }

@@ -1,7 +1,13 @@
 #include "tests/tool/tgatool_fixture.h"
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include "host/files/utf16_text.h"
+#else
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <climits>
 #include <cstdlib>
@@ -16,16 +22,57 @@
 
 namespace fs = std::filesystem;
 
-std::string ToolPath() {
+namespace {
+
+#ifdef _WIN32
+fs::path programPath() {
+    wchar_t self[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
+    return fs::path(std::wstring(self, length < MAX_PATH ? length : 0));
+}
+
+const char* const kToolName = "tgatool.exe";
+
+// Through cmd.exe. Wine's cmd takes no redirection after a group in
+// parentheses, so the command runs in a cmd of its own, whose outputs are
+// caught whole, as the group's are on POSIX systems. The status is the
+// command's exit code.
+int runShell(const std::string& command, const std::string& out, const std::string& err) {
+    std::wstring wide;
+    if (!WideFromUtf8("cmd /c \"" + command + "\" >" + out + " 2>" + err, wide)) return -1;
+    return _wsystem(wide.c_str());
+}
+#else
+fs::path programPath() {
     char self[PATH_MAX];
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    return fs::path(std::string(self, length > 0 ? static_cast<size_t>(length) : 0))
-        .replace_filename("tgatool")
-        .string();
+    return fs::path(std::string(self, length > 0 ? static_cast<size_t>(length) : 0));
+}
+
+const char* const kToolName = "tgatool";
+
+int runShell(const std::string& command, const std::string& out, const std::string& err) {
+    const int raw = std::system(("(" + command + ") >" + out + " 2>" + err).c_str());
+    return raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+#endif
+
+}  // namespace
+
+std::string ToolPath() {
+    return programPath().replace_filename(kToolName).u8string();
+}
+
+std::string InFolder(const std::string& folder) {
+#ifdef _WIN32
+    return "cd /d " + folder + " && ";
+#else
+    return "cd " + folder + " && ";
+#endif
 }
 
 std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(fs::u8path(path), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
@@ -55,15 +102,13 @@ Bytes ReadBytes(const std::string& path) {
 }
 
 void TgatoolTest::PutBytes(const std::string& name, const Bytes& bytes) const {
-    std::ofstream out(File(name), std::ios::binary);
+    std::ofstream out(fs::u8path(File(name)), std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
 }
 
 Outcome TgatoolTest::Run(const std::string& command) const {
-    const std::string full = "(" + command + ") >" + File("stdout") + " 2>" + File("stderr");
-    const int raw = std::system(full.c_str());
-    const int status = raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    const int status = runShell(command, File("stdout"), File("stderr"));
     return Outcome{status, ReadText(File("stdout")), ReadText(File("stderr"))};
 }
 

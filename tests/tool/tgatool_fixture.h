@@ -14,6 +14,8 @@
 #include "tests/support/tga_builder.h"
 
 std::string ToolPath();
+// "cd FOLDER && ", to start a command in folder with the shell of the system.
+std::string InFolder(const std::string& folder);
 std::string ReadText(const std::string& path);
 Bytes ReadBytes(const std::string& path);
 std::vector<std::string> LinesOf(const std::string& text);
@@ -34,7 +36,8 @@ protected:
     std::string File(const std::string& name) const { return directory_.File(name); }
     void PutBytes(const std::string& name, const Bytes& bytes) const;
 
-    // Runs `command` through the shell with both outputs caught.
+    // Runs `command` through the shell with both outputs caught: sh, or
+    // cmd.exe on Windows.
     Outcome Run(const std::string& command) const;
     Outcome Tool(const std::string& arguments) const { return Run(ToolPath() + " " + arguments); }
     RgbaImage Png(const std::string& path) const;

@@ -28,6 +28,17 @@ bool StartsAsPng(const Bytes& bytes) {
            std::equal(kPngSignature.begin(), kPngSignature.end(), bytes.begin());
 }
 
+// Wine makes no symbolic links: the cases of links run on POSIX systems.
+#ifdef _WIN32
+constexpr bool kSymbolicLinks = false;
+#else
+constexpr bool kSymbolicLinks = true;
+#endif
+
+bool NamesALink(const std::string& arguments) {
+    return Contains(arguments, "link.png") || Contains(arguments, "alias.png");
+}
+
 }  // namespace
 
 TEST_F(TgatoolTest, TheOutputsNameSaysItsFormat) {
@@ -37,10 +48,12 @@ TEST_F(TgatoolTest, TheOutputsNameSaysItsFormat) {
     ASSERT_TRUE(WritePngFile(File("a.png"), OpaqueSample(), {}, error)) << error;
     ASSERT_TRUE(WritePngFile(File("b.png"), OpaqueSample(), {}, error)) << error;
     fs::create_directory(File("pictures"));
-    fs::create_symlink("a.tga", File("alias.png"));
     PutBytes("target.png", Bytes(5, 'x'));
     PutBytes("notes.pdf", {'%', 'P', 'D', 'F', '-', '1', '.', '4'});
-    fs::create_symlink("target.png", File("link.png"));
+    if (kSymbolicLinks) {
+        fs::create_symlink("a.tga", File("alias.png"));
+        fs::create_symlink("target.png", File("link.png"));
+    }
 
     const struct {
         std::string arguments;  // run in the test's directory
@@ -85,7 +98,8 @@ TEST_F(TgatoolTest, TheOutputsNameSaysItsFormat) {
     const Bytes tgaBefore = ReadBytes(File("b.tga"));
     const Bytes pngBefore = ReadBytes(File("b.png"));
     for (const auto& c : cases) {
-        const Outcome outcome = Run("cd " + File("") + " && " + ToolPath() + " " + c.arguments);
+        if (!kSymbolicLinks && NamesALink(c.arguments)) continue;
+        const Outcome outcome = Run(InFolder(File("")) + ToolPath() + " " + c.arguments);
         EXPECT_EQ(outcome.status, c.status) << c.arguments << ": " << outcome.err;
         EXPECT_EQ(outcome.err, c.message) << c.arguments;
         if (c.written.empty()) continue;
@@ -96,8 +110,8 @@ TEST_F(TgatoolTest, TheOutputsNameSaysItsFormat) {
     }
     EXPECT_EQ(ReadBytes(File("b.tga")), tgaBefore);
     EXPECT_EQ(ReadBytes(File("b.png")), pngBefore);
-    EXPECT_TRUE(fs::is_symlink(File("alias.png")));
-    EXPECT_TRUE(fs::is_symlink(File("link.png"))) << "the link is kept";
+    EXPECT_EQ(fs::is_symlink(File("alias.png")), kSymbolicLinks);
+    EXPECT_EQ(fs::is_symlink(File("link.png")), kSymbolicLinks) << "the link is kept";
     EXPECT_FALSE(fs::exists(File("nowhere")));
     EXPECT_FALSE(fs::exists(File("notes.tga")));
 }
@@ -193,6 +207,7 @@ TEST_F(TgatoolTest, AlphaKeepTakesTheFourthByteWhateverTheExtensionAreaSays) {
     EXPECT_EQ(ReadBytes(File("kept.tga"))[TGA_PIXEL_DEPTH_OFFSET], 32) << "alpha makes it 32 bits";
 }
 
+#ifndef _WIN32  // FIFOs and sh's jobs are POSIX
 // A FIFO cannot be read back: the file is made whole before it is written.
 TEST_F(TgatoolTest, AFifoGetsTheWholeFileWithWhatTheHostAdds) {
     std::string error;
@@ -215,3 +230,4 @@ TEST_F(TgatoolTest, AFifoGetsTheWholeFileWithWhatTheHostAdds) {
     std::fill(plain.begin() + stamp, plain.begin() + stamp + 12, 0);
     EXPECT_EQ(fromFifo, plain);
 }
+#endif

@@ -1,6 +1,6 @@
-// tgatool from the outside, run as a user runs it (native build only, like
-// the tool): what info prints, one line and the right status for every
-// error, batches on several threads, bands, standard streams, TGA files that
+// tgatool from the outside, run as a user runs it (on win32 tgatool.exe under
+// Wine, with the same cases where Wine can run them): what info prints, one line and the right
+// status for every error, batches on several threads, bands, standard streams, TGA files that
 // Pillow reads as the picture, and an installed copy working from anywhere.
 #include <gtest/gtest.h>
 
@@ -161,11 +161,11 @@ TEST_F(TgatoolTest, InfoSaysWhetherTheHostDecodesTheFileAndHowItTakesAlpha) {
         {"card.png", 1, "", "card.png: a PNG file, not TGA"},
     };
     for (const auto& c : cases) {
-        const Outcome outcome = Run("cd " + File("") + " && " + ToolPath() + " info " + c.file);
+        const Outcome outcome = Run(InFolder(File("")) + ToolPath() + " info " + c.file);
         EXPECT_EQ(outcome.status, c.status) << c.file;
         EXPECT_TRUE(Contains(outcome.out, c.lines)) << c.file << ":\n" << outcome.out;
         EXPECT_EQ(outcome.err, c.message.empty() ? "" : "tgatool: " + c.message + "\n") << c.file;
-        const Outcome json = Run("cd " + File("") + " && " + ToolPath() + " info --json " + c.file);
+        const Outcome json = Run(InFolder(File("")) + ToolPath() + " info --json " + c.file);
         const nlohmann::json object = nlohmann::json::parse(json.out);
         if (c.file == "card.png") {
             EXPECT_EQ(object["error"], "a PNG file, not TGA");
@@ -334,6 +334,7 @@ TEST_F(TgatoolTest, ABatchOnFourThreadsWritesWhatOneAtATimeWrites) {
     }
 }
 
+#ifndef _WIN32  // script(1) is a Linux program; Wine gives no console to test with
 TEST_F(TgatoolTest, ProgressIsShownOnATerminal) {
     REQUIRE_CORPUS();
     // script(1) gives the tool a terminal for its standard error.
@@ -347,6 +348,7 @@ TEST_F(TgatoolTest, ProgressIsShownOnATerminal) {
     EXPECT_TRUE(Contains(outcome.out, "files/s")) << outcome.out;
     EXPECT_TRUE(Contains(outcome.out, "tgatool: 2 converted, 0 failed, ")) << outcome.out;
 }
+#endif
 
 TEST_F(TgatoolTest, RowsAreTheSameRowsOfAWholeDecode) {
     REQUIRE_CORPUS();
@@ -407,12 +409,21 @@ TEST_F(TgatoolTest, MaxPictureRefusesLargerPicturesAndTakesThoseWithin) {
     }
 }
 
+// WIC's encoder takes no level: there the tool says so, once, and goes on.
 TEST_F(TgatoolTest, PngLevelChangesTheSizeAndNotThePicture) {
     REQUIRE_CORPUS();
     const std::string tga = Corpus("gimp/200x32_rgb_bl_raw.tga");
-    ASSERT_EQ(Tool("decode --png-level 0 " + tga + " " + File("stored.png")).status, 0);
+    const Outcome stored = Tool("decode --png-level 0 " + tga + " " + File("stored.png"));
+    ASSERT_EQ(stored.status, 0);
     ASSERT_EQ(Tool("decode --png-level 9 " + tga + " " + File("smallest.png")).status, 0);
-    EXPECT_GT(fs::file_size(File("stored.png")), fs::file_size(File("smallest.png")));
+    if (kPngWriterTakesLevel) {
+        EXPECT_EQ(stored.err, "");
+        EXPECT_GT(fs::file_size(File("stored.png")), fs::file_size(File("smallest.png")));
+    } else {
+        EXPECT_EQ(stored.err,
+                  "tgatool: --png-level: this build writes PNG through the Windows Imaging "
+                  "Component, which chooses its own compression\n");
+    }
     EXPECT_EQ(Png(File("stored.png")).pixels, Png(File("smallest.png")).pixels);
 }
 
@@ -434,6 +445,7 @@ TEST_F(TgatoolTest, StandardStreamsCarryAWholeChainOfConversions) {
     EXPECT_EQ(defaulted.out, ReadText(File("direct.png")));
 }
 
+#ifndef _WIN32  // Pillow is a Linux program (see check_same_as_native.sh for win32)
 namespace {
 
 // Pillow, an independent reader, on what encode writes.
@@ -487,7 +499,9 @@ TEST_F(TgatoolPillowTest, WhatEncodeWritesAtEveryDepthReadsAsThePicture) {
         }
     }
 }
+#endif
 
+#ifndef _WIN32  // Pillow is a Linux program
 // A picture of several bands, deflated on four threads, reads in Pillow as
 // the TGA file it came from.
 TEST_F(TgatoolTest, PillowReadsAPngDeflatedInBandsOnSeveralThreads) {
@@ -514,7 +528,9 @@ TEST_F(TgatoolTest, PillowReadsAPngDeflatedInBandsOnSeveralThreads) {
                              File("out.png") + " 0");
     EXPECT_EQ(read.out, "same\n") << read.err;
 }
+#endif
 
+#ifndef _WIN32  // cmake runs on the build machine (see check_install.sh for win32)
 TEST_F(TgatoolTest, AnInstalledCopyWorksFromAnyFolder) {
     const std::string prefix = Install();
     for (const char* file : {"bin/tgatool", "lib/libtgafilter.so", "lib/libimgkernel.so",
@@ -555,4 +571,38 @@ TEST_F(TgatoolTest, AnotherProjectBuildsAgainstTheInstall) {
     const Outcome asked = Run(File("consumer/consumer") + " " + File("small.tga"));
     EXPECT_EQ(asked.status, 0) << asked.err;
     EXPECT_EQ(asked.out, "1 3 x 2\n");
+}
+#endif
+
+// Names in UTF-8 on POSIX systems; on Windows the tool takes its arguments in
+// UTF-16 and opens files through the wide API, whatever the code page.
+TEST_F(TgatoolTest, NamesBeyondAsciiWorkForInputsOutputsAndFolders) {
+    const std::string tga = File("Bild-\xC3\xBC-\xE6\x97\xA5\xE6\x9C\xAC.tga");
+    const std::string png = File("\xD0\xBA\xD0\xB0\xD1\x80\xD1\x82\xD0\xB0.png");
+    const std::string folder = File("\xC3\xA9t\xC3\xA9");
+    PutBytes(fs::u8path(tga).filename().u8string(), SmallTga());
+
+    const Outcome info = Tool("info " + tga);
+    EXPECT_EQ(info.status, 0) << info.err;
+    EXPECT_TRUE(Contains(info.out, "file:             " + tga + "\n")) << info.out;
+    const Outcome decoded = Tool("decode " + tga + " " + png);
+    ASSERT_EQ(decoded.status, 0) << decoded.err;
+    EXPECT_EQ(Png(png).width, 3);
+    const Outcome batch = Tool("encode -o " + folder + " " + png);
+    ASSERT_EQ(batch.status, 0) << batch.err;
+
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::u8path(File("")))) {
+        names.push_back(entry.path().filename().u8string());
+    }
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected = {
+        fs::u8path(tga).filename().u8string(),
+        fs::u8path(png).filename().u8string(),
+        fs::u8path(folder).filename().u8string(),
+        fs::u8path(png).replace_extension(".tga").filename().u8string(),
+        "stderr",
+        "stdout"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
 }

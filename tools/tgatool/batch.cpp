@@ -19,7 +19,8 @@ constexpr std::uintmax_t kLargeFileBytes = std::uintmax_t{64} << 20;
 
 std::uintmax_t inputBytes(const Conversion& conversion) {
     std::error_code ignored;
-    const std::uintmax_t size = std::filesystem::file_size(conversion.input, ignored);
+    const std::uintmax_t size =
+        std::filesystem::file_size(std::filesystem::u8path(conversion.input), ignored);
     return ignored ? 0 : size;
 }
 
@@ -79,10 +80,10 @@ unsigned threadsOrCores(unsigned threads) {
 }  // namespace
 
 BatchSummary RunBatch(const std::vector<Conversion>& plan, unsigned threads, Console& console,
-                      const ConvertFile& convert) {
+                      const ConvertFile& convert, bool progressShown) {
     const Clock::time_point start = Clock::now();
     const bool large = plan.size() == 1 && inputBytes(plan.front()) >= kLargeFileBytes;
-    Progress progress(console, plan.size(), plan.size() > 1 || large);
+    Progress progress(console, plan.size(), progressShown && (plan.size() > 1 || large));
 
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> converted{0};

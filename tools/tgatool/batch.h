@@ -26,9 +26,10 @@ struct BatchSummary {
 // Runs convert on every conversion of plan, on threads threads (0: one per
 // core; never more than there are files). On a terminal a progress line
 // shows files done, the current file and the rate while there is more than
-// one file or a large one.
+// one file or a large one, unless progressShown is false (a command that
+// prints its results on the same terminal).
 BatchSummary RunBatch(const std::vector<Conversion>& plan, unsigned threads, Console& console,
-                      const ConvertFile& convert);
+                      const ConvertFile& convert, bool progressShown = true);
 
 // The threads each of files conversions may use on its own when threads
 // (0: one per core) run the batch: a share of them for fewer files than

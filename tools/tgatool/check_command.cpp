@@ -137,7 +137,7 @@ int RunCheck(const FilterModule& module, const CheckOptions& options, Console& c
     OrderedOutput output(files.size());
     std::vector<TgaVerdict> verdicts(files.size(), TgaVerdict::Ok);
     const TgaVerdict failing = options.strict ? TgaVerdict::Warnings : TgaVerdict::Errors;
-    RunBatch(files, options.threads, console, [&](const Conversion& file, ThreadContext& host) {
+    const auto checkOne = [&](const Conversion& file, ThreadContext& host) {
         // The batch hands out the plan's own elements.
         const std::size_t index = static_cast<std::size_t>(&file - files.data());
         const TgaCheckReport report = checkFile(module, host, file.input);
@@ -145,7 +145,9 @@ int RunCheck(const FilterModule& module, const CheckOptions& options, Console& c
         output.Put(index, options.json ? CheckJson(file.input, report) + "\n"
                                        : textOf(file.input, report));
         return verdicts[index] < failing;
-    });
+    };
+    // Results on a terminal would run into a progress line beside them.
+    RunBatch(files, options.threads, console, checkOne, !StandardOutputIsTerminal());
     if (!options.json && files.size() > 1) std::printf("%s\n", summaryOf(verdicts).c_str());
     const bool failed = std::any_of(verdicts.begin(), verdicts.end(),
                                     [failing](TgaVerdict verdict) { return verdict >= failing; });

@@ -170,6 +170,8 @@ bool ParseCommandLine(int argc, char** argv, Console& console, CommandLine& line
     CLI::App app{"Describes, decodes, encodes and checks TGA files through the tgafilter module.",
                  "tgatool"};
     app.allow_extras();
+    // Options start with - on every system: /NAME is a file, not an option.
+    app.allow_windows_style_options(false);
     bool version = false;
     app.add_flag("--version", version, "print the tool's and the module's versions");
     app.add_option("--module", line.modulePath,

@@ -1,12 +1,11 @@
 #include "tools/tgatool/console.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 
 #include "host/module/result_names.h"
+#include "tools/tgatool/system.h"
 
-Console::Console() : terminal_(isatty(STDERR_FILENO) == 1) {}
+Console::Console() : terminal_(StandardErrorIsConsole()) {}
 
 void Console::eraseProgressLocked() {
     if (progress_.empty()) return;

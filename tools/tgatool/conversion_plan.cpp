@@ -13,20 +13,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Names are UTF-8 on every system.
+fs::path pathOf(const std::string& name) {
+    return fs::u8path(name);
+}
+
 // One spelling per file, so that a.tga and ./a.tga meet.
 std::string sameFileKey(const std::string& path) {
     std::error_code ignored;
-    const fs::path absolute = fs::weakly_canonical(fs::absolute(path, ignored), ignored);
-    return absolute.empty() ? fs::path(path).lexically_normal().string() : absolute.string();
+    const fs::path absolute = fs::weakly_canonical(fs::absolute(pathOf(path), ignored), ignored);
+    return absolute.empty() ? pathOf(path).lexically_normal().u8string() : absolute.u8string();
 }
 
 fs::path outputNameOf(const std::string& input, const std::string& extension) {
-    return fs::path(input).filename().replace_extension(extension);
+    return pathOf(input).filename().replace_extension(extension);
 }
 
 bool isDirectory(const std::string& path) {
     std::error_code ignored;
-    return fs::is_directory(path, ignored);
+    return fs::is_directory(pathOf(path), ignored);
 }
 
 // A device, FIFO or terminal (/dev/null, /dev/stdout on a pipe), which is
@@ -51,7 +56,7 @@ std::vector<Conversion> pairsOf(const FileArguments& files, const std::string& e
         for (const std::string& input : files.positional) {
             plan.push_back(
                 {input,
-                 (fs::path(files.outputDirectory) / outputNameOf(input, extension)).string()});
+                 (pathOf(files.outputDirectory) / outputNameOf(input, extension)).u8string()});
         }
         return plan;
     }
@@ -59,9 +64,9 @@ std::vector<Conversion> pairsOf(const FileArguments& files, const std::string& e
     std::string output = files.positional.size() > 1 ? files.positional[1] : std::string();
     if (output.empty()) {
         output = input == kStandardStream ? kStandardStream
-                                          : fs::path(input).replace_extension(extension).string();
+                                          : pathOf(input).replace_extension(extension).u8string();
     } else if (output != kStandardStream && input != kStandardStream && isDirectory(output)) {
-        output = (fs::path(output) / outputNameOf(input, extension)).string();
+        output = (pathOf(output) / outputNameOf(input, extension)).u8string();
     }
     plan.push_back({input, output});
     return plan;

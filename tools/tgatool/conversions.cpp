@@ -10,9 +10,10 @@ namespace {
 // The folder an output goes into, when it is missing; "" otherwise.
 std::string missingFolderOf(const std::string& output) {
     if (output == kStandardStream) return "";
-    const std::filesystem::path folder = std::filesystem::path(output).parent_path();
+    const std::filesystem::path folder = std::filesystem::u8path(output).parent_path();
     std::error_code ignored;
-    return folder.empty() || std::filesystem::is_directory(folder, ignored) ? "" : folder.string();
+    return folder.empty() || std::filesystem::is_directory(folder, ignored) ? ""
+                                                                            : folder.u8string();
 }
 
 }  // namespace
@@ -34,7 +35,7 @@ int RunConversions(const FileArguments& files, const OutputFormat& format, Conso
     }
     if (!files.outputDirectory.empty()) {
         std::error_code error;
-        std::filesystem::create_directories(files.outputDirectory, error);
+        std::filesystem::create_directories(std::filesystem::u8path(files.outputDirectory), error);
         if (error) {
             console.Line(files.outputDirectory + ": cannot make the folder: " + error.message());
             return kExitSomeFailed;

@@ -38,6 +38,11 @@ bool decodeFile(const FilterModule& module, const DecodeOptions& options,
 }  // namespace
 
 int RunDecode(const FilterModule& module, const DecodeOptions& options, Console& console) {
+    if (options.pngLevel && !kPngWriterTakesLevel) {
+        console.Line(
+            "--png-level: this build writes PNG through the Windows Imaging Component, which "
+            "chooses its own compression");
+    }
     return RunConversions(options.files, {"decode", ".png"}, console,
                           [&](const Conversion& conversion, InputFiles& input) {
                               return decodeFile(module, options, conversion, input, console);

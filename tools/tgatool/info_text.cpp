@@ -134,7 +134,7 @@ std::string hostWords(const TgaDescription& description) {
 std::string InfoText(const std::string& file, const TgaDescription& description) {
     const TgaFileFacts& facts = description.facts;
     Lines lines;
-    lines.Add("file", PrintableText(file));
+    lines.Add("file", PrintableFileName(file));
     lines.Add("file size", Counted(facts.fileSize, "byte"));
     addHeader(lines, facts.header);
     lines.Add("image ID", imageIdWords(facts));

@@ -2,6 +2,8 @@
 // module, loaded as an imaging host loads it.
 #include <cstdio>
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "tools/tgatool/check_command.h"
 #include "tools/tgatool/command_line.h"
@@ -10,6 +12,7 @@
 #include "tools/tgatool/info_command.h"
 #include "tools/tgatool/signals.h"
 #include "tools/tgatool/standard_streams.h"
+#include "tools/tgatool/system.h"
 #include "tools/tgatool/tool_module.h"
 
 namespace {
@@ -43,12 +46,18 @@ int withOutputChecked(int exitStatus, Console& console) {
 }
 
 int main(int argc, char** argv) {
+    PrepareStandardStreams();
     HandleStoppingSignals();
     Console console;
     try {
+        std::vector<std::string> arguments = CommandArguments(argc, argv);
+        std::vector<char*> pointers;
+        for (std::string& argument : arguments) pointers.push_back(argument.data());
+        pointers.push_back(nullptr);
         CommandLine line;
         int exitStatus = kExitSucceeded;
-        if (!ParseCommandLine(argc, argv, console, line, exitStatus)) {
+        if (!ParseCommandLine(static_cast<int>(arguments.size()), pointers.data(), console, line,
+                              exitStatus)) {
             return withOutputChecked(exitStatus, console);
         }
         return withOutputChecked(run(line, console), console);

@@ -1,13 +1,12 @@
 #include "tools/tgatool/standard_streams.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 #include "tools/tgatool/options.h"
+#include "tools/tgatool/system.h"
 
 std::string InputName(const std::string& input) {
     return input == kStandardStream ? "standard input" : input;
@@ -44,7 +43,7 @@ bool InputFiles::Ready(std::string& error) {
 }
 
 bool StandardOutputIsTerminal() {
-    return isatty(STDOUT_FILENO) == 1;
+    return StandardOutputIsConsole();
 }
 
 bool FlushStandardOutput(std::string& error) {

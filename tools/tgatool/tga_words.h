@@ -18,5 +18,9 @@ std::string OriginOf(uint8_t imageDescriptor);
 // \\ and \xNN, so it is one line of plain ASCII.
 std::string PrintableText(const std::string& text);
 std::string PrintableText(const std::vector<uint8_t>& bytes);
+// A file name as it was given, in UTF-8, with its separators (a backslash on
+// Windows); only control characters and bytes that are not UTF-8 are
+// escaped as \xNN.
+std::string PrintableFileName(const std::string& name);
 
 #endif  // TGATOOL_TGA_WORDS_H

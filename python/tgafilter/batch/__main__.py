@@ -12,7 +12,8 @@ PROGRAM = "tgafilter.batch"
 
 
 def arguments(argv):
-    parser = argparse.ArgumentParser(prog=f"python3 -m {PROGRAM}", description=__doc__.split(":")[0])
+    parser = argparse.ArgumentParser(prog=f"python3 -m {PROGRAM}",
+                                     description=__doc__.split(":")[0])
     parser.add_argument("command", choices=("decode", "encode"),
                         help="decode: TGA to PNG; encode: PNG or TGA to TGA")
     parser.add_argument("files", nargs="+", metavar="FILE")

@@ -7,7 +7,11 @@
 
 #include <tgafilter/records.h>
 
+#ifdef _WIN32
+#define EXPORTED extern "C" __declspec(dllexport)
+#else
 #define EXPORTED extern "C" __attribute__((visibility("default")))
+#endif
 
 namespace {
 
@@ -15,15 +19,15 @@ constexpr uint8_t kStoredByte = 0x40;
 
 }  // namespace
 
-EXPORTED int32_t fltInfo(InfoRequest*) {
+EXPORTED int32_t FLTAPI fltInfo(InfoRequest*) {
     return RESULT_FAILURE;
 }
 
-EXPORTED int32_t fltSave(SaveRequest*) {
+EXPORTED int32_t FLTAPI fltSave(SaveRequest*) {
     return RESULT_FAILURE;
 }
 
-EXPORTED int32_t fltLoad(LoadRequest* request) {
+EXPORTED int32_t FLTAPI fltLoad(LoadRequest* request) {
     BitmapDescriptor* bitmap = request->Bitmap;
     bitmap->ViewPerspective = VIEW_TOP_LEFT;
     const std::vector<uint8_t> row(static_cast<std::size_t>(bitmap->Width) * 3, kStoredByte);
