@@ -57,7 +57,8 @@ RgbaImage imageOf(const RgbaArray& array) {
     if (!ResizeRgbaImageUnset(image, width, height, UINT64_MAX)) {
         throw std::bad_alloc();
     }
-    std::memcpy(image.pixels.data(), array.data(), image.pixels.size());
+    // An empty picture, which the saver refuses, has no bytes to copy.
+    if (!image.pixels.empty()) std::memcpy(image.pixels.data(), array.data(), image.pixels.size());
     return image;
 }
 

@@ -103,3 +103,14 @@ def test_the_extension_area_names_the_tool_and_the_time_of_writing(card, tmp_pat
     assert extension["softwareId"] == "tgatool"
     assert extension["attributesType"] == 3
     assert before <= datetime.datetime(*extension["dateTime"]) <= after
+
+
+def test_an_empty_picture_is_refused_and_leaves_an_existing_file_as_it_was(tmp_path):
+    existing = tmp_path / "kept.tga"
+    existing.write_bytes(b"old contents")
+    with pytest.raises(tgafilter.TgaError) as refused:
+        tgafilter.write(existing, numpy.zeros((0, 3, 4), numpy.uint8))
+    assert str(refused.value) == (
+        f"{existing}: a 3 x 0 picture has no pixels (-13 RESULT_BAD_PARAMETER)")
+    assert existing.read_bytes() == b"old contents"
+    assert list(tmp_path.iterdir()) == [existing]

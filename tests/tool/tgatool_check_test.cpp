@@ -88,6 +88,7 @@ TEST_F(TgatoolCheckTest, StandardInputIsCheckedAsAFile) {
     EXPECT_EQ(piped.out, replaced(named.out, File("crossing.tga"), "-"));
 }
 
+#ifndef _WIN32  // script(1) is a Linux program; Wine gives no console to test with
 // On one terminal for both outputs the results are not broken by a progress
 // line; with the results in a file, standard error shows it.
 TEST_F(TgatoolCheckTest, ProgressStaysOffTheTerminalTheResultsGoTo) {
@@ -100,6 +101,7 @@ TEST_F(TgatoolCheckTest, ProgressStaysOffTheTerminalTheResultsGoTo) {
     const Outcome apart = Run("script -qec '" + check + " >" + File("results") + "' /dev/null");
     EXPECT_TRUE(Contains(apart.out, "12/12 done, ")) << apart.out;
 }
+#endif
 
 TEST_F(TgatoolCheckTest, ExitStatusFollowsErrorsAndWithStrictWarnings) {
     PutBytes("trailed.tga", trailedTga());

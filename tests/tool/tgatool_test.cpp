@@ -590,19 +590,22 @@ TEST_F(TgatoolTest, NamesBeyondAsciiWorkForInputsOutputsAndFolders) {
     EXPECT_EQ(Png(png).width, 3);
     const Outcome batch = Tool("encode -o " + folder + " " + png);
     ASSERT_EQ(batch.status, 0) << batch.err;
+    const std::string encoded = fs::u8path(png).replace_extension(".tga").filename().u8string();
+    const Outcome checked = Tool("check -r " + folder);
+    EXPECT_EQ(checked.status, 0) << checked.err;
+    EXPECT_TRUE(Contains(checked.out, encoded + ": ok\n")) << checked.out;
 
     std::vector<std::string> names;
     for (const auto& entry : fs::recursive_directory_iterator(fs::u8path(File("")))) {
         names.push_back(entry.path().filename().u8string());
     }
     std::sort(names.begin(), names.end());
-    std::vector<std::string> expected = {
-        fs::u8path(tga).filename().u8string(),
-        fs::u8path(png).filename().u8string(),
-        fs::u8path(folder).filename().u8string(),
-        fs::u8path(png).replace_extension(".tga").filename().u8string(),
-        "stderr",
-        "stdout"};
+    std::vector<std::string> expected = {fs::u8path(tga).filename().u8string(),
+                                         fs::u8path(png).filename().u8string(),
+                                         fs::u8path(folder).filename().u8string(),
+                                         encoded,
+                                         "stderr",
+                                         "stdout"};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names, expected);
 }

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 bool tgaName(const fs::path& path) {
-    std::string extension = path.extension().string();
+    std::string extension = path.extension().u8string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return extension == ".tga";
@@ -31,9 +31,10 @@ bool tgaFilesBelow(const std::string& folder, std::vector<Conversion>& files,
                    std::string& problem) {
     std::vector<std::string> found;
     std::error_code error;
-    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end;
+    for (fs::recursive_directory_iterator it(fs::u8path(folder), error), end; !error && it != end;
          it.increment(error)) {
-        if (it->is_regular_file(error) && tgaName(it->path())) found.push_back(it->path().string());
+        if (it->is_regular_file(error) && tgaName(it->path()))
+            found.push_back(it->path().u8string());
     }
     if (error) {
         problem = folder + ": cannot be walked: " + error.message();
@@ -48,7 +49,7 @@ bool tgaFilesBelow(const std::string& folder, std::vector<Conversion>& files,
 bool filesOf(const CheckOptions& options, std::vector<Conversion>& files, std::string& problem) {
     for (const std::string& argument : options.files) {
         std::error_code ignored;
-        if (options.recursive && fs::is_directory(argument, ignored)) {
+        if (options.recursive && fs::is_directory(fs::u8path(argument), ignored)) {
             if (!tgaFilesBelow(argument, files, problem)) return false;
         } else {
             files.push_back({argument, ""});
@@ -60,7 +61,7 @@ bool filesOf(const CheckOptions& options, std::vector<Conversion>& files, std::s
 TgaCheckReport checkFile(const FilterModule& module, ThreadContext& host, const std::string& file) {
     TgaCheckReport report;
     std::error_code ignored;
-    if (fs::is_directory(file, ignored)) {
+    if (fs::is_directory(fs::u8path(file), ignored)) {
         report.Add(TgaSeverity::Error, "cannot-open",
                    "a directory (-r checks the TGA files below it)");
         return report;

@@ -38,7 +38,7 @@ bool isDirectory(const std::string& path) {
 // written directly whatever its name.
 bool isSpecialFile(const std::string& path) {
     std::error_code ignored;
-    const fs::file_status status = fs::status(path, ignored);
+    const fs::file_status status = fs::status(pathOf(path), ignored);
     return fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status);
 }
 
