@@ -139,6 +139,12 @@ TEST_F(TgatoolTest, EveryWayOutSaysWhatWentWrongAndLeavesNothingBehind) {
          "",
          "got.png"},
         {"$T decode --no-sync ../small.tga out.png", 0, "", {}, "", "out.png"},
+        // A name's line break and terminal escape are shown escaped, in one line.
+        {"$T decode \"$(printf 'a\\nb\\033[2J.tga')\" out.png",
+         1,
+         "tgatool: a\\x0ab\\x1b[2J.tga: cannot be opened (-10 RESULT_OPEN_FAILED)\n",
+         {},
+         ""},
         {StoppedBy("INT"), 130, "", {}, ""},
         {StoppedBy("TERM"), 143, "", {}, ""},
         {StoppedBy("HUP"), 129, "", {}, ""},
