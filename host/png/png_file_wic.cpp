@@ -89,6 +89,29 @@ HRESULT copyRows(IWICBitmapSource* source, const WideLayout* wide, RgbaImage& im
     return S_OK;
 }
 
+std::string tooLarge(uint64_t width, uint64_t height, uint64_t maxPictureBytes) {
+    return "a " + std::to_string(width) + " x " + std::to_string(height) +
+           " picture needs more than the limit of " + std::to_string(maxPictureBytes) +
+           " bytes of RGBA, or more memory than there is";
+}
+
+// The size the IHDR chunk declares, read before WIC sees the file: a decoder
+// may allocate the whole picture as it opens it, and a few bytes can declare
+// gigabytes. False when bytes do not start as a PNG, which WIC then reports.
+bool declaredSize(const uint8_t* bytes, std::size_t size, uint64_t& width, uint64_t& height) {
+    constexpr uint8_t kStart[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                  0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+    constexpr std::size_t kSizeEnd = sizeof kStart + 8;
+    if (size < kSizeEnd || std::memcmp(bytes, kStart, sizeof kStart) != 0) return false;
+    const auto word = [bytes](std::size_t at) {
+        return uint64_t{bytes[at]} << 24 | uint64_t{bytes[at + 1]} << 16 |
+               uint64_t{bytes[at + 2]} << 8 | bytes[at + 3];
+    };
+    width = word(sizeof kStart);
+    height = word(sizeof kStart + 4);
+    return true;
+}
+
 bool decode(IStream* stream, RgbaImage& image, std::string& error, uint64_t maxPictureBytes) {
     image = RgbaImage{};
     const WicFactory factory;
@@ -109,9 +132,7 @@ bool decode(IStream* stream, RgbaImage& image, std::string& error, uint64_t maxP
     if (width > INT32_MAX || height > INT32_MAX ||
         !ResizeRgbaImageUnset(image, static_cast<int32_t>(width), static_cast<int32_t>(height),
                               maxPictureBytes)) {
-        error = "a " + std::to_string(width) + " x " + std::to_string(height) +
-                " picture needs more than the limit of " + std::to_string(maxPictureBytes) +
-                " bytes of RGBA, or more memory than there is";
+        error = tooLarge(width, height, maxPictureBytes);
         return false;
     }
     const WideLayout* wide = wideLayoutOf(format);
@@ -217,8 +238,14 @@ bool streamBytes(IStream* stream, std::vector<uint8_t>& bytes) {
 
 bool ReadPngBytes(const uint8_t* bytes, std::size_t size, RgbaImage& image, std::string& error,
                   uint64_t maxPictureBytes) {
+    image = RgbaImage{};
     if (size > UINT_MAX) {
         error = "holds more than 4 GiB";
+        return false;
+    }
+    uint64_t width = 0, height = 0;
+    if (declaredSize(bytes, size, width, height) && width * height > maxPictureBytes / kRgbaBytes) {
+        error = tooLarge(width, height, maxPictureBytes);
         return false;
     }
     ComPtr<IStream> stream;

@@ -376,6 +376,13 @@ TEST(HostMedia, PngStreamsAndBytesCarryTheSamePicture) {
     EXPECT_FALSE(error.empty());
     EXPECT_TRUE(cut.pixels.empty());
     EXPECT_FALSE(ReadPngBytes(small.data(), small.size(), cut, error, 100)) << "above the limit";
+
+    // A few bytes declaring 60000 x 60000 pixels are refused for their size,
+    // before a decoder allocates the picture they declare.
+    const Bytes huge = WithDeclaredSize(PngFixture(1, 1, 8, kPngGrey, {7}), 60000, 60000);
+    EXPECT_FALSE(ReadPngBytes(huge.data(), huge.size(), cut, error));
+    EXPECT_NE(error.find("60000"), std::string::npos) << error;
+    EXPECT_TRUE(cut.pixels.empty());
 }
 
 TEST(HostMedia, AFailedPngWriteLeavesTheOldFile) {

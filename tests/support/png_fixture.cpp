@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -87,6 +88,19 @@ Bytes InterlacedPngFixture(uint32_t width, uint32_t height, uint8_t colorType, c
         }
     }
     return pngOf(width, height, 8, colorType, true, filtered, {}, {});
+}
+
+Bytes WithDeclaredSize(Bytes png, uint32_t width, uint32_t height) {
+    // The signature, then IHDR's length and type, its 13 bytes and its CRC.
+    constexpr std::size_t kType = 12, kData = 16, kCrc = 29;
+    Bytes fields;
+    appendWord(fields, width);
+    appendWord(fields, height);
+    std::copy(fields.begin(), fields.end(), png.begin() + kData);
+    Bytes crc;
+    appendWord(crc, static_cast<uint32_t>(crc32(0, &png[kType], kCrc - kType)));
+    std::copy(crc.begin(), crc.end(), png.begin() + kCrc);
+    return png;
 }
 
 Bytes BigEndianSamples(const std::vector<uint16_t>& samples) {

@@ -25,6 +25,10 @@ Bytes PngFixture(uint32_t width, uint32_t height, uint8_t bitDepth, uint8_t colo
 // The same, Adam7-interlaced, of 8-bit samples.
 Bytes InterlacedPngFixture(uint32_t width, uint32_t height, uint8_t colorType, const Bytes& rows);
 
+// png with the width and height of its IHDR chunk changed (and its CRC made
+// again), whatever its data holds.
+Bytes WithDeclaredSize(Bytes png, uint32_t width, uint32_t height);
+
 // 16-bit samples as a PNG stores them, high byte first.
 Bytes BigEndianSamples(const std::vector<uint16_t>& samples);
 
