@@ -1,5 +1,3 @@
-#include <windows.h>
-// The headers below build on windows.h.
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>

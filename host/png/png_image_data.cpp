@@ -146,6 +146,8 @@ bool DeflatePngImageData(const RgbaImage& image, PngChannels channels,
     };
     const unsigned workers = std::clamp<unsigned>(choice.threads, 1, bandCount);
     std::vector<std::thread> helpers;
+    // Reserved first: a growth that failed while threads ran would end the process.
+    helpers.reserve(workers);
     try {
         for (unsigned i = 1; i < workers; ++i) helpers.emplace_back(work);
     } catch (const std::system_error&) {
