@@ -344,12 +344,16 @@ TEST_F(TgatoolTest, ProgressIsShownOnATerminal) {
     REQUIRE_CORPUS();
     // script(1) gives the tool a terminal for its standard error.
     if (Run("script --version").status != 0) GTEST_SKIP() << "script(1) is missing";
+    // A name's terminal escape reaches the terminal escaped.
+    const std::string clearing = File("clear\x1b[2J.tga");
+    fs::copy_file(Corpus("gimp/200x32_l_bl_raw.tga"), clearing);
     const std::string command = ToolPath() + " decode -j 2 -o " + File("out") + " " +
-                                Corpus("gimp/200x32_rgb_bl_raw.tga") + " " +
-                                Corpus("gimp/200x32_l_bl_raw.tga");
+                                Corpus("gimp/200x32_rgb_bl_raw.tga") + " \"" + clearing + "\"";
     const Outcome outcome = Run("script -qec '" + command + "' /dev/null");
     EXPECT_EQ(outcome.status, 0) << outcome.out;
     EXPECT_TRUE(Contains(outcome.out, "2/2 done, ")) << outcome.out;
+    EXPECT_TRUE(Contains(outcome.out, "clear\\x1b[2J.tga")) << outcome.out;
+    EXPECT_FALSE(Contains(outcome.out, "\x1b[2J")) << outcome.out;
     EXPECT_TRUE(Contains(outcome.out, "files/s")) << outcome.out;
     EXPECT_TRUE(Contains(outcome.out, "tgatool: 2 converted, 0 failed, ")) << outcome.out;
 }

@@ -17,7 +17,8 @@ void Console::Line(const std::string& text) {
     const std::lock_guard<std::mutex> hold(lock_);
     eraseProgressLocked();
     // File names may hold line breaks and terminal controls: escaped, they
-    // keep the message one line and the terminal as it was.
+    // keep the message (and the progress line) one line and the terminal as
+    // it was.
     std::fprintf(stderr, "tgatool: %s\n", PrintableFileName(text).c_str());
     if (!progress_.empty()) std::fputs(progress_.c_str(), stderr);
     std::fflush(stderr);
@@ -27,7 +28,7 @@ void Console::Progress(const std::string& text) {
     if (!terminal_) return;
     const std::lock_guard<std::mutex> hold(lock_);
     eraseProgressLocked();
-    progress_ = text;
+    progress_ = PrintableFileName(text);
     std::fputs(progress_.c_str(), stderr);
     std::fflush(stderr);
 }
