@@ -84,6 +84,14 @@ TEST_F(TgatoolTest, EveryWayOutSaysWhatWentWrongAndLeavesNothingBehind) {
     } cases[] = {
         {"$T info ../small.tga >/dev/full", 1, full, {}, ""},
         {"$T info --json ../small.tga >/dev/full", 1, full, {}, ""},
+        // A picture lost on its way out is told once, in the same words.
+        {"$T decode ../small.tga - >/dev/full", 1, full, {}, ""},
+        {"$T encode ../small.tga - >/dev/full",
+         1,
+         "tgatool: standard output: cannot be written: No space left on device "
+         "(-5 RESULT_WRITE_FAILED)\n",
+         {},
+         ""},
         {"$T encode --depth 8 ../zero-wide.tga out.tga",
          1,
          "tgatool: ../zero-wide.tga: a 0 x 1 picture has no pixels (-9 RESULT_BAD_FORMAT)\n",
@@ -131,6 +139,12 @@ TEST_F(TgatoolTest, EveryWayOutSaysWhatWentWrongAndLeavesNothingBehind) {
          "",
          "got.png"},
         {"$T decode --no-sync ../small.tga out.png", 0, "", {}, "", "out.png"},
+        // A name's line break and terminal escape are shown escaped, in one line.
+        {"$T decode \"$(printf 'a\\nb\\033[2J.tga')\" out.png",
+         1,
+         "tgatool: a\\x0ab\\x1b[2J.tga: cannot be opened (-10 RESULT_OPEN_FAILED)\n",
+         {},
+         ""},
         {StoppedBy("INT"), 130, "", {}, ""},
         {StoppedBy("TERM"), 143, "", {}, ""},
         {StoppedBy("HUP"), 129, "", {}, ""},

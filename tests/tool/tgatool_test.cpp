@@ -208,6 +208,8 @@ TEST_F(TgatoolTest, EachUsageErrorIsOneLineWithStatus2) {
          "tgatool: c.png: one IN and one OUT at most; -o DIR takes several inputs"},
         {"decode -o " + File("out") + " -",
          "tgatool: -: standard input cannot be read with -o; give IN and OUT"},
+        // An empty DIR (an unset variable) would put the outputs beside the inputs.
+        {"decode -o \"\" " + small, "tgatool: --output-dir: an empty name is not a folder"},
         {"encode " + small,
          "tgatool: " + File("small.tga") + ": is an input; the output would overwrite it"},
         {"decode -o " + File("out") + " " + small + " " + File("./small.tga"),
@@ -220,6 +222,9 @@ TEST_F(TgatoolTest, EachUsageErrorIsOneLineWithStatus2) {
          "tgatool: --depht: did you mean --depth? (tgatool encode --help)"},
         {"info --jsno " + small, "tgatool: --jsno: did you mean --json? (tgatool info --help)"},
         {"--modul x.so info " + small, "tgatool: --modul: did you mean --module? (tgatool --help)"},
+        // A command's option given before the command is named as such.
+        {"--rows 0:1 decode " + small,
+         "tgatool: --rows: an option of decode, given before it (tgatool decode --help)"},
         {"decod " + small, "tgatool: decod: not a command; did you mean decode? (tgatool --help)"},
         {"convert " + small, "tgatool: convert: not a command (info, decode, encode, check)"},
         {"",

@@ -91,8 +91,14 @@ void addFileArguments(CLI::App& command, FileArguments& files) {
     command.add_option("IN", files.positional, "input file, then the output file; with -o, inputs")
         ->type_name("")
         ->required();
-    command.add_option("-o,--output-dir", files.outputDirectory,
-                       "write each output into DIR, named after its input");
+    command
+        .add_option("-o,--output-dir", files.outputDirectory,
+                    "write each output into DIR, named after its input")
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                return text.empty() ? std::string("an empty name is not a folder") : std::string();
+            },
+            ""));
     addThreads(command, files.threads,
                "files converted at once; spare threads deflate a decode's PNG in bands");
     command.add_flag_callback(
@@ -151,6 +157,10 @@ std::string unknownWords(const std::string& extra, const CLI::App& command) {
         const std::string name = extra.substr(0, extra.find('='));
         for (const CLI::App* scope = &command; scope != nullptr; scope = scope->get_parent()) {
             const std::string nearest = NearestName(name, optionNames(*scope));
+            if (nearest == name) {
+                return name + ": an option of " + scope->get_name() + ", given before it (" +
+                       helpOf(*scope) + ")";
+            }
             if (!nearest.empty()) {
                 return name + ": did you mean " + nearest + "? (" + helpOf(*scope) + ")";
             }
@@ -209,7 +219,9 @@ bool ParseCommandLine(int argc, char** argv, Console& console, CommandLine& line
     encode->fallthrough();
     addFileArguments(*encode, line.encode.files);
     encode
-        ->add_option("--depth", "bits per pixel: 8, 16, 24 or 32 (default: 32 with alpha, else 24)")
+        ->add_option(
+            "--depth",
+            "bits per pixel: 8, 16, 24 or 32 (default: 32 with alpha, 8 for grey, else 24)")
         ->type_name("D")
         ->check(accepting("one of 8, 16, 24, 32",
                           [](const std::string& text) {

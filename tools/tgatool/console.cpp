@@ -4,6 +4,7 @@
 
 #include "host/module/result_names.h"
 #include "tools/tgatool/system.h"
+#include "tools/tgatool/tga_words.h"
 
 Console::Console() : terminal_(StandardErrorIsConsole()) {}
 
@@ -15,7 +16,9 @@ void Console::eraseProgressLocked() {
 void Console::Line(const std::string& text) {
     const std::lock_guard<std::mutex> hold(lock_);
     eraseProgressLocked();
-    std::fprintf(stderr, "tgatool: %s\n", text.c_str());
+    // File names may hold line breaks and terminal controls: escaped, they
+    // keep the message one line and the terminal as it was.
+    std::fprintf(stderr, "tgatool: %s\n", PrintableFileName(text).c_str());
     if (!progress_.empty()) std::fputs(progress_.c_str(), stderr);
     std::fflush(stderr);
 }

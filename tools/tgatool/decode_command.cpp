@@ -11,10 +11,14 @@ namespace {
 bool writePng(const RgbaImage& image, const std::string& output, const PngWriteOptions& options,
               Console& console) {
     std::string error;
-    const bool written = output == kStandardStream ? WritePngStream(stdout, image, options, error)
-                                                   : WritePngFile(output, image, options, error);
-    if (!written) console.Line(OutputName(output) + ": " + error);
-    return written;
+    if (output == kStandardStream) {
+        if (WritePngStream(stdout, image, options, error)) return true;
+        error = StandardOutputLost(error);
+    } else if (WritePngFile(output, image, options, error)) {
+        return true;
+    }
+    console.Line(OutputName(output) + ": " + error);
+    return false;
 }
 
 bool decodeFile(const FilterModule& module, const DecodeOptions& options,

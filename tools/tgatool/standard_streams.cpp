@@ -58,8 +58,15 @@ bool FlushStandardOutput(std::string& error) {
 bool WriteStandardOutput(const std::vector<uint8_t>& bytes, std::string& error) {
     if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
         std::fflush(stdout) != 0) {
-        error = std::string("cannot be written: ") + std::strerror(errno);
+        error = StandardOutputLost(std::strerror(errno));
         return false;
     }
     return true;
+}
+
+std::string StandardOutputLost(const std::string& reason) {
+    // What stdio held is gone with the failed write; cleared, the stream
+    // tells the last flush nothing more was lost.
+    std::clearerr(stdout);
+    return "cannot be written: " + reason;
 }

@@ -45,5 +45,8 @@ bool StandardOutputIsTerminal();
 bool FlushStandardOutput(std::string& error);
 // Copies bytes to standard output; false, with error set, when it fails.
 bool WriteStandardOutput(const std::vector<uint8_t>& bytes, std::string& error);
+// The message for a write to standard output that failed for reason, which
+// the caller tells; the final flush then does not tell it again.
+std::string StandardOutputLost(const std::string& reason);
 
 #endif  // TGATOOL_STANDARD_STREAMS_H
