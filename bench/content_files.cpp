@@ -34,7 +34,9 @@ std::shared_ptr<const FileContent> HeldContent(Bytes bytes) {
     return std::make_shared<HeldBytes>(std::move(bytes));
 }
 
-ContentFiles::ContentFiles() { context_.Io = ObjectIoRoutines(*this); }
+ContentFiles::ContentFiles() {
+    context_.Io = ObjectIoRoutines(*this);
+}
 
 void ContentFiles::Put(const std::string& name, std::shared_ptr<const FileContent> content) {
     files_[name] = std::move(content);

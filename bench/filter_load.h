@@ -5,8 +5,9 @@
 
 #include <cstdint>
 
-#include "bench/content_files.h"
 #include <tgafilter/records.h>
+
+#include "bench/content_files.h"
 
 struct FilterLoad {
     int32_t width;

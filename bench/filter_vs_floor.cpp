@@ -11,9 +11,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <tgafilter/tga_format.h>
+
 #include "bench/filter_load.h"
 #include "bench/sections.h"
-#include <tgafilter/tga_format.h>
 
 namespace {
 

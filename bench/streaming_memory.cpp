@@ -6,10 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <tgafilter/imgkernel_controls.h>
+#include <tgafilter/tga_format.h>
+
 #include "bench/filter_load.h"
 #include "bench/sections.h"
-#include <tgafilter/tga_format.h>
-#include <tgafilter/imgkernel_controls.h>
 
 namespace {
 

@@ -7,6 +7,7 @@
  * run-length file always delivers every row, so it is refused here. */
 #include <stdlib.h>
 #include <string.h>
+
 #include <tgafilter/tga_format.h>
 
 #include "example_host.h"

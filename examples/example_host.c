@@ -1,6 +1,7 @@
 #include "example_host.h"
 
 #include <string.h>
+
 #include <tgafilter/imgkernel_controls.h>
 #include <tgafilter/kernel.h>
 #include <tgafilter/tga_format.h>

@@ -10,6 +10,7 @@
 
 #include <stdint.h>
 #include <stdio.h>
+
 #include <tgafilter/records.h>
 
 /* ---- Loading the module ---- */

@@ -1,6 +1,7 @@
 // The exported entry points and the module entry.
-#include "filter/module_entry.h"
 #include <tgafilter/records.h>
+
+#include "filter/module_entry.h"
 #include "support/thread_contexts.h"
 #include "tga/operations.h"
 
@@ -37,17 +38,12 @@ FLT_EXPORT int32_t FLTAPI fltSave(SaveRequest* request) {
 
 FLT_EXPORT int32_t FLTAPI DllMain(void* /*module*/, uint32_t reason, void* /*reserved*/) {
     switch (reason) {
-        case MODULE_PROCESS_ATTACH:
-            ++processAttachments;
-            break;
+        case MODULE_PROCESS_ATTACH: ++processAttachments; break;
         case MODULE_PROCESS_DETACH:
             if (processAttachments > 0 && --processAttachments == 0) ReleaseContexts(true);
             break;
-        case MODULE_THREAD_DETACH:
-            ReleaseContexts(false);
-            break;
-        default:
-            break;
+        case MODULE_THREAD_DETACH: ReleaseContexts(false); break;
+        default: break;
     }
     return 1;
 }

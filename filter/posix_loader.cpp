@@ -6,7 +6,9 @@
 
 namespace {
 
-void deliverThreadDetach() { DllMain(nullptr, MODULE_THREAD_DETACH, nullptr); }
+void deliverThreadDetach() {
+    DllMain(nullptr, MODULE_THREAD_DETACH, nullptr);
+}
 
 __attribute__((constructor)) void deliverProcessAttach() {
     PlatformStartThreadExitWatch(deliverThreadDetach);

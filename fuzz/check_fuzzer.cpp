@@ -3,6 +3,7 @@
 // check must close every file it opened, give back every kernel block, and
 // give every finding a code and one line of words.
 #include <fuzzer/FuzzedDataProvider.h>
+
 #include <tgafilter/imgkernel_controls.h>
 
 #include "fuzz/fuzz_module.h"

@@ -2,10 +2,11 @@
 // fields taken from the input too. Beyond the sanitizers' own checks, every
 // call must close what it opened and give back every kernel block.
 #include <fuzzer/FuzzedDataProvider.h>
-#include <tgafilter/imgkernel_controls.h>
-#include <tgafilter/tga_format.h>
 
 #include <string>
+
+#include <tgafilter/imgkernel_controls.h>
+#include <tgafilter/tga_format.h>
 
 #include "fuzz/fuzz_module.h"
 #include "tests/support/memory_host.h"

@@ -7,8 +7,9 @@
 #include <cstring>
 #include <vector>
 
-#include "fuzz/fuzz_module.h"
 #include <tgafilter/imgkernel_controls.h>
+
+#include "fuzz/fuzz_module.h"
 #include "tests/support/memory_host.h"
 
 namespace {
@@ -23,11 +24,12 @@ struct Source {
     PaletteBlock palette{};
 };
 
-Source& sourceOf(BitmapDescriptor* bitmap) { return *reinterpret_cast<Source*>(bitmap); }
+Source& sourceOf(BitmapDescriptor* bitmap) {
+    return *reinterpret_cast<Source*>(bitmap);
+}
 
-int32_t FLTAPI prepare(BitmapDescriptor* bitmap, BitmapDescriptor** prepared, int32_t,
-                       uint32_t*, void** rowBuffer, int32_t, uintptr_t, uintptr_t,
-                       PaletteBlock** palette) {
+int32_t FLTAPI prepare(BitmapDescriptor* bitmap, BitmapDescriptor** prepared, int32_t, uint32_t*,
+                       void** rowBuffer, int32_t, uintptr_t, uintptr_t, PaletteBlock** palette) {
     Source& source = sourceOf(bitmap);
     *prepared = &source.prepared;
     *rowBuffer = source.rowBuffer.data();
@@ -35,8 +37,8 @@ int32_t FLTAPI prepare(BitmapDescriptor* bitmap, BitmapDescriptor** prepared, in
     return RESULT_SUCCESS;
 }
 
-int32_t FLTAPI fetch(BitmapDescriptor* bitmap, BitmapDescriptor*, void* rowBuffer,
-                     int32_t rowIndex, int32_t, uint32_t, uintptr_t, uintptr_t, PaletteBlock*) {
+int32_t FLTAPI fetch(BitmapDescriptor* bitmap, BitmapDescriptor*, void* rowBuffer, int32_t rowIndex,
+                     int32_t, uint32_t, uintptr_t, uintptr_t, PaletteBlock*) {
     const Bytes& row = sourceOf(bitmap).rows.at(static_cast<std::size_t>(rowIndex));
     if (!row.empty()) std::memcpy(rowBuffer, row.data(), row.size());
     return RESULT_SUCCESS;
@@ -131,7 +133,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(delivered.size() == static_cast<std::size_t>(height));
     for (int32_t i = 0; i < height; ++i) {
         const int32_t fetched = view == VIEW_BOTTOM_LEFT ? i : height - 1 - i;
-        Require(delivered[static_cast<std::size_t>(i)] == source.rows[static_cast<std::size_t>(fetched)]);
+        Require(delivered[static_cast<std::size_t>(i)] ==
+                source.rows[static_cast<std::size_t>(fetched)]);
     }
     Require(host.OpenHandles() == 0);
     Require(ImgBlocksOutstanding() == blocksBefore);

@@ -94,6 +94,8 @@ int32_t FLTAPI ImgDefaultSeek(int32_t handle, int32_t offset, int32_t origin, ui
     return static_cast<int32_t>(LOW_SEEK(handle, offset, origin));
 }
 
-int32_t FLTAPI ImgDefaultClose(int32_t handle, uintptr_t /*user*/) { return LOW_CLOSE(handle); }
+int32_t FLTAPI ImgDefaultClose(int32_t handle, uintptr_t /*user*/) {
+    return LOW_CLOSE(handle);
+}
 
 }  // extern "C"

@@ -18,8 +18,8 @@ struct Accounts {
     uint32_t blocks = 0;
     uint64_t bytes = 0;
     uint32_t requests = 0;
-    uint32_t failCountdown = 0;  // 0: no single failure armed
-    uint32_t failFromSize = 0;   // 0: no size limit
+    uint32_t failCountdown = 0;                  // 0: no single failure armed
+    uint32_t failFromSize = 0;                   // 0: no size limit
     std::map<uint32_t, void*> lastZeroedBySize;  // outstanding blocks only
 };
 
@@ -62,9 +62,13 @@ void* take(uint32_t size, bool zeroed) {
 
 extern "C" {
 
-void* FLTAPI ImgAllocate(uint32_t size) { return take(size, false); }
+void* FLTAPI ImgAllocate(uint32_t size) {
+    return take(size, false);
+}
 
-void* FLTAPI ImgAllocateZeroed(uint32_t size, uint32_t /*count*/) { return take(size, true); }
+void* FLTAPI ImgAllocateZeroed(uint32_t size, uint32_t /*count*/) {
+    return take(size, true);
+}
 
 void FLTAPI ImgRelease(void* block) {
     if (block == nullptr) return;
@@ -77,7 +81,8 @@ void FLTAPI ImgRelease(void* block) {
         --a.blocks;
         a.bytes -= size;
         auto last = a.lastZeroedBySize.find(size);
-        if (last != a.lastZeroedBySize.end() && last->second == block) a.lastZeroedBySize.erase(last);
+        if (last != a.lastZeroedBySize.end() && last->second == block)
+            a.lastZeroedBySize.erase(last);
     }
     std::free(raw);
 }

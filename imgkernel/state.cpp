@@ -30,9 +30,17 @@ int32_t FLTAPI ImgNotifyFirstContext(void) {
     return RESULT_SUCCESS;
 }
 
-uint32_t ImgFirstContextNotifications(void) { return firstContextNotifications; }
-uint32_t ImgStateTokenReads(void) { return tokenReads; }
-uint32_t ImgStateTokenApplications(void) { return tokenApplications; }
-uint32_t ImgLastAppliedStateToken(void) { return lastAppliedToken; }
+uint32_t ImgFirstContextNotifications(void) {
+    return firstContextNotifications;
+}
+uint32_t ImgStateTokenReads(void) {
+    return tokenReads;
+}
+uint32_t ImgStateTokenApplications(void) {
+    return tokenApplications;
+}
+uint32_t ImgLastAppliedStateToken(void) {
+    return lastAppliedToken;
+}
 
 }  // extern "C"

@@ -14,7 +14,9 @@ pthread_key_t threadExitKey;
 bool threadExitKeyLive = false;
 void (*threadExitHandler)() = nullptr;
 
-void runThreadExitHandler(void*) { threadExitHandler(); }
+void runThreadExitHandler(void*) {
+    threadExitHandler();
+}
 
 }  // namespace
 
@@ -28,7 +30,9 @@ void PlatformStopThreadExitWatch() {
     threadExitKeyLive = false;
 }
 
-uint32_t PlatformThreadId() { return static_cast<uint32_t>(gettid()); }
+uint32_t PlatformThreadId() {
+    return static_cast<uint32_t>(gettid());
+}
 
 void PlatformTempDirectory(char* buffer, uint32_t capacity) {
     const char* directory = std::getenv("TMPDIR");

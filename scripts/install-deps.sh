@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build pkg-config g++ clang libclang-rt-14-dev
+  cmake ninja-build pkg-config g++ clang libclang-rt-14-dev clang-format
   g++-mingw-w64-i686 libz-mingw-w64-dev wine wine32:i386
   libgtest-dev googletest libbenchmark-dev
   libpng-dev zlib1g-dev libcli11-dev libimagequant-dev libstb-dev nlohmann-json3-dev

@@ -3,8 +3,9 @@
 #ifndef TGAFILTER_SUPPORT_SPIN_LOCK_H
 #define TGAFILTER_SUPPORT_SPIN_LOCK_H
 
-#include <atomic>
 #include <stdint.h>
+
+#include <atomic>
 
 class SpinLock {
 public:

@@ -25,9 +25,9 @@
 // README, "Kept for hosts".
 #include "support/thread_contexts.h"
 
-#include <tgafilter/kernel.h>
-
 #include <cstring>
+
+#include <tgafilter/kernel.h>
 
 #include "platform/platform.h"
 #include "support/spin_lock.h"

@@ -6,6 +6,7 @@
 #define TGAFILTER_TGA_HEADER_H
 
 #include <stdint.h>
+
 #include <tgafilter/records.h>
 #include <tgafilter/tga_format.h>
 

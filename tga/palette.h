@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include <tgafilter/records.h>
+
 #include "tga/header.h"
 
 // Runs with the file positioned right behind the image ID and the header as

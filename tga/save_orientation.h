@@ -5,6 +5,7 @@
 #define TGAFILTER_TGA_SAVE_ORIENTATION_H
 
 #include <stdint.h>
+
 #include <tgafilter/records.h>
 
 #include "tga/header.h"

@@ -3,8 +3,6 @@
 //   example_check write DIR                    TGA files of every layout the examples read
 //   example_check compare IN.tga OUT.ppm ...   each pair: the PPM shows what the reference
 //                                              host loads from the TGA file
-#include <tgafilter/tga_format.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
@@ -12,6 +10,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <tgafilter/tga_format.h>
 
 #include "host/files/host_files.h"
 #include "host/tga/tga_loader.h"

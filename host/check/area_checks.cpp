@@ -1,10 +1,10 @@
 #include "host/check/area_checks.h"
 
-#include <tgafilter/tga_format.h>
-
 #include <algorithm>
 #include <cstring>
 #include <vector>
+
+#include <tgafilter/tga_format.h>
 
 #include "host/files/host_files.h"
 #include "host/module/plain_words.h"

@@ -3,11 +3,11 @@
 #ifndef TGAHOST_AREA_CHECKS_H
 #define TGAHOST_AREA_CHECKS_H
 
-#include <tgafilter/records.h>
-
 #include <cstdint>
 #include <optional>
 #include <string>
+
+#include <tgafilter/records.h>
 
 #include "host/check/tga_findings.h"
 #include "host/tga/tga_file_facts.h"

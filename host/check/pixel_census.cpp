@@ -1,8 +1,8 @@
 #include "host/check/pixel_census.h"
 
-#include <tgafilter/tga_format.h>
-
 #include <algorithm>
+
+#include <tgafilter/tga_format.h>
 
 namespace {
 

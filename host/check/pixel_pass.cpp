@@ -1,9 +1,9 @@
 #include "host/check/pixel_pass.h"
 
+#include <algorithm>
+
 #include <tgafilter/imgkernel_controls.h>
 #include <tgafilter/tga_format.h>
-
-#include <algorithm>
 
 #include "host/check/watched_reads.h"
 #include "host/tga/tga_loader.h"

@@ -1,8 +1,8 @@
 #include "host/check/rle_packet_scanner.h"
 
-#include <tgafilter/tga_format.h>
-
 #include <algorithm>
+
+#include <tgafilter/tga_format.h>
 
 RlePacketScanner::RlePacketScanner(uint64_t dataOffset, uint32_t bytesPerPixel, uint32_t width,
                                    uint32_t height)

@@ -5,9 +5,9 @@
 #ifndef TGAHOST_TGA_CHECK_H
 #define TGAHOST_TGA_CHECK_H
 
-#include <tgafilter/records.h>
-
 #include <string>
+
+#include <tgafilter/records.h>
 
 #include "host/check/tga_findings.h"
 #include "host/module/filter_module.h"

@@ -4,10 +4,10 @@
 #ifndef TGAHOST_WATCHED_READS_H
 #define TGAHOST_WATCHED_READS_H
 
-#include <tgafilter/records.h>
-
 #include <cstdint>
 #include <functional>
+
+#include <tgafilter/records.h>
 
 using ReadWatcher = std::function<void(uint64_t offset, const uint8_t* bytes, uint32_t count)>;
 

@@ -4,11 +4,11 @@
 #ifndef TGAHOST_FOREIGN_FORMATS_H
 #define TGAHOST_FOREIGN_FORMATS_H
 
-#include <tgafilter/records.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include <tgafilter/records.h>
 
 // "PNG", "JPEG", "GIF", "BMP", "ZIP" or "PDF" for bytes that start so; ""
 // for any other start.

@@ -1,9 +1,10 @@
 #include "host/files/host_files.h"
 
 #include <sys/stat.h>
-#include <tgafilter/kernel.h>
 
 #include <algorithm>
+
+#include <tgafilter/kernel.h>
 
 #include "host/files/system_files.h"
 

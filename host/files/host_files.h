@@ -3,11 +3,11 @@
 #ifndef TGAHOST_HOST_FILES_H
 #define TGAHOST_HOST_FILES_H
 
-#include <tgafilter/records.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include <tgafilter/records.h>
 
 // A context record with routines that work on real files by UTF-8 name: the
 // imaging kernel's default routines, with the host's own Open.

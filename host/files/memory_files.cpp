@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "host/files/object_io_routines.h"
 #include <tgafilter/kernel.h>
+
+#include "host/files/object_io_routines.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "host/files/replacement_file.h"
 
-#include <tgafilter/kernel.h>
-#include <tgafilter/records.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include <tgafilter/kernel.h>
+#include <tgafilter/records.h>
 
 #include "host/files/pending_files.h"
 #include "host/files/system_files.h"

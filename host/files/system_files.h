@@ -4,11 +4,11 @@
 #ifndef TGAHOST_SYSTEM_FILES_H
 #define TGAHOST_SYSTEM_FILES_H
 
-#include <tgafilter/records.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <string>
+
+#include <tgafilter/records.h>
 
 // std::fopen by a UTF-8 name.
 std::FILE* OpenNamedFile(const std::string& name, const char* mode);

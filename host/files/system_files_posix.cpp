@@ -1,6 +1,6 @@
-#include <tgafilter/kernel.h>
-
 #include <cstdio>
+
+#include <tgafilter/kernel.h>
 
 #include "host/files/system_files.h"
 

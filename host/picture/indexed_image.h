@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <tgafilter/records.h>
+
 #include "host/picture/rgba_image.h"
 
 struct IndexedImage {

@@ -33,7 +33,8 @@ bool QuantizeToPalette(const RgbaImage& image, IndexedImage& indexed) try {
     for (std::size_t alpha = 3; alpha < opaque.size(); alpha += kRgbaBytes) opaque[alpha] = 255;
 
     const Attributes attributes(liq_attr_create());
-    if (!attributes || liq_set_max_colors(attributes.get(), PALETTE_CAPACITY) != LIQ_OK) return false;
+    if (!attributes || liq_set_max_colors(attributes.get(), PALETTE_CAPACITY) != LIQ_OK)
+        return false;
     const Image input(liq_image_create_rgba(attributes.get(), opaque.data(), image.width,
                                             image.height, kDefaultGamma));
     if (!input) return false;
@@ -49,8 +50,8 @@ bool QuantizeToPalette(const RgbaImage& image, IndexedImage& indexed) try {
     }
     const liq_palette* palette = liq_get_palette(result.get());
     for (unsigned int i = 0; i < palette->count && i < PALETTE_CAPACITY; ++i) {
-        indexed.palette[i] = PaletteEntry{palette->entries[i].b, palette->entries[i].g,
-                                          palette->entries[i].r, 0};
+        indexed.palette[i] =
+            PaletteEntry{palette->entries[i].b, palette->entries[i].g, palette->entries[i].r, 0};
     }
     return true;
 } catch (const std::bad_alloc&) {

@@ -14,6 +14,8 @@ constexpr uint8_t ExpandFiveBits(uint32_t channel) {
 }
 
 // value * 31 / 255, rounded.
-constexpr uint32_t ReduceToFiveBits(uint8_t value) { return (value * kFiveBitMax + 127) / 255; }
+constexpr uint32_t ReduceToFiveBits(uint8_t value) {
+    return (value * kFiveBitMax + 127) / 255;
+}
 
 #endif  // TGAHOST_FIVE_BIT_CHANNELS_H

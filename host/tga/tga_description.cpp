@@ -1,9 +1,9 @@
 #include "host/tga/tga_description.h"
 
-#include <tgafilter/tga_format.h>
-
 #include <filesystem>
 #include <system_error>
+
+#include <tgafilter/tga_format.h>
 
 #include "host/files/host_files.h"
 #include "host/module/plain_words.h"

@@ -4,10 +4,10 @@
 #ifndef TGAHOST_TGA_DESCRIPTION_H
 #define TGAHOST_TGA_DESCRIPTION_H
 
-#include <tgafilter/records.h>
-
 #include <cstdint>
 #include <string>
+
+#include <tgafilter/records.h>
 
 #include "host/module/filter_module.h"
 #include "host/tga/tga_alpha.h"

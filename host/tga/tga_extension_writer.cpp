@@ -1,10 +1,10 @@
 #include "host/tga/tga_extension_writer.h"
 
-#include <tgafilter/tga_format.h>
-
 #include <algorithm>
 #include <cstring>
 #include <string>
+
+#include <tgafilter/tga_format.h>
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "host/tga/tga_file_additions.h"
 
-#include <tgafilter/tga_format.h>
-
 #include <algorithm>
+
+#include <tgafilter/tga_format.h>
 
 #include "host/tga/tga_extension_writer.h"
 

@@ -4,12 +4,12 @@
 #ifndef TGAHOST_TGA_FILE_ADDITIONS_H
 #define TGAHOST_TGA_FILE_ADDITIONS_H
 
-#include <tgafilter/records.h>
-
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <tgafilter/records.h>
 
 #include "host/tga/tga_file_facts.h"
 

@@ -1,11 +1,11 @@
 #include "host/tga/tga_file_facts.h"
 
-#include <tgafilter/tga_format.h>
-
 #include <climits>
 #include <cstdint>
 #include <cstring>
 #include <utility>
+
+#include <tgafilter/tga_format.h>
 
 #include "host/files/host_files.h"
 #include "host/module/plain_words.h"

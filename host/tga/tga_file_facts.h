@@ -4,13 +4,13 @@
 #ifndef TGAHOST_TGA_FILE_FACTS_H
 #define TGAHOST_TGA_FILE_FACTS_H
 
-#include <tgafilter/records.h>
-#include <tgafilter/tga_format.h>
-
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <tgafilter/records.h>
+#include <tgafilter/tga_format.h>
 
 struct TgaFooter {
     uint32_t extensionOffset = 0;  // 0 when the file has no extension area

@@ -1,9 +1,9 @@
 #include "host/tga/tga_loader.h"
 
+#include <cstring>
+
 #include <tgafilter/imgkernel_controls.h>
 #include <tgafilter/tga_format.h>
-
-#include <cstring>
 
 #include "host/module/plain_words.h"
 #include "host/module/result_names.h"

@@ -5,11 +5,11 @@
 #ifndef TGAHOST_TGA_LOADER_H
 #define TGAHOST_TGA_LOADER_H
 
-#include <tgafilter/records.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include <tgafilter/records.h>
 
 #include "host/module/filter_module.h"
 #include "host/picture/rgba_image.h"

@@ -3,9 +3,9 @@
 #ifndef TGAHOST_TGA_ROW_DECODING_H
 #define TGAHOST_TGA_ROW_DECODING_H
 
-#include <tgafilter/records.h>
-
 #include <cstdint>
+
+#include <tgafilter/records.h>
 
 // What the stored pixel bytes stand for.
 enum class TgaPixelKind {

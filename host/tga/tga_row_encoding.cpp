@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "host/tga/five_bit_channels.h"
 #include "host/picture/pixel_words.h"
 #include "host/picture/rgba_image.h"
+#include "host/tga/five_bit_channels.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "host/tga/tga_saver.h"
 
-#include <tgafilter/tga_format.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <new>
 #include <type_traits>
 #include <vector>
+
+#include <tgafilter/tga_format.h>
 
 #include "host/files/host_files.h"
 #include "host/files/memory_files.h"

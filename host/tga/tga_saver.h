@@ -3,12 +3,12 @@
 #ifndef TGAHOST_TGA_SAVER_H
 #define TGAHOST_TGA_SAVER_H
 
-#include <tgafilter/records.h>
-
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <tgafilter/records.h>
 
 #include "host/files/replacement_file.h"
 #include "host/module/filter_module.h"

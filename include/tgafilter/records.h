@@ -80,10 +80,12 @@ extern "C" {
 /* ---- The host's I/O routines; the last argument is the routine's user word. ---- */
 typedef int32_t(FLTAPI* IoOpenRoutine)(const char* name, int32_t openFlags, int32_t permissionFlags,
                                        uintptr_t user);
-typedef int32_t(FLTAPI* IoReadRoutine)(int32_t handle, void* buffer, uint32_t count, uintptr_t user);
+typedef int32_t(FLTAPI* IoReadRoutine)(int32_t handle, void* buffer, uint32_t count,
+                                       uintptr_t user);
 typedef int32_t(FLTAPI* IoWriteRoutine)(int32_t handle, const void* buffer, uint32_t count,
                                         uintptr_t user);
-typedef int32_t(FLTAPI* IoSeekRoutine)(int32_t handle, int32_t offset, int32_t origin, uintptr_t user);
+typedef int32_t(FLTAPI* IoSeekRoutine)(int32_t handle, int32_t offset, int32_t origin,
+                                       uintptr_t user);
 typedef int32_t(FLTAPI* IoCloseRoutine)(int32_t handle, uintptr_t user);
 
 typedef struct IoRoutines {
@@ -179,8 +181,8 @@ typedef struct InfoRequest {
  * rowNumber counts from 0 at the first delivered row; rowCount is always 1.
  * Any result but RESULT_SUCCESS ends the load with that result. */
 typedef int32_t(FLTAPI* RowCallbackRoutine)(uintptr_t callbackParam, BitmapDescriptor* bitmap,
-                                     const uint8_t* row, uint32_t flags, int32_t rowNumber,
-                                     int32_t rowCount, uintptr_t userData);
+                                            const uint8_t* row, uint32_t flags, int32_t rowNumber,
+                                            int32_t rowCount, uintptr_t userData);
 
 typedef struct LoadRequest {
     const char* FileName;
@@ -213,9 +215,9 @@ typedef int32_t(FLTAPI* PrepareBitmapRoutine)(BitmapDescriptor* source, BitmapDe
                                               PaletteBlock** palette);
 
 /* Called once on every way out of a save that called PrepareBitmap. */
-typedef int32_t(FLTAPI* ReleaseBitmapRoutine)(BitmapDescriptor* source,
-                                              BitmapDescriptor** prepared, uint32_t* flags,
-                                              void** rowBuffer, PaletteBlock** palette);
+typedef int32_t(FLTAPI* ReleaseBitmapRoutine)(BitmapDescriptor* source, BitmapDescriptor** prepared,
+                                              uint32_t* flags, void** rowBuffer,
+                                              PaletteBlock** palette);
 
 /* Fills rowBuffer with one row in the prepared format. rowIndex numbers the
  * rows as the source bitmap stores them in its own view: row 0 is its first

@@ -17,6 +17,7 @@
 #define TGAFILTER_TGA_FORMAT_H
 
 #include <stdint.h>
+
 #include <tgafilter/records.h>
 
 /* ---- The 18-byte header: offset of each field. ---- */

@@ -1,10 +1,11 @@
 #include "python/native/shared_module.h"
 
 #include <dlfcn.h>
-#include <tgafilter/records.h>
 
 #include <memory>
 #include <string>
+
+#include <tgafilter/records.h>
 
 #include "python/native/tga_failure.h"
 

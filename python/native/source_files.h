@@ -4,13 +4,13 @@
 #ifndef TGAFILTER_PYTHON_SOURCE_FILES_H
 #define TGAFILTER_PYTHON_SOURCE_FILES_H
 
-#include <tgafilter/records.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <tgafilter/records.h>
 
 #include "host/files/memory_files.h"
 

@@ -11,17 +11,18 @@
 #include <map>
 #include <string>
 
-#include <tgafilter/tga_format.h>
-#include "host/files/host_files.h"
 #include <tgafilter/imgkernel_controls.h>
+#include <tgafilter/tga_format.h>
+
+#include "host/files/host_files.h"
 #include "host/tga/tga_loader.h"
 #include "host/tga/tga_saver.h"
+#include "tests/host/saved_pictures_load_back.h"
 #include "tests/support/memory_host.h"
 #include "tests/support/module_under_test.h"
 #include "tests/support/save_host.h"
 #include "tests/support/temporary_directory.h"
 #include "tests/support/tga_builder.h"
-#include "tests/host/saved_pictures_load_back.h"
 
 namespace {
 
@@ -39,7 +40,8 @@ RgbaImage ImageOf(int32_t width, int32_t height, const std::vector<Pixel>& pixel
     RgbaImage image;
     image.width = width;
     image.height = height;
-    for (const Pixel& pixel : pixels) image.pixels.insert(image.pixels.end(), pixel.begin(), pixel.end());
+    for (const Pixel& pixel : pixels)
+        image.pixels.insert(image.pixels.end(), pixel.begin(), pixel.end());
     return image;
 }
 
@@ -116,7 +118,8 @@ Bytes ExtensionTrailer(size_t fileBytesBefore, uint8_t attributesType) {
     trailer[TGA_EXTENSION_SIZE_OFFSET + 1] = TGA_EXTENSION_AREA_BYTES >> 8;
     trailer[TGA_EXTENSION_ATTRIBUTES_TYPE_OFFSET] = attributesType;
     const uint32_t offset = static_cast<uint32_t>(fileBytesBefore);
-    for (int shift = 0; shift < 32; shift += 8) trailer.push_back(static_cast<uint8_t>(offset >> shift));
+    for (int shift = 0; shift < 32; shift += 8)
+        trailer.push_back(static_cast<uint8_t>(offset >> shift));
     trailer.insert(trailer.end(), 4, 0);
     const char* signature = TGA_FOOTER_SIGNATURE;
     trailer.insert(trailer.end(), signature, signature + TGA_FOOTER_SIGNATURE_BYTES);
@@ -141,18 +144,24 @@ const Pixel kOpaqueFirst{30, 20, 10, 255}, kOpaqueSecond{60, 50, 40, 255};
 
 const LoadCase kAlphaCases[] = {
     {"fourth byte without attribute bits", ThirtyTwoBit(kVaryingAlpha), {kClear, kMostlyOpaque}},
-    {"fourth byte 0 everywhere", ThirtyTwoBit({10, 20, 30, 0, 40, 50, 60, 0}),
+    {"fourth byte 0 everywhere",
+     ThirtyTwoBit({10, 20, 30, 0, 40, 50, 60, 0}),
      {kOpaqueFirst, kOpaqueSecond}},
-    {"attributes type 0", WithAttributesType(ThirtyTwoBit(kVaryingAlpha), 0),
+    {"attributes type 0",
+     WithAttributesType(ThirtyTwoBit(kVaryingAlpha), 0),
      {kOpaqueFirst, kOpaqueSecond}},
-    {"attributes type 1", WithAttributesType(ThirtyTwoBit(kVaryingAlpha), 1),
+    {"attributes type 1",
+     WithAttributesType(ThirtyTwoBit(kVaryingAlpha), 1),
      {kOpaqueFirst, kOpaqueSecond}},
-    {"attributes type 2", WithAttributesType(ThirtyTwoBit(kVaryingAlpha), 2),
+    {"attributes type 2",
+     WithAttributesType(ThirtyTwoBit(kVaryingAlpha), 2),
      {kOpaqueFirst, kOpaqueSecond}},
-    {"attributes type 3", WithAttributesType(ThirtyTwoBit(kVaryingAlpha), 3),
+    {"attributes type 3",
+     WithAttributesType(ThirtyTwoBit(kVaryingAlpha), 3),
      {kClear, kMostlyOpaque}},
     // 40 x 255 / 200 = 51, 50 x 255 / 200 = 63.75, 60 x 255 / 200 = 76.5.
-    {"attributes type 4, premultiplied", WithAttributesType(ThirtyTwoBit(kVaryingAlpha), 4),
+    {"attributes type 4, premultiplied",
+     WithAttributesType(ThirtyTwoBit(kVaryingAlpha), 4),
      {{0, 0, 0, 0}, {77, 64, 51, 200}}},
 };
 
@@ -503,7 +512,9 @@ TEST_F(HostLoadSave, BandsAreThePictureRowsAskedFor) {
 
 TEST_F(HostLoadSave, SavedPicturesLoadBackAtEveryDepth) {
     const TgaMedium memoryFiles = {
-        [this](const RgbaImage& image, const TgaSaveOptions& options) { return Save(image, options); },
+        [this](const RgbaImage& image, const TgaSaveOptions& options) {
+            return Save(image, options);
+        },
         [this](RgbaImage& image) { return LoadTga(Module(), *host_.Context(), "out.tga", image); }};
     ExpectSavedPicturesLoadBack(Sample(), ExactPalette, memoryFiles);
 }
@@ -521,8 +532,8 @@ TEST_F(HostLoadSave, SavedPicturesLoadBackFromEveryOrigin) {
     };
     for (const auto& c : cases) {
         for (const int32_t depth : {8, 32}) {
-            const std::string what = "origin bits " + std::to_string(c.originBits) + " at " +
-                                     std::to_string(depth);
+            const std::string what =
+                "origin bits " + std::to_string(c.originBits) + " at " + std::to_string(depth);
             ASSERT_EQ(Save(source, SaveOptions(depth, true, ExactPalette, c.origin)).result,
                       RESULT_SUCCESS)
                 << what;
@@ -532,7 +543,8 @@ TEST_F(HostLoadSave, SavedPicturesLoadBackFromEveryOrigin) {
                       c.originBits | attributeBits)
                 << what;
             RgbaImage loaded;
-            ASSERT_EQ(LoadTga(Module(), *host_.Context(), "out.tga", loaded).result, RESULT_SUCCESS);
+            ASSERT_EQ(LoadTga(Module(), *host_.Context(), "out.tga", loaded).result,
+                      RESULT_SUCCESS);
             EXPECT_EQ(PixelsOf(loaded), PixelsOf(source)) << what;
         }
     }
@@ -554,7 +566,8 @@ TEST_F(HostLoadSave, DepthFollowsAlphaAndDroppedAlphaIsTold) {
         ASSERT_EQ(dropped.result, RESULT_SUCCESS) << depth;
         EXPECT_EQ(dropped.warning,
                   "alpha dropped: " + std::to_string(depth) + "-bit TGA pixels keep no alpha");
-        EXPECT_TRUE(Save(Sample(), SaveOptions(depth, false, ExactPalette)).warning.empty()) << depth;
+        EXPECT_TRUE(Save(Sample(), SaveOptions(depth, false, ExactPalette)).warning.empty())
+            << depth;
     }
 }
 

@@ -5,7 +5,6 @@
 // takes the smallest colour type the build writes, and pictures survive the
 // trip through a TGA file at every depth.
 #include <gtest/gtest.h>
-#include <tgafilter/tga_format.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +13,8 @@
 #include <iterator>
 #include <set>
 #include <string>
+
+#include <tgafilter/tga_format.h>
 
 #include "host/files/host_files.h"
 #include "host/png/palette_quantizer.h"

@@ -2,11 +2,12 @@
 // top-down RGBA pictures: every depth, the pixel order of each view, and the
 // alpha rule.
 #include <gtest/gtest.h>
-#include <tgafilter/tga_format.h>
 
 #include <cstdlib>
 #include <utility>
 #include <vector>
+
+#include <tgafilter/tga_format.h>
 
 #include "host/tga/five_bit_channels.h"
 #include "host/tga/tga_alpha.h"

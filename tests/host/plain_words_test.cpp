@@ -1,8 +1,8 @@
 // The English of the host's messages: the article a number takes, and the
 // plural of what it counts.
-#include <gtest/gtest.h>
-
 #include "host/module/plain_words.h"
+
+#include <gtest/gtest.h>
 
 TEST(PlainWords, NumbersTakeTheArticleTheyAreReadWith) {
     const struct {

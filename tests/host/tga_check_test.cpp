@@ -3,13 +3,14 @@
 #include "host/check/tga_check.h"
 
 #include <gtest/gtest.h>
-#include <tgafilter/imgkernel_controls.h>
-#include <tgafilter/tga_format.h>
 
 #include <algorithm>
 #include <map>
 #include <utility>
 #include <vector>
+
+#include <tgafilter/imgkernel_controls.h>
+#include <tgafilter/tga_format.h>
 
 #include "host/files/object_io_routines.h"
 #include "host/picture/memory_account.h"

@@ -3,10 +3,11 @@
 #include "host/tga/tga_file_facts.h"
 
 #include <gtest/gtest.h>
-#include <tgafilter/tga_format.h>
 
 #include <cstring>
 #include <fstream>
+
+#include <tgafilter/tga_format.h>
 
 #include "host/files/host_files.h"
 #include "tests/support/corpus_files.h"

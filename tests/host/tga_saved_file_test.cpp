@@ -2,9 +2,10 @@
 // 32-bit pixels, the image ID, the TGA 2.0 extension area and footer (read
 // back by the file facts), and grey pictures written through the grey ramp.
 #include <gtest/gtest.h>
-#include <tgafilter/tga_format.h>
 
 #include <string>
+
+#include <tgafilter/tga_format.h>
 
 #include "host/tga/tga_file_facts.h"
 #include "host/tga/tga_loader.h"

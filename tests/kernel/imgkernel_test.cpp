@@ -41,7 +41,8 @@ TEST_F(KernelMemory, AccountsBlocksAndBytesUntilReleased) {
 TEST_F(KernelMemory, ZeroedBlocksAreZeroAndEmptyRequestsGetUniqueBlocks) {
     auto* zeroed = static_cast<unsigned char*>(ImgAllocateZeroed(4096, 1));
     ASSERT_NE(zeroed, nullptr);
-    EXPECT_EQ(std::vector<unsigned char>(zeroed, zeroed + 4096), std::vector<unsigned char>(4096, 0));
+    EXPECT_EQ(std::vector<unsigned char>(zeroed, zeroed + 4096),
+              std::vector<unsigned char>(4096, 0));
     void* empty1 = ImgAllocate(0);
     void* empty2 = ImgAllocate(0);
     EXPECT_NE(empty1, nullptr);

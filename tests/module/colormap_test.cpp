@@ -8,6 +8,7 @@
 
 #include <tgafilter/imgkernel_controls.h>
 #include <tgafilter/tga_format.h>
+
 #include "tests/support/corpus_files.h"
 #include "tests/support/load_run.h"
 #include "tests/support/tga_builder.h"
@@ -48,7 +49,8 @@ TgaFile mappedImage(uint8_t entrySize, uint16_t firstIndex, uint16_t length, Byt
 // Stored map bytes of `count` entries of `entryBytes`, entry j filled with j + 1.
 Bytes numberedEntries(size_t count, size_t entryBytes) {
     Bytes map;
-    for (size_t j = 0; j < count; ++j) map.insert(map.end(), entryBytes, static_cast<uint8_t>(j + 1));
+    for (size_t j = 0; j < count; ++j)
+        map.insert(map.end(), entryBytes, static_cast<uint8_t>(j + 1));
     return map;
 }
 
@@ -72,18 +74,33 @@ TEST(ColorMap, StoredEntriesOfEveryWidthBecomeColours) {
     };
     const EntryCase cases[] = {
         // 5 bits per channel, blue lowest; 31 gives 248 and bit 15 is ignored.
-        {"16-bit", 16,
+        {"16-bit",
+         16,
          {0xFF, 0x7F, 0x00, 0x80, 0x1F, 0x00, 0xE0, 0x03, 0x00, 0x7C, 0x21, 0x04},
-         {{248, 248, 248, 0}, {0, 0, 0, 0}, {248, 0, 0, 0}, {0, 248, 0, 0}, {0, 0, 248, 0},
+         {{248, 248, 248, 0},
+          {0, 0, 0, 0},
+          {248, 0, 0, 0},
+          {0, 248, 0, 0},
+          {0, 0, 248, 0},
           {8, 8, 8, 0}}},
-        {"15-bit", 15, {0xFF, 0xFF, 0x1F, 0x00, 0x00, 0x7C}, {{248, 248, 248, 0}, {248, 0, 0, 0}, {0, 0, 248, 0}}},
+        {"15-bit",
+         15,
+         {0xFF, 0xFF, 0x1F, 0x00, 0x00, 0x7C},
+         {{248, 248, 248, 0}, {248, 0, 0, 0}, {0, 0, 248, 0}}},
         {"24-bit", 24, {10, 20, 30, 1, 2, 3}, {{10, 20, 30, 0}, {1, 2, 3, 0}}},
-        {"32-bit: the fourth byte is the reserved byte", 32, {10, 20, 30, 40, 1, 2, 3, 4},
+        {"32-bit: the fourth byte is the reserved byte",
+         32,
+         {10, 20, 30, 40, 1, 2, 3, 4},
          {{10, 20, 30, 40}, {1, 2, 3, 4}}},
-        {"40-bit: bytes past the fourth are dropped, reserved stays 0", 40, {10, 20, 30, 40, 50},
+        {"40-bit: bytes past the fourth are dropped, reserved stays 0",
+         40,
+         {10, 20, 30, 40, 50},
          {{10, 20, 30, 0}}},
         // Narrow entries: a third of their bits per channel, scaled into the high bits.
-        {"8-bit entries: 2 bits per channel", 8, {0xFF, 0x24}, {{192, 192, 192, 0}, {0, 64, 128, 0}}},
+        {"8-bit entries: 2 bits per channel",
+         8,
+         {0xFF, 0x24},
+         {{192, 192, 192, 0}, {0, 64, 128, 0}}},
     };
     for (const EntryCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -103,10 +120,11 @@ TEST(ColorMap, StoredEntriesStartAtTheFirstEntryIndex) {
         uint16_t length;
         size_t paletteCount;
     };
-    const OriginCase cases[] = {{0, 3, 3}, {10, 20, 30}, {250, 10, 256}, {255, 1, 256}, {300, 5, 256}};
+    const OriginCase cases[] = {
+        {0, 3, 3}, {10, 20, 30}, {250, 10, 256}, {255, 1, 256}, {300, 5, 256}};
     for (const OriginCase& c : cases) {
-        SCOPED_TRACE("first index " + std::to_string(c.firstIndex) + ", " + std::to_string(c.length) +
-                     " entries");
+        SCOPED_TRACE("first index " + std::to_string(c.firstIndex) + ", " +
+                     std::to_string(c.length) + " entries");
         LoadRun run(mappedImage(24, c.firstIndex, c.length, numberedEntries(c.length, 3)).Build());
         ASSERT_EQ(run.Load(), RESULT_SUCCESS);
         EXPECT_EQ(run.bitmap.PaletteCount, static_cast<int32_t>(c.paletteCount));
@@ -229,11 +247,25 @@ TEST(ColorMap, GreyRampsAndMapsThatAreNotRead) {
     const RampCase cases[] = {
         {"8-bit grey", grey8, 256, true, true, {0x42}},
         {"8-bit run-length grey", greyRle8, 256, true, true, {0x42}},
-        {"16-bit grey: a ramp, but no palette for the kernel", grey16, 256, false, true, {0x42, 0xFF}},
+        {"16-bit grey: a ramp, but no palette for the kernel",
+         grey16,
+         256,
+         false,
+         true,
+         {0x42, 0xFF}},
         {"8-bit true colour", trueColor8, 256, true, true, {0x42}},
-        {"24-bit true colour with a map length but map type 0", mapLengthWithoutMap, 256, false,
-         false, {1, 2, 3}},
-        {"colour-mapped with map type 1 and no entries", mappedWithoutEntries, 0, false, false, {0}},
+        {"24-bit true colour with a map length but map type 0",
+         mapLengthWithoutMap,
+         256,
+         false,
+         false,
+         {1, 2, 3}},
+        {"colour-mapped with map type 1 and no entries",
+         mappedWithoutEntries,
+         0,
+         false,
+         false,
+         {0}},
         {"colour-mapped with map type 0 and entries", mapTypeSetByValidation, 2, true, false, {0}},
     };
     for (const RampCase& c : cases) {
@@ -263,7 +295,8 @@ TEST(ColorMap, GreyImageKeepsReservedBytesOfItsMap) {
     Palette stored(PALETTE_CAPACITY);
     for (size_t i = 0; i < stored.size(); ++i) {
         stored[i] = PaletteEntry{0x11, 0x22, 0x33, static_cast<uint8_t>(255 - i)};
-        file.colorMap.insert(file.colorMap.end(), {0x11, 0x22, 0x33, static_cast<uint8_t>(255 - i)});
+        file.colorMap.insert(file.colorMap.end(),
+                             {0x11, 0x22, 0x33, static_cast<uint8_t>(255 - i)});
     }
     LoadRun run(file.Build());
     ASSERT_EQ(run.Load(), RESULT_SUCCESS);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <tgafilter/imgkernel_controls.h>
+
 #include "tests/support/context_requests.h"
 #include "tests/support/memory_host.h"
 #include "tests/support/module_under_test.h"
@@ -40,19 +41,23 @@ struct RoutineFamily {
         if (host.family != Family) ++host.mismatchedCalls;
         return host.files;
     }
-    static int32_t FLTAPI Open(const char* name, int32_t flags, int32_t permissions, uintptr_t user) {
+    static int32_t FLTAPI Open(const char* name, int32_t flags, int32_t permissions,
+                               uintptr_t user) {
         return filesOf(user).Open(name, flags, permissions);
     }
     static int32_t FLTAPI Read(int32_t handle, void* buffer, uint32_t count, uintptr_t user) {
         return filesOf(user).Read(handle, buffer, count);
     }
-    static int32_t FLTAPI Write(int32_t handle, const void* buffer, uint32_t count, uintptr_t user) {
+    static int32_t FLTAPI Write(int32_t handle, const void* buffer, uint32_t count,
+                                uintptr_t user) {
         return filesOf(user).Write(handle, buffer, count);
     }
     static int32_t FLTAPI Seek(int32_t handle, int32_t offset, int32_t origin, uintptr_t user) {
         return filesOf(user).Seek(handle, offset, origin);
     }
-    static int32_t FLTAPI Close(int32_t handle, uintptr_t user) { return filesOf(user).Close(handle); }
+    static int32_t FLTAPI Close(int32_t handle, uintptr_t user) {
+        return filesOf(user).Close(handle);
+    }
     static IoRoutines For(const ThreadHost& host) {
         const uintptr_t user = reinterpret_cast<uintptr_t>(&host);
         return IoRoutines{Open, Read, Write, Seek, Close, user, user, user, user, user};
@@ -88,7 +93,8 @@ void makeRequests(ThreadHost& host, uint16_t width) {
 
 TEST(ContextStress, ThreadsComingAndGoingKeepToTheirOwnRoutines) {
     std::vector<std::unique_ptr<ThreadHost>> hosts;
-    for (int i = 0; i < kLanes * kThreadsPerLane; ++i) hosts.push_back(std::make_unique<ThreadHost>(i % 4));
+    for (int i = 0; i < kLanes * kThreadsPerLane; ++i)
+        hosts.push_back(std::make_unique<ThreadHost>(i % 4));
     const uint32_t blocks = ImgBlocksOutstanding();
 
     // Each lane starts its threads one after the other, so that threads end

@@ -67,7 +67,8 @@ std::optional<Expected> FromGimpName(const std::string& path) {
 
 // Rows padded to a multiple of 4 bytes, times the number of rows.
 uint32_t PaddedImageBytes(const Expected& e) {
-    const uint32_t rowBytes = static_cast<uint32_t>(e.width) * static_cast<uint32_t>(e.bitsPerPixel / 8);
+    const uint32_t rowBytes =
+        static_cast<uint32_t>(e.width) * static_cast<uint32_t>(e.bitsPerPixel / 8);
     return (rowBytes + 3) / 4 * 4 * static_cast<uint32_t>(e.height);
 }
 
@@ -94,10 +95,10 @@ TEST(CorpusInfo, EveryFileIsDescribedByItsHeader) {
         const InfoAnswer answer = AskInfo(ReadCorpusFile(path));
         ASSERT_EQ(answer.result, RESULT_SUCCESS);
         const Expected& e = *expected;
-        EXPECT_TRUE(SameFileInfo(answer.info,
-                                 DescribedFileInfo({e.format, e.width, e.height, e.bitsPerPixel,
-                                                    e.colorOrder, e.viewPerspective,
-                                                    PaddedImageBytes(e)})));
+        EXPECT_TRUE(SameFileInfo(
+            answer.info,
+            DescribedFileInfo({e.format, e.width, e.height, e.bitsPerPixel, e.colorOrder,
+                               e.viewPerspective, PaddedImageBytes(e)})));
         EXPECT_EQ(answer.position, 18);
     }
     EXPECT_GT(gimpFiles, 0);

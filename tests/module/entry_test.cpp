@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <tgafilter/imgkernel_controls.h>
+
 #include "tests/support/memory_host.h"
 #include "tests/support/module_under_test.h"
 #include "tests/support/row_collector.h"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <tgafilter/tga_format.h>
+
 #include "tests/support/header_fields.h"
 #include "tests/support/info_query.h"
 
@@ -16,7 +17,8 @@ struct ValidationCase {
     int32_t colorOrder;  // checked when the header is accepted
 };
 
-void ExpectOutcome(const char* what, const HeaderFields& fields, int32_t result, int32_t colorOrder) {
+void ExpectOutcome(const char* what, const HeaderFields& fields, int32_t result,
+                   int32_t colorOrder) {
     SCOPED_TRACE(what);
     const InfoAnswer answer = AskInfo(HeaderOnlyFile(fields));
     ASSERT_EQ(answer.result, result);
@@ -29,7 +31,12 @@ void ExpectOutcome(const char* what, const HeaderFields& fields, int32_t result,
 
 bool IsReadableImageType(int imageType) {
     switch (imageType) {
-        case 1: case 2: case 3: case 9: case 10: case 11: return true;
+        case 1:
+        case 2:
+        case 3:
+        case 9:
+        case 10:
+        case 11: return true;
         default: return false;
     }
 }

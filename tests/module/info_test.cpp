@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <tgafilter/tga_format.h>
+
 #include "tests/support/header_fields.h"
 #include "tests/support/info_query.h"
 #include "tests/support/module_under_test.h"
@@ -16,7 +17,9 @@ struct InfoCase {
     Description described;  // checked when the query succeeds
 };
 
-Bytes FirstBytes(const Bytes& file, size_t count) { return Bytes(file.begin(), file.begin() + count); }
+Bytes FirstBytes(const Bytes& file, size_t count) {
+    return Bytes(file.begin(), file.begin() + count);
+}
 
 const HeaderFields kMapped640x480{1, 1, 256, 8, 640, 480, 0x00};
 
@@ -42,46 +45,78 @@ Bytes FullTrueColorFile() {
 TEST(InfoQuery, DescribesOrRefusesEachHeader) {
     const InfoCase cases[] = {
         // Columns of fields: type, map type, map length, depth, width, height, descriptor.
-        {"8-bit colour-mapped 640x480", HeaderOnlyFile(kMapped640x480), RESULT_SUCCESS,
+        {"8-bit colour-mapped 640x480",
+         HeaderOnlyFile(kMapped640x480),
+         RESULT_SUCCESS,
          {FORMAT_TGA, 640, 480, 8, 0, VIEW_BOTTOM_LEFT, 307200}},
-        {"the same, run-length", HeaderOnlyFile({9, 1, 256, 8, 640, 480, 0x00}), RESULT_SUCCESS,
+        {"the same, run-length",
+         HeaderOnlyFile({9, 1, 256, 8, 640, 480, 0x00}),
+         RESULT_SUCCESS,
          {FORMAT_TGA_RLE, 640, 480, 8, 0, VIEW_BOTTOM_LEFT, 307200}},
-        {"24-bit 3x2 top-left: rows of 9 bytes count 12", HeaderOnlyFile({2, 0, 0, 24, 3, 2, 0x20}),
-         RESULT_SUCCESS, {FORMAT_TGA, 3, 2, 24, 1, VIEW_TOP_LEFT, 24}},
-        {"16-bit 5x1", HeaderOnlyFile({2, 0, 0, 16, 5, 1, 0x00}), RESULT_SUCCESS,
+        {"24-bit 3x2 top-left: rows of 9 bytes count 12",
+         HeaderOnlyFile({2, 0, 0, 24, 3, 2, 0x20}),
+         RESULT_SUCCESS,
+         {FORMAT_TGA, 3, 2, 24, 1, VIEW_TOP_LEFT, 24}},
+        {"16-bit 5x1",
+         HeaderOnlyFile({2, 0, 0, 16, 5, 1, 0x00}),
+         RESULT_SUCCESS,
          {FORMAT_TGA, 5, 1, 16, 1, VIEW_BOTTOM_LEFT, 12}},
-        {"32-bit run-length 7x3 top-right", HeaderOnlyFile({10, 0, 0, 32, 7, 3, 0x30}),
-         RESULT_SUCCESS, {FORMAT_TGA_RLE, 7, 3, 32, 1, VIEW_TOP_RIGHT, 84}},
-        {"8-bit grey without map", HeaderOnlyFile({3, 0, 0, 8, 3, 3, 0x00}), RESULT_SUCCESS,
+        {"32-bit run-length 7x3 top-right",
+         HeaderOnlyFile({10, 0, 0, 32, 7, 3, 0x30}),
+         RESULT_SUCCESS,
+         {FORMAT_TGA_RLE, 7, 3, 32, 1, VIEW_TOP_RIGHT, 84}},
+        {"8-bit grey without map",
+         HeaderOnlyFile({3, 0, 0, 8, 3, 3, 0x00}),
+         RESULT_SUCCESS,
          {FORMAT_TGA, 3, 3, 8, 1, VIEW_BOTTOM_LEFT, 12}},
-        {"8-bit grey with a 256-entry map", HeaderOnlyFile({3, 1, 256, 8, 3, 3, 0x00}),
-         RESULT_SUCCESS, {FORMAT_TGA, 3, 3, 8, 0, VIEW_BOTTOM_LEFT, 12}},
-        {"16-bit run-length grey bottom-right", HeaderOnlyFile({11, 0, 0, 16, 3, 2, 0x10}),
-         RESULT_SUCCESS, {FORMAT_TGA_RLE, 3, 2, 16, 1, VIEW_BOTTOM_RIGHT, 16}},
-        {"colour-mapped with map type 0 and entries", HeaderOnlyFile({1, 0, 256, 8, 4, 1, 0x00}),
-         RESULT_SUCCESS, {FORMAT_TGA, 4, 1, 8, 0, VIEW_BOTTOM_LEFT, 4}},
+        {"8-bit grey with a 256-entry map",
+         HeaderOnlyFile({3, 1, 256, 8, 3, 3, 0x00}),
+         RESULT_SUCCESS,
+         {FORMAT_TGA, 3, 3, 8, 0, VIEW_BOTTOM_LEFT, 12}},
+        {"16-bit run-length grey bottom-right",
+         HeaderOnlyFile({11, 0, 0, 16, 3, 2, 0x10}),
+         RESULT_SUCCESS,
+         {FORMAT_TGA_RLE, 3, 2, 16, 1, VIEW_BOTTOM_RIGHT, 16}},
+        {"colour-mapped with map type 0 and entries",
+         HeaderOnlyFile({1, 0, 256, 8, 4, 1, 0x00}),
+         RESULT_SUCCESS,
+         {FORMAT_TGA, 4, 1, 8, 0, VIEW_BOTTOM_LEFT, 4}},
 
         // Width limits, on both sides of each.
-        {"8 bits, width 64000", HeaderOnlyFile({3, 0, 0, 8, 64000, 1, 0}), RESULT_SUCCESS,
+        {"8 bits, width 64000",
+         HeaderOnlyFile({3, 0, 0, 8, 64000, 1, 0}),
+         RESULT_SUCCESS,
          {FORMAT_TGA, 64000, 1, 8, 1, VIEW_BOTTOM_LEFT, 64000}},
         {"8 bits, width 64001", HeaderOnlyFile({3, 0, 0, 8, 64001, 1, 0}), RESULT_FAILURE, {}},
         {"8 bits, width 65535", HeaderOnlyFile({3, 0, 0, 8, 65535, 1, 0}), RESULT_FAILURE, {}},
-        {"16 bits, width 32000", HeaderOnlyFile({2, 0, 0, 16, 32000, 1, 0}), RESULT_SUCCESS,
+        {"16 bits, width 32000",
+         HeaderOnlyFile({2, 0, 0, 16, 32000, 1, 0}),
+         RESULT_SUCCESS,
          {FORMAT_TGA, 32000, 1, 16, 1, VIEW_BOTTOM_LEFT, 64000}},
         {"16 bits, width 32001", HeaderOnlyFile({2, 0, 0, 16, 32001, 1, 0}), RESULT_FAILURE, {}},
-        {"24 bits, width 20000", HeaderOnlyFile({2, 0, 0, 24, 20000, 1, 0}), RESULT_SUCCESS,
+        {"24 bits, width 20000",
+         HeaderOnlyFile({2, 0, 0, 24, 20000, 1, 0}),
+         RESULT_SUCCESS,
          {FORMAT_TGA, 20000, 1, 24, 1, VIEW_BOTTOM_LEFT, 60000}},
         {"24 bits, width 20001", HeaderOnlyFile({2, 0, 0, 24, 20001, 1, 0}), RESULT_FAILURE, {}},
-        {"32 bits, width 16000", HeaderOnlyFile({2, 0, 0, 32, 16000, 1, 0}), RESULT_SUCCESS,
+        {"32 bits, width 16000",
+         HeaderOnlyFile({2, 0, 0, 32, 16000, 1, 0}),
+         RESULT_SUCCESS,
          {FORMAT_TGA, 16000, 1, 32, 1, VIEW_BOTTOM_LEFT, 64000}},
         {"32 bits, width 16001", HeaderOnlyFile({2, 0, 0, 32, 16001, 1, 0}), RESULT_FAILURE, {}},
 
-        {"width 0", HeaderOnlyFile({2, 0, 0, 24, 0, 7, 0}), RESULT_SUCCESS,
+        {"width 0",
+         HeaderOnlyFile({2, 0, 0, 24, 0, 7, 0}),
+         RESULT_SUCCESS,
          {FORMAT_TGA, 0, 7, 24, 1, VIEW_BOTTOM_LEFT, 0}},
-        {"height 0", HeaderOnlyFile({2, 0, 0, 24, 7, 0, 0}), RESULT_SUCCESS,
+        {"height 0",
+         HeaderOnlyFile({2, 0, 0, 24, 7, 0, 0}),
+         RESULT_SUCCESS,
          {FORMAT_TGA, 7, 0, 24, 1, VIEW_BOTTOM_LEFT, 0}},
-        {"64000 x 65535 needs the unsigned range", HeaderOnlyFile({1, 1, 256, 8, 64000, 65535, 0}),
-         RESULT_SUCCESS, {FORMAT_TGA, 64000, 65535, 8, 0, VIEW_BOTTOM_LEFT, 4194240000u}},
+        {"64000 x 65535 needs the unsigned range",
+         HeaderOnlyFile({1, 1, 256, 8, 64000, 65535, 0}),
+         RESULT_SUCCESS,
+         {FORMAT_TGA, 64000, 65535, 8, 0, VIEW_BOTTOM_LEFT, 4194240000u}},
 
         // Depths other than 8, 16, 24 and 32 are plain refusals, not format errors.
         {"15 bits", HeaderOnlyFile({2, 0, 0, 15, 4, 4, 0}), RESULT_FAILURE, {}},
@@ -132,11 +167,13 @@ TEST(InfoQuery, SixteenBitFlagIsAddedAndEveryOtherFlagKept) {
         {24, 0xFFFFFFFFu, 0xFFFFFFFFu}, {32, 0x00000000u, 0x00000000u},
     };
     for (const FlagsCase& c : cases) {
-        SCOPED_TRACE("depth " + std::to_string(c.depth) + ", Flags before " + std::to_string(c.before));
+        SCOPED_TRACE("depth " + std::to_string(c.depth) + ", Flags before " +
+                     std::to_string(c.before));
         FileInfo initial = PatternedFileInfo();
         initial.Flags = c.before;
         MemoryHost host;
-        const InfoAnswer answer = AskInfo(host, HeaderOnlyFile({3, 0, 0, c.depth, 2, 2, 0}), initial);
+        const InfoAnswer answer =
+            AskInfo(host, HeaderOnlyFile({3, 0, 0, c.depth, 2, 2, 0}), initial);
         ASSERT_EQ(answer.result, RESULT_SUCCESS);
         EXPECT_EQ(answer.info.Flags, c.after);
     }

@@ -8,6 +8,7 @@
 
 #include <tgafilter/imgkernel_controls.h>
 #include <tgafilter/tga_format.h>
+
 #include "tests/support/load_run.h"
 #include "tests/support/tga_builder.h"
 
@@ -30,7 +31,9 @@ TgaFile greyImage(bool runLength) {
     return file;
 }
 
-Bytes firstBytes(const Bytes& file, size_t count) { return Bytes(file.begin(), file.begin() + count); }
+Bytes firstBytes(const Bytes& file, size_t count) {
+    return Bytes(file.begin(), file.begin() + count);
+}
 
 }  // namespace
 
@@ -58,7 +61,8 @@ TEST(LoadFailure, RefusedRequestsAndFilesReturnTheirCodes) {
 
     const char* const name = LoadRun::kFileName;
     const RefusalCase cases[] = {
-        {"target depth 2, even without a file name", 2, nullptr, good, RESULT_BAD_BITS_PER_PIXEL, 0},
+        {"target depth 2, even without a file name", 2, nullptr, good, RESULT_BAD_BITS_PER_PIXEL,
+         0},
         {"target depth 0", 0, name, good, RESULT_BAD_BITS_PER_PIXEL, 0},
         {"target depth 12", 12, name, good, RESULT_BAD_BITS_PER_PIXEL, 0},
         {"no file name", 8, nullptr, good, RESULT_NO_FILE_NAME, 0},

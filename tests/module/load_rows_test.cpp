@@ -3,12 +3,13 @@
 // words, refused and empty bands, short files and buffers, long seeks and
 // the row buffer's size.
 #include <gtest/gtest.h>
-#include <tgafilter/imgkernel_controls.h>
-#include <tgafilter/tga_format.h>
 
 #include <numeric>
 #include <string>
 #include <vector>
+
+#include <tgafilter/imgkernel_controls.h>
+#include <tgafilter/tga_format.h>
 
 #include "tests/support/load_run.h"
 #include "tests/support/tga_builder.h"

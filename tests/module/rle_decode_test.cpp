@@ -8,6 +8,7 @@
 
 #include <tgafilter/imgkernel_controls.h>
 #include <tgafilter/tga_format.h>
+
 #include "tests/support/bytes.h"
 #include "tests/support/load_run.h"
 #include "tests/support/tga_builder.h"
@@ -47,16 +48,18 @@ const Bytes kTail{0x0F, 0x0E, 0x0D};
 // row 0, 5 to row 1 and 2 to row 2, a raw packet of 6 that gives 3 pixels to
 // row 2 and 3 to row 3, and a run of 2 that ends row 3.
 TgaFile packetsAcrossRows() {
-    return runLengthImage(TGA_TYPE_TRUE_COLOR_RLE, 24, 5, 4,
-                          Join({{0x01}, kA, kB, {0x89}, kRun, {0x05}, kC, kD, kE, kF, kG, kH,
-                                {0x81}, kTail}));
+    return runLengthImage(
+        TGA_TYPE_TRUE_COLOR_RLE, 24, 5, 4,
+        Join({{0x01}, kA, kB, {0x89}, kRun, {0x05}, kC, kD, kE, kF, kG, kH, {0x81}, kTail}));
 }
 
 const Bytes kPacketsAcrossRowsDecoded =
     Join({kA, kB, repeated(kRun, 3), repeated(kRun, 5), repeated(kRun, 2), kC, kD, kE, kF, kG, kH,
           repeated(kTail, 2)});
 
-size_t fills(size_t bytes, size_t fillSize) { return (bytes + fillSize - 1) / fillSize; }
+size_t fills(size_t bytes, size_t fillSize) {
+    return (bytes + fillSize - 1) / fillSize;
+}
 
 }  // namespace
 
@@ -90,10 +93,14 @@ TEST(RleDecode, RunValueSplitAtTheEndOfTheSmallestBuffer) {
     // the run header is byte 126 and its value bytes 127 to 129.
     Bytes rawPixels;
     for (size_t i = 0; i < 41 * 3; ++i) rawPixels.push_back(static_cast<uint8_t>(i));
-    const Bytes packets =
-        Join({{0x26}, Bytes(rawPixels.begin(), rawPixels.begin() + 117), {0x00},
-              Bytes(rawPixels.begin() + 117, rawPixels.begin() + 120), {0x00},
-              Bytes(rawPixels.begin() + 120, rawPixels.end()), {0x82}, kRun});
+    const Bytes packets = Join({{0x26},
+                                Bytes(rawPixels.begin(), rawPixels.begin() + 117),
+                                {0x00},
+                                Bytes(rawPixels.begin() + 117, rawPixels.begin() + 120),
+                                {0x00},
+                                Bytes(rawPixels.begin() + 120, rawPixels.end()),
+                                {0x82},
+                                kRun});
     ASSERT_EQ(packets.size(), 130u);
     LoadRun run(runLengthImage(TGA_TYPE_TRUE_COLOR_RLE, 24, 2, 22, packets).Build());
     run.bitmap.BitsPerPixel = 8;  // a row buffer of 18 bytes
@@ -151,7 +158,8 @@ TEST(RleDecode, DataEndingInsideARowFailsAfterTheCompleteRows) {
 TEST(RleDecode, BytesPastAShortFillAreNeverDecoded) {
     // 8-bit, 1 pixel wide: each row is a raw packet of one pixel (0x00, v).
     Bytes packets;
-    for (size_t row = 0; row < 1029; ++row) packets.insert(packets.end(), {0x00, static_cast<uint8_t>(row)});
+    for (size_t row = 0; row < 1029; ++row)
+        packets.insert(packets.end(), {0x00, static_cast<uint8_t>(row)});
     LoadRun run(runLengthImage(TGA_TYPE_GREY_RLE, 8, 1, 1100, packets).Build());
     run.request.BufferSize = 2048;
     EXPECT_EQ(run.Load(), RESULT_READ_FAILED);
@@ -192,13 +200,14 @@ TEST(RleDecode, RunsOfEveryLengthHoldTheirPixelExactly) {
         Bytes packets, decoded;
         for (uint8_t run = 1; run <= 128; ++run) {
             packets.insert(packets.end(), {0x00});
-            const Bytes rowPackets = Join({before, {static_cast<uint8_t>(0x80 + run - 1)}, value,
-                                           {0x00}, after});
+            const Bytes rowPackets =
+                Join({before, {static_cast<uint8_t>(0x80 + run - 1)}, value, {0x00}, after});
             packets.insert(packets.end(), rowPackets.begin(), rowPackets.end());
             const Bytes rowPixels = Join({before, repeated(value, run), after});
             decoded.insert(decoded.end(), rowPixels.begin(), rowPixels.end());
             // Every row is as wide as the longest: the rest is one run of zeros.
-            const Bytes padding = Join({{static_cast<uint8_t>(0x80 + 128 - run)}, Bytes(pixelBytes)});
+            const Bytes padding =
+                Join({{static_cast<uint8_t>(0x80 + 128 - run)}, Bytes(pixelBytes)});
             packets.insert(packets.end(), padding.begin(), padding.end());
             const Bytes zeros(pixelBytes * (129 - run));
             decoded.insert(decoded.end(), zeros.begin(), zeros.end());
@@ -224,7 +233,9 @@ TEST(RleDecode, RunValueHoldsTheWidestPixel) {
             value[i] = static_cast<uint8_t>(0xC0 + i);
             raw[i] = static_cast<uint8_t>(i);
         }
-        LoadRun run(runLengthImage(TGA_TYPE_TRUE_COLOR_RLE, depth, 4, 1, Join({{0x82}, value, {0x00}, raw})).Build());
+        LoadRun run(
+            runLengthImage(TGA_TYPE_TRUE_COLOR_RLE, depth, 4, 1, Join({{0x82}, value, {0x00}, raw}))
+                .Build());
         ASSERT_EQ(run.Load(), RESULT_SUCCESS);
         EXPECT_EQ(run.rows.AllBytes(), Join({repeated(value, 3), raw}));
         EXPECT_TRUE(run.CleanedUp());
@@ -239,12 +250,13 @@ TEST(RleDecode, ReadBufferSizeIsBoundedAndHalvedWhenMemoryIsShort) {
         uint32_t expected;
     };
     const SizeCase cases[] = {
-        {0, 0, 2048},        {100, 0, 2048},      {2047, 0, 2048},   {2048, 0, 2048},
-        {5000, 0, 5000},     {8192, 0, 8192},     {100000, 0, 8192}, {0, 2048, 1024},
-        {2048, 513, 512},    {5000, 5000, 2500},  {100000, 256, 128}, {0, 129, 128},
+        {0, 0, 2048},     {100, 0, 2048},     {2047, 0, 2048},    {2048, 0, 2048},
+        {5000, 0, 5000},  {8192, 0, 8192},    {100000, 0, 8192},  {0, 2048, 1024},
+        {2048, 513, 512}, {5000, 5000, 2500}, {100000, 256, 128}, {0, 129, 128},
     };
     Bytes packets;
-    for (size_t row = 0; row < 10000; ++row) packets.insert(packets.end(), {0x87, static_cast<uint8_t>(row)});
+    for (size_t row = 0; row < 10000; ++row)
+        packets.insert(packets.end(), {0x87, static_cast<uint8_t>(row)});
     const Bytes file = runLengthImage(TGA_TYPE_GREY_RLE, 8, 8, 10000, packets).Build();
     for (const SizeCase& c : cases) {
         SCOPED_TRACE("BufferSize " + std::to_string(c.bufferSize) + ", failing from " +

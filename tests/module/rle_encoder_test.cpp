@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <tgafilter/imgkernel_controls.h>
+
 #include "tests/support/bytes.h"
 #include "tests/support/memory_host.h"
 #include "tests/support/module_under_test.h"
@@ -29,11 +30,13 @@ Bytes distinct(std::size_t count, std::size_t from = 0) {
     return out;
 }
 
-Bytes packet(uint8_t header, const Bytes& pixels) { return Join({{header}, pixels}); }
+Bytes packet(uint8_t header, const Bytes& pixels) {
+    return Join({{header}, pixels});
+}
 
 struct SavedRow {
     int32_t result;
-    Bytes encoded;        // the file behind its header and colour map
+    Bytes encoded;          // the file behind its header and colour map
     std::size_t rowWrites;  // writes after the header and colour map
 };
 
@@ -48,7 +51,8 @@ SavedRow saveRow(const Bytes& pixels, int32_t bitsPerPixel) {
     const std::size_t headerBytes = bitsPerPixel == 8 ? 18 + 768 : 18;
     const Bytes file = host.FileBytes("row.tga");
     const std::size_t writes = host.CallsOf(IoKind::Write).size();
-    return {result, file.size() < headerBytes ? Bytes{} : Bytes(file.begin() + headerBytes, file.end()),
+    return {result,
+            file.size() < headerBytes ? Bytes{} : Bytes(file.begin() + headerBytes, file.end()),
             writes < headerWrites ? 0 : writes - headerWrites};
 }
 
@@ -67,7 +71,9 @@ void expectEncoding(const EncoderCase& c) {
     EXPECT_EQ(saved.encoded, c.packets);
 }
 
-Bytes repeatedPackets(const Bytes& onePacket, std::size_t count) { return same(onePacket, count); }
+Bytes repeatedPackets(const Bytes& onePacket, std::size_t count) {
+    return same(onePacket, count);
+}
 
 }  // namespace
 
@@ -96,8 +102,11 @@ TEST(RleEncoder, EncodesRowsIntoPacketsThatNeverOutgrowTheirPixels) {
         {"129 different", 8, distinct(129),
          Join({packet(0x7F, distinct(128)), packet(0x00, distinct(1, 128))})},
         {"130 different", 8, distinct(130),
-         Join({packet(0x7F, distinct(128)), packet(0x00, distinct(1, 128)), packet(0x00, distinct(1, 129))})},
-        {"four raw, then a run of 200", 8, Join({{V, W, X, Y}, same({Z}, 200)}),
+         Join({packet(0x7F, distinct(128)), packet(0x00, distinct(1, 128)),
+               packet(0x00, distinct(1, 129))})},
+        {"four raw, then a run of 200",
+         8,
+         Join({{V, W, X, Y}, same({Z}, 200)}),
          {0x03, V, W, X, Y, 0xFF, Z, 0xC7, Z}},
         {"run of 32767", 8, same({V}, 32767), Join({repeatedPackets({0xFF, V}, 255), {0xFE, V}})},
         {"16 bits, two equal", 16, {1, 2, 1, 2}, {0x81, 1, 2}},

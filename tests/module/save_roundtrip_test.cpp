@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <tgafilter/tga_format.h>
+
 #include "tests/support/load_run.h"
 #include "tests/support/memory_host.h"
 #include "tests/support/module_under_test.h"
@@ -26,7 +27,8 @@ std::vector<Bytes> asSeen(std::vector<Bytes> rows, int32_t view, int32_t bitsPer
         for (Bytes& row : rows) {
             Bytes mirrored;
             for (std::size_t end = row.size(); end >= pixelBytes; end -= pixelBytes) {
-                mirrored.insert(mirrored.end(), row.begin() + (end - pixelBytes), row.begin() + end);
+                mirrored.insert(mirrored.end(), row.begin() + (end - pixelBytes),
+                                row.begin() + end);
             }
             row = mirrored;
         }
@@ -40,8 +42,11 @@ std::vector<Bytes> asSeen(std::vector<Bytes> rows, int32_t view, int32_t bitsPer
 Bytes patternedRow(int32_t row, int32_t bitsPerPixel) {
     Bytes bytes;
     for (int32_t x = 0; x < kWidth; ++x) {
-        const int32_t value = row == kHeight - 1 && x < 200 ? 7 : x < kWidth / 2 ? x / (row + 2) : x;
-        for (int32_t b = 0; b < bitsPerPixel / 8; ++b) bytes.push_back(static_cast<uint8_t>(value + b * 50 + row));
+        const int32_t value = row == kHeight - 1 && x < 200 ? 7
+                              : x < kWidth / 2              ? x / (row + 2)
+                                                            : x;
+        for (int32_t b = 0; b < bitsPerPixel / 8; ++b)
+            bytes.push_back(static_cast<uint8_t>(value + b * 50 + row));
     }
     return bytes;
 }
@@ -51,8 +56,10 @@ Bytes patternedRow(int32_t row, int32_t bitsPerPixel) {
 TEST(SaveRoundTrip, EveryDepthCompressionAndViewReadsBackAsTheSourceLooks) {
     for (int32_t bitsPerPixel : {8, 16, 24, 32}) {
         for (int32_t format : {FORMAT_TGA, FORMAT_TGA_RLE}) {
-            for (int32_t view : {VIEW_TOP_LEFT, VIEW_TOP_RIGHT, VIEW_BOTTOM_RIGHT, VIEW_BOTTOM_LEFT}) {
-                SCOPED_TRACE(testing::Message() << bitsPerPixel << " bits, format " << format << ", view " << view);
+            for (int32_t view :
+                 {VIEW_TOP_LEFT, VIEW_TOP_RIGHT, VIEW_BOTTOM_RIGHT, VIEW_BOTTOM_LEFT}) {
+                SCOPED_TRACE(testing::Message()
+                             << bitsPerPixel << " bits, format " << format << ", view " << view);
                 MemoryHost host;
                 SaveHost bitmap(host, kWidth, kHeight, bitsPerPixel, view);
                 std::vector<Bytes> source;

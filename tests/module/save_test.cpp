@@ -1,12 +1,13 @@
 // The save operation through fltSave: the files it writes, the flags word,
 // the host's answers, the row order and origin bits, and every way out.
 #include <gtest/gtest.h>
-#include <tgafilter/imgkernel_controls.h>
-#include <tgafilter/tga_format.h>
 
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <tgafilter/imgkernel_controls.h>
+#include <tgafilter/tga_format.h>
 
 #include "tests/support/bytes.h"
 #include "tests/support/memory_host.h"

@@ -18,9 +18,10 @@
 #include <windows.h>
 #endif
 
-#include "filter/module_entry.h"
 #include <tgafilter/imgkernel_controls.h>
 #include <tgafilter/kernel.h>
+
+#include "filter/module_entry.h"
 #include "tests/support/context_requests.h"
 #include "tests/support/info_query.h"
 #include "tests/support/memory_host.h"
@@ -35,7 +36,8 @@ constexpr uint32_t kBlocksOfFurtherContext = 2;
 // Finish() lets it run `last` and end.
 class ParkedThread {
 public:
-    explicit ParkedThread(std::function<void()> first, std::function<void()> last = [] {})
+    explicit ParkedThread(
+        std::function<void()> first, std::function<void()> last = [] {})
         : thread_([this, first, last] {
               first();
               parked_.set_value();
@@ -82,8 +84,10 @@ void expectCreationValues(const ThreadContext& own) {
     const int32_t moduleSettings[MODULE_SETTING_WORDS] = {2147483647, 0, 0, -100, 1};
     EXPECT_EQ(std::memcmp(own.ModuleSettings, moduleSettings, sizeof moduleSettings), 0);
     EXPECT_EQ(own.KernelToken, IMGKERNEL_STATE_TOKEN);
-    const char* end = std::find(own.TempDirectory, own.TempDirectory + TEMP_DIRECTORY_CAPACITY, '\0');
-    ASSERT_NE(end, own.TempDirectory + TEMP_DIRECTORY_CAPACITY) << "temporary directory unterminated";
+    const char* end =
+        std::find(own.TempDirectory, own.TempDirectory + TEMP_DIRECTORY_CAPACITY, '\0');
+    ASSERT_NE(end, own.TempDirectory + TEMP_DIRECTORY_CAPACITY)
+        << "temporary directory unterminated";
     const std::string directory(own.TempDirectory, end);
     ASSERT_FALSE(directory.empty());
     EXPECT_TRUE(directory.back() == '/' || directory.back() == '\\') << directory;
@@ -105,7 +109,8 @@ int32_t widthThroughOwnContext(MemoryHost& host, uint16_t width) {
 void expectWindowClass(bool registered) {
 #ifdef _WIN32
     WNDCLASSA found;
-    const bool standing = GetClassInfoA(GetModuleHandleA(nullptr), "VondGlobalHotKeyClass", &found) != 0;
+    const bool standing =
+        GetClassInfoA(GetModuleHandleA(nullptr), "VondGlobalHotKeyClass", &found) != 0;
     ASSERT_EQ(standing, registered);
     if (!standing) return;
     EXPECT_EQ(found.style, 0u);
@@ -161,8 +166,9 @@ TEST_F(FreshRegistry, FirstRequestCreatesTheContextAndTakesTheHostRecord) {
 TEST_F(ThreadContexts, RequestWithoutHostContextRunsOnTheKernelDefaults) {
     const std::string path = testing::TempDir() + "thread_contexts_defaults.tga";
     const Bytes file = OneRowTga(7);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                                static_cast<std::streamsize>(file.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()),
+               static_cast<std::streamsize>(file.size()));
     OnNewThread([&path] {
         const int32_t handle = ImgDefaultOpen(path.c_str(), OPEN_READ_ONLY, 0, 0);
         ASSERT_NE(handle, -1);

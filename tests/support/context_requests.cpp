@@ -3,6 +3,7 @@
 #include <thread>
 
 #include <tgafilter/imgkernel_controls.h>
+
 #include "tests/support/module_under_test.h"
 
 int32_t SynchroniseOnly(ThreadContext* hostContext) {
@@ -23,4 +24,6 @@ ThreadContext* NewestContextRecord() {
     return static_cast<ThreadContext*>(ImgLastZeroedBlock(sizeof(ThreadContext)));
 }
 
-void OnNewThread(const std::function<void()>& work) { std::thread(work).join(); }
+void OnNewThread(const std::function<void()>& work) {
+    std::thread(work).join();
+}

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include <tgafilter/records.h>
+
 #include "tests/support/tga_builder.h"
 
 // A request whose job touches no file, so that only the synchronisation of

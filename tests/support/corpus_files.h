@@ -12,15 +12,15 @@
 
 // Skips the running test when the corpus is absent; under CI=true a missing
 // corpus fails it instead.
-#define REQUIRE_CORPUS()                                                      \
-    do {                                                                      \
-        if (CorpusDirectory().empty()) {                                      \
-            const char* ci = std::getenv("CI");                               \
-            if (ci != nullptr && std::strcmp(ci, "true") == 0) {              \
-                FAIL() << "the TGA corpus is missing";                        \
-            }                                                                 \
-            GTEST_SKIP() << "the TGA corpus is absent";                       \
-        }                                                                     \
+#define REQUIRE_CORPUS()                                         \
+    do {                                                         \
+        if (CorpusDirectory().empty()) {                         \
+            const char* ci = std::getenv("CI");                  \
+            if (ci != nullptr && std::strcmp(ci, "true") == 0) { \
+                FAIL() << "the TGA corpus is missing";           \
+            }                                                    \
+            GTEST_SKIP() << "the TGA corpus is absent";          \
+        }                                                        \
     } while (false)
 
 // Every .tga file below the corpus root, as paths relative to it with '/'

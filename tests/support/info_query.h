@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <tgafilter/records.h>
+
 #include "tests/support/memory_host.h"
 
 // A FileInfo with every byte 0xA5, so that any field the query writes shows.
@@ -16,9 +17,9 @@ FileInfo PatternedFileInfo();
 
 struct InfoAnswer {
     int32_t result;
-    FileInfo info;             // as the query left it
-    int64_t position;          // the host's file position afterwards
-    std::vector<IoCall> calls; // what the module asked of the host's routines
+    FileInfo info;              // as the query left it
+    int64_t position;           // the host's file position afterwards
+    std::vector<IoCall> calls;  // what the module asked of the host's routines
 };
 
 // Puts `file` into `host`, opens it, moves to `startPosition` and calls

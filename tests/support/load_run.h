@@ -5,11 +5,12 @@
 #define TGAFILTER_TESTS_LOAD_RUN_H
 
 #include <gtest/gtest.h>
-#include <tgafilter/records.h>
-#include <tgafilter/tga_format.h>
 
 #include <cstdint>
 #include <vector>
+
+#include <tgafilter/records.h>
+#include <tgafilter/tga_format.h>
 
 #include "tests/support/memory_host.h"
 #include "tests/support/row_collector.h"

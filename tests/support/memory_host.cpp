@@ -69,7 +69,9 @@ int MemoryHost::OpenHandles() const {
                                           [](const auto& entry) { return !entry.second.byHost; }));
 }
 
-void MemoryHost::log(IoCall call) { calls_.push_back(call); }
+void MemoryHost::log(IoCall call) {
+    calls_.push_back(call);
+}
 
 int32_t MemoryHost::openLocked(const char* name, int32_t openFlags, bool byHost) {
     if (name == nullptr || failOpens_) return -1;
@@ -118,7 +120,8 @@ int32_t MemoryHost::Write(int32_t handle, const void* buffer, uint32_t count) {
     auto found = open_.find(handle);
     if (found != open_.end() && found->second.writable) {
         uint32_t stored = count;
-        if (shortWriteCountdown_ != 0 && --shortWriteCountdown_ == 0) stored = count > 0 ? count - 1 : 0;
+        if (shortWriteCountdown_ != 0 && --shortWriteCountdown_ == 0)
+            stored = count > 0 ? count - 1 : 0;
         Bytes& file = files_[found->second.name];
         const std::size_t end = static_cast<std::size_t>(found->second.position) + stored;
         if (file.size() < end) file.resize(end);

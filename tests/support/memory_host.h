@@ -11,16 +11,17 @@
 #include <vector>
 
 #include <tgafilter/records.h>
+
 #include "tests/support/bytes.h"
 
 enum class IoKind { Open, Read, Write, Seek, Close };
 
 struct IoCall {
     IoKind kind;
-    int32_t handle;   // the handle given (Open: the handle returned)
-    int64_t amount;   // Read/Write: count asked; Seek: offset; Open: open flags
-    int32_t detail;   // Seek: origin; Open: permission flags
-    int32_t result;   // what the routine returned
+    int32_t handle;  // the handle given (Open: the handle returned)
+    int64_t amount;  // Read/Write: count asked; Seek: offset; Open: open flags
+    int32_t detail;  // Seek: origin; Open: permission flags
+    int32_t result;  // what the routine returned
 };
 
 class MemoryHost {

@@ -12,9 +12,13 @@ bool LoadModuleUnderTest() {
     return module->Loaded();
 }
 
-void UnloadModuleUnderTest() { module.reset(); }
+void UnloadModuleUnderTest() {
+    module.reset();
+}
 
-const FilterModule& Module() { return *module; }
+const FilterModule& Module() {
+    return *module;
+}
 
 bool ReloadModule(const std::function<void()>& whileUnloaded) {
     UnloadModuleUnderTest();

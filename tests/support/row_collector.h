@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <tgafilter/records.h>
+
 #include "tests/support/bytes.h"
 
 struct DeliveredRow {

@@ -14,10 +14,11 @@ constexpr uintptr_t kConvertParam2 = 0x5EED2;
 constexpr int32_t kNoSuchRow = -99;
 
 int32_t FLTAPI prepareRoutine(BitmapDescriptor* source, BitmapDescriptor** prepared,
-                              int32_t bitsPerPixel, uint32_t* flags, void** rowBuffer, int32_t rowsPerFetch,
-                              uintptr_t param1, uintptr_t param2, PaletteBlock** palette) {
-    return SaveHost::Of(source).Prepare(prepared, bitsPerPixel, flags, rowBuffer, rowsPerFetch, param1,
-                                        param2, palette);
+                              int32_t bitsPerPixel, uint32_t* flags, void** rowBuffer,
+                              int32_t rowsPerFetch, uintptr_t param1, uintptr_t param2,
+                              PaletteBlock** palette) {
+    return SaveHost::Of(source).Prepare(prepared, bitsPerPixel, flags, rowBuffer, rowsPerFetch,
+                                        param1, param2, palette);
 }
 
 int32_t FLTAPI fetchRoutine(BitmapDescriptor* source, BitmapDescriptor* prepared, void* rowBuffer,
@@ -43,7 +44,8 @@ std::size_t bytesOfRow(int32_t width, int32_t bitsPerPixel) {
 SaveHost::SaveHost(MemoryHost& io, int32_t width, int32_t height, int32_t bitsPerPixel,
                    int32_t view)
     : io_(io), bitsPerPixel_(bitsPerPixel) {
-    static_assert(std::is_standard_layout<SourceRecord>::value, "the descriptor leads to its record");
+    static_assert(std::is_standard_layout<SourceRecord>::value,
+                  "the descriptor leads to its record");
     source_.host = this;
     BitmapDescriptor& source = source_.descriptor;
     source.Width = width;
@@ -53,13 +55,15 @@ SaveHost::SaveHost(MemoryHost& io, int32_t width, int32_t height, int32_t bitsPe
     prepared_ = source;
     prepared_.BitsPerPixel = bitsPerPixel;
     for (int entry = 0; entry < PALETTE_CAPACITY; ++entry) {
-        palette_.Entries[entry] = PaletteEntry{static_cast<uint8_t>(entry), static_cast<uint8_t>(255 - entry),
-                                               static_cast<uint8_t>(entry * 3), 0xEE};
+        palette_.Entries[entry] =
+            PaletteEntry{static_cast<uint8_t>(entry), static_cast<uint8_t>(255 - entry),
+                         static_cast<uint8_t>(entry * 3), 0xEE};
     }
     const std::size_t rowBytes = bytesOfRow(width, bitsPerPixel);
     for (int32_t row = 0; row < std::max(height, 0); ++row) {
         Bytes bytes(rowBytes);
-        for (std::size_t i = 0; i < rowBytes; ++i) bytes[i] = static_cast<uint8_t>(row * 31 + i * 7 + 1);
+        for (std::size_t i = 0; i < rowBytes; ++i)
+            bytes[i] = static_cast<uint8_t>(row * 31 + i * 7 + 1);
         rows_.push_back(std::move(bytes));
     }
 }
@@ -99,16 +103,17 @@ std::vector<int32_t> SaveHost::FetchedRows() const {
 }
 
 int SaveHost::Releases() const {
-    return static_cast<int>(std::count_if(calls_.begin(), calls_.end(),
-                                          [](const SaveCall& call) { return call.step == SaveStep::Release; }));
+    return static_cast<int>(std::count_if(calls_.begin(), calls_.end(), [](const SaveCall& call) {
+        return call.step == SaveStep::Release;
+    }));
 }
 
 int32_t SaveHost::Prepare(BitmapDescriptor** prepared, int32_t bitsPerPixel, uint32_t* flags,
-                          void** rowBuffer, int32_t rowsPerFetch, uintptr_t param1, uintptr_t param2,
-                          PaletteBlock** palette) {
+                          void** rowBuffer, int32_t rowsPerFetch, uintptr_t param1,
+                          uintptr_t param2, PaletteBlock** palette) {
     const bool expected = *prepared == nullptr && *rowBuffer == nullptr && *palette == nullptr &&
-                          bitsPerPixel == bitsPerPixel_ && rowsPerFetch == 1 && param1 == kConvertParam1 &&
-                          param2 == kConvertParam2;
+                          bitsPerPixel == bitsPerPixel_ && rowsPerFetch == 1 &&
+                          param1 == kConvertParam1 && param2 == kConvertParam2;
     calls_.push_back({SaveStep::Prepare, -1, *flags, io_.OpenHandles(), expected});
     *flags |= addedFlags_;
     flagsAfterPrepare_ = *flags;
@@ -124,8 +129,9 @@ int32_t SaveHost::Fetch(BitmapDescriptor* prepared, void* rowBuffer, int32_t row
                         PaletteBlock* palette) {
     const bool known = rowIndex >= 0 && rowIndex < static_cast<int32_t>(rows_.size());
     const bool expected = known && prepared == &prepared_ && rowBuffer == rowBuffer_.data() &&
-                          rowCount == 1 && flags == flagsAfterPrepare_ && param1 == kConvertParam1 &&
-                          param2 == kConvertParam2 && palette == &palette_;
+                          rowCount == 1 && flags == flagsAfterPrepare_ &&
+                          param1 == kConvertParam1 && param2 == kConvertParam2 &&
+                          palette == &palette_;
     calls_.push_back({SaveStep::Fetch, rowIndex, flags, io_.OpenHandles(), expected});
     if (++fetches_ == failingFetch_) return fetchFailure_;
     if (!known) return kNoSuchRow;
@@ -138,10 +144,9 @@ int32_t SaveHost::Fetch(BitmapDescriptor* prepared, void* rowBuffer, int32_t row
 void SaveHost::Release(BitmapDescriptor** prepared, uint32_t* flags, void** rowBuffer,
                        PaletteBlock** palette) {
     // The addresses are those handed to PrepareBitmap, so they hold what it stored.
-    const bool expected = (*prepared == nullptr || *prepared == &prepared_) &&
-                          *rowBuffer == rowBuffer_.data() &&
-                          (*palette == nullptr || *palette == &palette_) &&
-                          *flags == flagsAfterPrepare_;
+    const bool expected =
+        (*prepared == nullptr || *prepared == &prepared_) && *rowBuffer == rowBuffer_.data() &&
+        (*palette == nullptr || *palette == &palette_) && *flags == flagsAfterPrepare_;
     calls_.push_back({SaveStep::Release, -1, *flags, io_.OpenHandles(), expected});
 }
 

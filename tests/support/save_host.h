@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <tgafilter/records.h>
+
 #include "tests/support/memory_host.h"
 
 enum class SaveStep { Prepare, Fetch, Release };
@@ -41,7 +42,9 @@ public:
     PaletteBlock& Palette() { return palette_; }
     // Source row index as FetchRow delivers it, in the prepared depth.
     const Bytes& Row(int32_t index) const { return rows_.at(static_cast<std::size_t>(index)); }
-    void SetRow(int32_t index, Bytes row) { rows_.at(static_cast<std::size_t>(index)) = std::move(row); }
+    void SetRow(int32_t index, Bytes row) {
+        rows_.at(static_cast<std::size_t>(index)) = std::move(row);
+    }
 
     // What PrepareBitmap answers, and the bits it adds to the flags word.
     void PrepareAnswers(int32_t result, uint32_t addedFlags = 0);

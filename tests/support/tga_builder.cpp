@@ -1,8 +1,8 @@
 #include "tests/support/tga_builder.h"
 
-#include <tgafilter/tga_format.h>
-
 #include <cstring>
+
+#include <tgafilter/tga_format.h>
 
 namespace {
 void put16(Bytes& out, uint16_t value) {

@@ -4,13 +4,14 @@
 // the whole file.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <tgafilter/tga_format.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include <tgafilter/tga_format.h>
 
 #include "host/png/png_file.h"
 #include "host/tga/tga_extension_writer.h"

@@ -5,13 +5,14 @@
 // attribute bits and end in the footer.
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
-#include <tgafilter/tga_format.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <tgafilter/tga_format.h>
 
 #include "host/png/png_file.h"
 #include "tests/tool/tgatool_fixture.h"

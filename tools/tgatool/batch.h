@@ -4,11 +4,11 @@
 #ifndef TGATOOL_BATCH_H
 #define TGATOOL_BATCH_H
 
-#include <tgafilter/records.h>
-
 #include <cstddef>
 #include <functional>
 #include <vector>
+
+#include <tgafilter/records.h>
 
 #include "tools/tgatool/console.h"
 #include "tools/tgatool/conversion_plan.h"

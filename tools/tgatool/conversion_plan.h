@@ -2,10 +2,10 @@
 #ifndef TGATOOL_CONVERSION_PLAN_H
 #define TGATOOL_CONVERSION_PLAN_H
 
-#include <tgafilter/records.h>
-
 #include <string>
 #include <vector>
+
+#include <tgafilter/records.h>
 
 #include "tools/tgatool/options.h"
 

@@ -1,8 +1,8 @@
 #include "tools/tgatool/info_text.h"
 
-#include <tgafilter/tga_format.h>
-
 #include <cstdio>
+
+#include <tgafilter/tga_format.h>
 
 #include "host/module/plain_words.h"
 #include "host/module/result_names.h"

@@ -4,11 +4,11 @@
 #ifndef TGATOOL_STANDARD_STREAMS_H
 #define TGATOOL_STANDARD_STREAMS_H
 
-#include <tgafilter/records.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include <tgafilter/records.h>
 
 #include "host/files/memory_files.h"
 

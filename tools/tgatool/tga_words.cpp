@@ -1,9 +1,9 @@
 #include "tools/tgatool/tga_words.h"
 
+#include <cstdio>
+
 #include <tgafilter/records.h>
 #include <tgafilter/tga_format.h>
-
-#include <cstdio>
 
 std::string AttributesTypeMeaning(uint8_t attributesType) {
     switch (attributesType) {

@@ -1,6 +1,7 @@
 /* Asks the installed module what it makes of a file: "RESULT WIDTH x HEIGHT". */
 #include <dlfcn.h>
 #include <stdio.h>
+
 #include <tgafilter/kernel.h>
 #include <tgafilter/records.h>
 
@@ -29,7 +30,8 @@ int main(int argc, char** argv) {
     request.FileHandle = ImgDefaultOpen(argv[1], OPEN_READ_ONLY, PERMIT_READ, 0);
     request.Info = &fileInfo;
     request.HostContext = &context;
-    const int32_t result = info != NULL && request.FileHandle != -1 ? info(&request) : RESULT_FAILURE;
+    const int32_t result =
+        info != NULL && request.FileHandle != -1 ? info(&request) : RESULT_FAILURE;
     if (request.FileHandle != -1) ImgDefaultClose(request.FileHandle, 0);
     printf("%d %d x %d\n", (int)result, (int)fileInfo.Width, (int)fileInfo.Height);
     dlclose(module);
