@@ -7,9 +7,8 @@
 
 namespace {
 
-// A map that is read must fit as many bytes as a full palette holds, and
-// PALETTE_CAPACITY entries.
-constexpr uint32_t kStoredMapCapacity = PALETTE_CAPACITY * sizeof(PaletteEntry);
+static_assert(TGA_MOST_READ_MAP_BYTES == PALETTE_CAPACITY * sizeof(PaletteEntry),
+              "a map that is read fits the bytes of a full palette");
 
 // One stored entry, blue first, as a palette colour.
 PaletteEntry convertEntry(const TgaHeader& header, const uint8_t* stored) {
@@ -36,8 +35,8 @@ PaletteEntry convertEntry(const TgaHeader& header, const uint8_t* stored) {
 // index 0. False when the map is too large or cut short.
 bool readStoredMap(int32_t file, const TgaHeader& header, uint32_t mapBytes,
                    PaletteEntry (&palette)[PALETTE_CAPACITY], uint32_t& paletteCount) {
-    if (mapBytes > kStoredMapCapacity || header.ColorMapLength > PALETTE_CAPACITY) return false;
-    uint8_t stored[kStoredMapCapacity];
+    if (!TgaColorMapFitsPalette(&header)) return false;
+    uint8_t stored[TGA_MOST_READ_MAP_BYTES];
     if (IoRead(file, stored, mapBytes) != static_cast<int32_t>(mapBytes)) return false;
     const uint32_t entryBytes = TgaBytesOfBits(header.ColorMapEntrySize);
     for (uint32_t j = 0; j < header.ColorMapLength && header.FirstEntryIndex + j < PALETTE_CAPACITY;

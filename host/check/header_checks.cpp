@@ -12,15 +12,6 @@ using std::to_string;
 // Bits 6 and 7 of the descriptor: the row interleaving of early files.
 constexpr uint8_t kInterleavingBits = 0xC0;
 constexpr uint32_t kColorMapIndices = 65536;
-// What the module reads of a colour map: 256 entries in 1024 bytes.
-constexpr uint32_t kReadMapEntries = 256;
-constexpr uint32_t kReadMapBytes = 1024;
-
-bool readType(uint8_t imageType) {
-    return TgaIsColorMappedType(imageType) || TgaIsTrueColorType(imageType) ||
-           TgaIsGreyType(imageType);
-}
-
 std::string typeWords(uint8_t imageType) {
     return "image type " + to_string(imageType) + " (" + TgaImageTypeName(imageType) + ")";
 }
@@ -39,7 +30,7 @@ std::string allowedDepths(uint8_t imageType) {
 }
 
 void checkType(const TgaHeader& header, TgaCheckReport& report) {
-    if (!readType(header.ImageType)) {
+    if (!TgaIsReadImageType(header.ImageType)) {
         report.Add(
             TgaSeverity::Error, "image-type-unsupported",
             typeWords(header.ImageType) + ": the module reads types 1, 2, 3, 9, 10 and 11 only",
@@ -71,13 +62,12 @@ void checkStoredMap(const TgaHeader& header, bool used, TgaCheckReport& report) 
                        to_string(end - 1) + " reach beyond index 65535",
                    TGA_FIRST_ENTRY_INDEX_OFFSET);
     }
-    const uint64_t bytes =
-        uint64_t{header.ColorMapLength} * TgaBytesOfBits(header.ColorMapEntrySize);
-    if (used && (header.ColorMapLength > kReadMapEntries || bytes > kReadMapBytes)) {
+    if (used && !TgaColorMapFitsPalette(&header)) {
         report.Add(TgaSeverity::Error, "color-map-too-large",
                    "a colour map of " + to_string(header.ColorMapLength) + " entries in " +
-                       to_string(bytes) +
-                       " bytes: the module reads at most 256 entries in 1024 bytes",
+                       to_string(TgaColorMapBytes(&header)) + " bytes: the module reads at most " +
+                       to_string(PALETTE_CAPACITY) + " entries in " +
+                       to_string(TGA_MOST_READ_MAP_BYTES) + " bytes",
                    TGA_COLOR_MAP_LENGTH_OFFSET);
     }
 }
@@ -104,7 +94,7 @@ void checkColourMap(const TgaHeader& header, TgaCheckReport& report) {
                        " entries: tgatool reads the map; readers that follow the type find "
                        "none and refuse the file",
                    TGA_COLOR_MAP_TYPE_OFFSET);
-    } else if (!mapped && readType(header.ImageType) && header.ColorMapType == 1) {
+    } else if (!mapped && TgaIsReadImageType(header.ImageType) && header.ColorMapType == 1) {
         report.Add(TgaSeverity::Note, "color-map-unused",
                    "a colour map of " + to_string(header.ColorMapLength) + " entries on " +
                        typeWords(header.ImageType) + ", which does not use it",

@@ -168,6 +168,12 @@ static inline int TgaIsGreyType(uint8_t imageType) {
     return imageType == TGA_TYPE_GREY || imageType == TGA_TYPE_GREY_RLE;
 }
 
+/* The six image types the module reads. */
+static inline int TgaIsReadImageType(uint8_t imageType) {
+    return TgaIsColorMappedType(imageType) || TgaIsTrueColorType(imageType) ||
+           TgaIsGreyType(imageType);
+}
+
 /* Of the six image types the module reads, the three from 9 up are run-length encoded. */
 static inline int TgaIsRunLengthType(uint8_t imageType) {
     return imageType >= TGA_TYPE_COLOR_MAPPED_RLE;
@@ -204,6 +210,15 @@ static inline uint32_t TgaColorMapBytes(const TgaHeader* header) {
                : 0;
 }
 
+/* A stored map the module reads must fit a palette: at most PALETTE_CAPACITY
+ * entries in at most the bytes of PALETTE_CAPACITY palette entries. A larger
+ * map in a file of 8 bits or fewer is RESULT_BAD_FORMAT. */
+#define TGA_MOST_READ_MAP_BYTES (PALETTE_CAPACITY * 4)
+static inline int TgaColorMapFitsPalette(const TgaHeader* header) {
+    return header->ColorMapLength <= PALETTE_CAPACITY &&
+           TgaColorMapBytes(header) <= TGA_MOST_READ_MAP_BYTES;
+}
+
 /* ---- Headers the module refuses. ---- */
 
 /* What makes fltInfo and fltLoad refuse a header with RESULT_BAD_FORMAT, in
@@ -219,9 +234,7 @@ typedef enum TgaHeaderFault {
 static inline TgaHeaderFault TgaFindHeaderFault(const TgaHeader* header) {
     const uint8_t type = header->ImageType;
     if (header->ColorMapType > 1) return TGA_FAULT_COLOR_MAP_TYPE;
-    if (!TgaIsColorMappedType(type) && !TgaIsTrueColorType(type) && !TgaIsGreyType(type)) {
-        return TGA_FAULT_IMAGE_TYPE;
-    }
+    if (!TgaIsReadImageType(type)) return TGA_FAULT_IMAGE_TYPE;
     if (!TgaIsColorMappedType(type)) return TGA_HEADER_SOUND;
     if (header->PixelDepth != 8) return TGA_FAULT_MAPPED_DEPTH;
     return TgaHasColorMap(header) ? TGA_HEADER_SOUND : TGA_FAULT_NO_COLOR_MAP;

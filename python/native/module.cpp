@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include <tgafilter/tga_format.h>
+
 #include "host/tga/tga_alpha.h"
 #include "python/native/file_conversions.h"
 #include "python/native/reading.h"
@@ -139,6 +141,27 @@ PYBIND11_MODULE(_native, module) {
     module.doc() = "The reference host's reading and writing of TGA files through the module.";
     RegisterTgaFailure();
     module.attr("ALL_ROWS") = kAllRows;
+    // The format's rules the Pillow plugin needs before a file is read, from
+    // the shared TGA header rather than copied into Python.
+    module.attr("HEADER_BYTES") = TGA_HEADER_BYTES;
+    module.def(
+        "plausible_start",
+        [](uint8_t colorMapType, uint8_t imageType) {
+            TgaHeader header{};
+            header.ColorMapType = colorMapType;
+            header.ImageType = imageType;
+            const TgaHeaderFault fault = TgaFindHeaderFault(&header);
+            return fault != TGA_FAULT_COLOR_MAP_TYPE && fault != TGA_FAULT_IMAGE_TYPE;
+        },
+        py::arg("color_map_type"), py::arg("image_type"),
+        "Whether a file may be TGA by its colour-map type and image type alone.");
+    module.def(
+        "is_run_length_type", [](uint8_t imageType) { return TgaIsRunLengthType(imageType) != 0; },
+        py::arg("image_type"));
+    module.def(
+        "is_top_first",
+        [](uint8_t descriptor) { return TgaViewIsTopFirst(TgaViewOfDescriptor(descriptor)) != 0; },
+        py::arg("image_descriptor"), "Whether the first stored row is the picture's top row.");
     module.def("describe", &describe, py::arg("name"), py::arg("data"),
                "(json, decodable, alpha) of a file, or of bytes held under name.");
     module.def("load", &load, py::arg("name"), py::arg("data"), py::arg("first_row"),

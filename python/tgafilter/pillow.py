@@ -24,15 +24,10 @@ from .errors import TgaError
 FORMAT = "TGA"
 EXTENSIONS = [".tga", ".icb", ".vda", ".vst"]
 
-_HEADER_BYTES = 18
-_IMAGE_TYPES = (1, 2, 3, 9, 10, 11)
-_RUN_LENGTH_TYPES = (9, 10, 11)
-_TOP_ORIGIN_BIT = 0x20
-
 
 def _accept(prefix):
     # TGA has no signature: a plausible colour-map type and image type.
-    return len(prefix) >= 3 and prefix[1] in (0, 1) and prefix[2] in _IMAGE_TYPES
+    return len(prefix) >= 3 and _native.plausible_start(prefix[1], prefix[2])
 
 
 class TgaFilterImageFile(ImageFile.ImageFile):
@@ -53,12 +48,12 @@ class TgaFilterImageFile(ImageFile.ImageFile):
         self.mode = "RGBA" if alpha else "RGB"
         self._pending = data
         self.tile = []
-        self.info["orientation"] = 1 if header["imageDescriptor"] & _TOP_ORIGIN_BIT else -1
-        if header["imageType"] in _RUN_LENGTH_TYPES:
+        self.info["orientation"] = 1 if _native.is_top_first(header["imageDescriptor"]) else -1
+        if _native.is_run_length_type(header["imageType"]):
             self.info["compression"] = "tga_rle"
         id_length = header["idLength"]
         if id_length:
-            self.info["id_section"] = data[_HEADER_BYTES : _HEADER_BYTES + id_length]
+            self.info["id_section"] = data[_native.HEADER_BYTES : _native.HEADER_BYTES + id_length]
         extension = dict(facts.get("extension", {}))
         extension.pop("size", None)
         self.info.update(extension)
