@@ -22,4 +22,10 @@ int32_t FLTAPI OpenNamedHandle(const char* name, int32_t openFlags, int32_t perm
 
 bool RemoveNamedFile(const std::string& name);
 
+// The spelling under which two names of one file meet, for a name already
+// made absolute: the name itself where the system tells the case of letters
+// apart, the name in lower case on Windows, whose file systems do not (there
+// A.TGA and a.tga are one file).
+std::string FileNameKey(const std::string& absoluteName);
+
 #endif  // TGAHOST_SYSTEM_FILES_H

@@ -16,3 +16,7 @@ int32_t FLTAPI OpenNamedHandle(const char* name, int32_t openFlags, int32_t perm
 bool RemoveNamedFile(const std::string& name) {
     return std::remove(name.c_str()) == 0;
 }
+
+std::string FileNameKey(const std::string& absoluteName) {
+    return absoluteName;
+}

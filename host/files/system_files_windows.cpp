@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
+#include <windows.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -42,4 +43,12 @@ int32_t FLTAPI OpenNamedHandle(const char* name, int32_t openFlags, int32_t perm
 bool RemoveNamedFile(const std::string& name) {
     std::wstring wideName;
     return WideFromUtf8(name, wideName) && _wremove(wideName.c_str()) == 0;
+}
+
+std::string FileNameKey(const std::string& absoluteName) {
+    std::wstring wideName;
+    if (!WideFromUtf8(absoluteName, wideName) || wideName.empty()) return absoluteName;
+    // The system's own case mapping, as its file systems compare names.
+    CharLowerBuffW(wideName.data(), static_cast<DWORD>(wideName.size()));
+    return Utf8FromWide(wideName.c_str());
 }

@@ -36,6 +36,13 @@ constexpr bool kSymbolicLinks = false;
 constexpr bool kSymbolicLinks = true;
 #endif
 
+// Windows' file systems take A.TGA and a.tga for one file.
+#ifdef _WIN32
+constexpr bool kNamesIgnoreCase = true;
+#else
+constexpr bool kNamesIgnoreCase = false;
+#endif
+
 bool NamesALink(const std::string& arguments) {
     return Contains(arguments, "link.png") || Contains(arguments, "alias.png");
 }
@@ -115,6 +122,25 @@ TEST_F(TgatoolTest, TheOutputsNameSaysItsFormat) {
     EXPECT_EQ(fs::is_symlink(File("link.png")), kSymbolicLinks) << "the link is kept";
     EXPECT_FALSE(fs::exists(File("nowhere")));
     EXPECT_FALSE(fs::exists(File("notes.tga")));
+}
+
+TEST_F(TgatoolTest, AnOutputNamingTheInputInAnotherCaseIsTheInputWhereCaseIsIgnored) {
+    PutBytes("W.TGA", SmallTga());
+    const Bytes before = ReadBytes(File("W.TGA"));
+    for (const std::string arguments : {"encode --rle W.TGA w.tga", "encode --rle -o . W.TGA"}) {
+        const Outcome outcome = Run(InFolder(File("")) + ToolPath() + " " + arguments);
+        if (kNamesIgnoreCase) {
+            EXPECT_EQ(outcome.status, 2) << arguments << ": " << outcome.err;
+            EXPECT_NE(outcome.err.find(": is an input; the output would overwrite it"),
+                      std::string::npos)
+                << arguments << ": " << outcome.err;
+            EXPECT_EQ(ReadBytes(File("W.TGA")), before) << arguments;
+        } else {
+            // Two files: W.TGA stays as it was beside the new one.
+            EXPECT_EQ(outcome.status, 0) << arguments << ": " << outcome.err;
+            EXPECT_EQ(ReadBytes(File("W.TGA")), before) << arguments;
+        }
+    }
 }
 
 TEST_F(TgatoolTest, TgaToTgaKeepsWhatTheFileSaysAboutItself) {

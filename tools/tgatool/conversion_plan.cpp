@@ -8,6 +8,7 @@
 
 #include "host/files/foreign_formats.h"
 #include "host/files/host_files.h"
+#include "host/files/system_files.h"
 
 namespace fs = std::filesystem;
 
@@ -18,11 +19,13 @@ fs::path pathOf(const std::string& name) {
     return fs::u8path(name);
 }
 
-// One spelling per file, so that a.tga and ./a.tga meet.
+// One spelling per file, so that a.tga and ./a.tga meet (and A.TGA too on
+// Windows).
 std::string sameFileKey(const std::string& path) {
     std::error_code ignored;
     const fs::path absolute = fs::weakly_canonical(fs::absolute(pathOf(path), ignored), ignored);
-    return absolute.empty() ? pathOf(path).lexically_normal().u8string() : absolute.u8string();
+    return FileNameKey(absolute.empty() ? pathOf(path).lexically_normal().u8string()
+                                        : absolute.u8string());
 }
 
 fs::path outputNameOf(const std::string& input, const std::string& extension) {
