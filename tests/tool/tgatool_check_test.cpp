@@ -88,6 +88,18 @@ TEST_F(TgatoolCheckTest, StandardInputIsCheckedAsAFile) {
     EXPECT_EQ(piped.out, replaced(named.out, File("crossing.tga"), "-"));
 }
 
+#ifndef _WIN32  // Windows names hold no line breaks
+TEST_F(TgatoolCheckTest, ANamesLineBreakAndTerminalEscapeAreShownEscaped) {
+    const Outcome outcome =
+        Run(InFolder(File("")) + ToolPath() + " check \"$(printf 'a\\nb\\033[2J.tga')\"");
+    EXPECT_EQ(outcome.status, 1) << outcome.err;
+    const std::vector<std::string> lines = LinesOf(outcome.out);
+    ASSERT_EQ(lines.size(), 2u) << outcome.out;
+    EXPECT_EQ(lines[0].rfind("a\\x0ab\\x1b[2J.tga: error cannot-open: ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1], "a\\x0ab\\x1b[2J.tga: errors");
+}
+#endif
+
 #ifndef _WIN32  // script(1) is a Linux program; Wine gives no console to test with
 // On one terminal for both outputs the results are not broken by a progress
 // line; with the results in a file, standard error shows it.

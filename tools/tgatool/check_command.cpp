@@ -13,6 +13,7 @@
 #include "tools/tgatool/batch.h"
 #include "tools/tgatool/check_json.h"
 #include "tools/tgatool/standard_streams.h"
+#include "tools/tgatool/tga_words.h"
 
 namespace fs = std::filesystem;
 
@@ -76,12 +77,14 @@ TgaCheckReport checkFile(const FilterModule& module, ThreadContext& host, const 
 }
 
 std::string textOf(const std::string& file, const TgaCheckReport& report) {
+    // A name's line breaks and terminal escapes would break the lines apart.
+    const std::string shown = PrintableFileName(file);
     std::string text;
     for (const TgaFinding& finding : report.findings) {
-        text += file + ": " + TgaSeverityName(finding.severity) + " " + finding.code + ": " +
+        text += shown + ": " + TgaSeverityName(finding.severity) + " " + finding.code + ": " +
                 finding.message + "\n";
     }
-    return text + file + ": " + TgaVerdictName(report.Verdict()) + "\n";
+    return text + shown + ": " + TgaVerdictName(report.Verdict()) + "\n";
 }
 
 // Prints each file's result as soon as those of the files before it are out,
