@@ -20,6 +20,10 @@ def corpus_files():
 
 
 def file_id(path):
+    # Without the corpus pytest asks the id of an empty parameter set's
+    # placeholder, which is no path, and skips the test.
+    if not isinstance(path, pathlib.Path):
+        return str(path)
     return f"{path.parent.name}/{path.name}"
 
 
