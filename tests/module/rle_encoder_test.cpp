@@ -2,6 +2,8 @@
 // bitmap: each encoded row is exactly one write, right after the header.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,70 @@ void expectEncoding(const EncoderCase& c) {
 
 Bytes repeatedPackets(const Bytes& onePacket, std::size_t count) {
     return same(onePacket, count);
+}
+
+// The packets of a row, pixel by pixel from the rule itself: two or more equal
+// neighbours are a run, the pixels between runs are raw, a raw last pixel
+// gets a packet of its own, and no packet holds more than 128 pixels.
+Bytes referencePackets(const Bytes& row, std::size_t pixelBytes) {
+    const std::size_t pixels = row.size() / pixelBytes;
+    const auto at = [&](std::size_t pixel) { return row.begin() + pixel * pixelBytes; };
+    const auto equal = [&](std::size_t a, std::size_t b) {
+        return std::equal(at(a), at(a) + pixelBytes, at(b));
+    };
+    Bytes out;
+    const auto raw = [&](std::size_t first, std::size_t end) {
+        for (std::size_t start = first; start < end; start += 128) {
+            const std::size_t count = std::min<std::size_t>(128, end - start);
+            out.push_back(static_cast<uint8_t>(count - 1));
+            out.insert(out.end(), at(start), at(start + count));
+        }
+    };
+    std::size_t rawStart = 0;
+    std::size_t pixel = 0;
+    while (pixel < pixels) {
+        std::size_t end = pixel + 1;
+        while (end < pixels && equal(end, pixel)) ++end;
+        if (end - pixel < 2) {
+            ++pixel;
+            continue;
+        }
+        raw(rawStart, pixel);
+        for (std::size_t left = end - pixel; left > 0;) {
+            const std::size_t count = std::min<std::size_t>(128, left);
+            out.push_back(static_cast<uint8_t>(0x80 | (count - 1)));
+            out.insert(out.end(), at(pixel), at(pixel) + pixelBytes);
+            left -= count;
+        }
+        rawStart = pixel = end;
+    }
+    if (rawStart < pixels) {
+        raw(rawStart, pixels - 1);
+        raw(pixels - 1, pixels);
+    }
+    return out;
+}
+
+// A row of stretches that are runs or pixels each unlike the one before,
+// mostly a few pixels long, some past a packet; neighbours that differ do so
+// in one byte, any of them, so that every byte of a pixel decides.
+Bytes randomRow(std::mt19937& random, std::size_t pixels, std::size_t pixelBytes) {
+    const auto below = [&random](std::size_t bound) {
+        return std::uniform_int_distribution<std::size_t>(0, bound - 1)(random);
+    };
+    Bytes row;
+    Bytes pixel(pixelBytes, 0x40);
+    const auto change = [&] { pixel[below(pixelBytes)] ^= static_cast<uint8_t>(1 + below(255)); };
+    while (row.size() < pixels * pixelBytes) {
+        const std::size_t length = below(8) == 0 ? 1 + below(300) : 1 + below(6);
+        const bool run = below(2) == 0;
+        for (std::size_t i = 0; i < length; ++i) {
+            if (!run || i == 0) change();
+            row.insert(row.end(), pixel.begin(), pixel.end());
+        }
+    }
+    row.resize(pixels * pixelBytes);
+    return row;
 }
 
 }  // namespace
@@ -195,4 +261,24 @@ TEST(RleEncoder, MissingScratchMemoryWritesNothingAndKeepsNothing) {
     EXPECT_EQ(host.CallsOf(IoKind::Write).size(), 1u);  // the header alone
     EXPECT_EQ(host.FileBytes("scratch.tga").size(), 18u);
     EXPECT_EQ(host.OpenHandles(), 0);
+}
+
+// Random rows of every pixel size, of every length up to 300 and of lengths
+// about packet and word boundaries, against the rule applied pixel by pixel.
+TEST(RleEncoder, RandomRowsEncodeAsThePacketRuleSays) {
+    std::mt19937 random(20240601);
+    std::vector<std::size_t> lengths;
+    for (std::size_t length = 1; length <= 300; ++length) lengths.push_back(length);
+    for (const std::size_t length : {383, 384, 385, 511, 512, 513, 1000, 4096, 5120}) {
+        lengths.push_back(length);
+    }
+    for (const int32_t bitsPerPixel : {8, 16, 24, 32}) {
+        const std::size_t pixelBytes = static_cast<std::size_t>(bitsPerPixel) / 8;
+        for (const std::size_t length : lengths) {
+            const Bytes row = randomRow(random, length, pixelBytes);
+            expectEncoding(
+                {std::to_string(length) + " pixels of " + std::to_string(bitsPerPixel) + " bits",
+                 bitsPerPixel, row, referencePackets(row, pixelBytes)});
+        }
+    }
 }
