@@ -15,6 +15,7 @@
 #include "host/picture/memory_account.h"
 #include "host/picture/page_warmer.h"
 #include "host/png/adam7_passes.h"
+#include "host/png/inflated_png_stream.h"
 #include "host/png/png_image_data.h"
 
 namespace {
@@ -131,9 +132,10 @@ bool readHeader(png_structp png, png_infop info, uint64_t maxPictureBytes, png_u
                 png_uint_32* height) {
     if (setjmp(png_jmpbuf(png))) return false;
     limitChunkMemory(png, maxPictureBytes);
-    // Image data is inflated from large blocks, not libpng's 8 KiB ones. The
-    // stream's own checksum is skipped: the chunks' CRCs guard every compressed
-    // byte, and inflating those bytes gives the same rows every time.
+    // Image data comes inflated already, in stored blocks (see
+    // inflated_png_stream.h), read in large pieces rather than libpng's 8 KiB
+    // ones. zlib's copy of it is not checked again: the chunks' CRCs guard
+    // every compressed byte, and inflating them gives the same rows every time.
     png_set_compression_buffer_size(png, kInflateBlockBytes);
     png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_read_info(png, info);
@@ -243,27 +245,23 @@ bool readPng(const PngSession& reader, RgbaImage& image, std::string& error,
     return read;
 }
 
-struct ByteSource {
-    const uint8_t* next;
-    std::size_t left;
-};
-
 constexpr const char* kEndsEarly = "the PNG data ends early";
-
-void readFromBytes(png_structp png, png_bytep out, png_size_t count) {
-    auto* source = static_cast<ByteSource*>(png_get_io_ptr(png));
-    if (count > source->left) png_error(png, kEndsEarly);
-    std::memcpy(out, source->next, count);
-    source->next += count;
-    source->left -= count;
-}
 
 // libpng's own stream reader says only "Read Error", for an early end as for
 // a failing disk.
-void readFromStream(png_structp png, png_bytep out, png_size_t count) {
-    auto* stream = static_cast<std::FILE*>(png_get_io_ptr(png));
-    if (std::fread(out, 1, count, stream) == count) return;
-    png_error(png, std::ferror(stream) ? std::strerror(errno) : kEndsEarly);
+void readFromInflatedStream(png_structp png, png_bytep out, png_size_t count) {
+    auto* stream = static_cast<InflatedPngStream*>(png_get_io_ptr(png));
+    if (stream->Read(out, count)) return;
+    png_error(png, *stream->Failure() != '\0' ? stream->Failure() : kEndsEarly);
+}
+
+bool readPngFrom(PngFileReader fileReader, RgbaImage& image, std::string& error,
+                 uint64_t maxPictureBytes) {
+    PngSession reader(false);
+    if (!reader.Ready(error)) return false;
+    InflatedPngStream stream(std::move(fileReader));
+    png_set_read_fn(reader.Png(), &stream, readFromInflatedStream);
+    return readPng(reader, image, error, maxPictureBytes);
 }
 
 // libpng's own stream writer says only "Write Error", for a full disk as
@@ -324,19 +322,25 @@ bool writeImageData(png_structp png, const std::vector<std::vector<uint8_t>>* pi
 
 bool ReadPngStream(std::FILE* stream, RgbaImage& image, std::string& error,
                    uint64_t maxPictureBytes) {
-    PngSession reader(false);
-    if (!reader.Ready(error)) return false;
-    png_set_read_fn(reader.Png(), stream, readFromStream);
-    return readPng(reader, image, error, maxPictureBytes);
+    const auto readStream = [stream](uint8_t* out, std::size_t count, std::string& why) {
+        const std::size_t got = std::fread(out, 1, count, stream);
+        if (got == 0 && std::ferror(stream)) why = std::strerror(errno);
+        return got;
+    };
+    return readPngFrom(readStream, image, error, maxPictureBytes);
 }
 
 bool ReadPngBytes(const uint8_t* bytes, std::size_t size, RgbaImage& image, std::string& error,
                   uint64_t maxPictureBytes) {
-    PngSession reader(false);
-    if (!reader.Ready(error)) return false;
-    ByteSource source{bytes, size};
-    png_set_read_fn(reader.Png(), &source, readFromBytes);
-    return readPng(reader, image, error, maxPictureBytes);
+    const auto readBytes = [next = bytes, left = size](uint8_t* out, std::size_t count,
+                                                       std::string&) mutable {
+        const std::size_t got = std::min(count, left);
+        std::memcpy(out, next, got);
+        next += got;
+        left -= got;
+        return got;
+    };
+    return readPngFrom(readBytes, image, error, maxPictureBytes);
 }
 
 bool WritePngStream(std::FILE* stream, const RgbaImage& image, const PngWriteOptions& options,
