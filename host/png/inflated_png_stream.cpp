@@ -112,6 +112,8 @@ public:
     void Run() {
         if (!takePiece()) return;
         rewrite();
+        // A chunk left open by a failure is not handed on: the failure is.
+        if (chunkOpen_) piece_.size = 0;
         if (push()) end();
     }
 
@@ -235,6 +237,7 @@ private:
         std::memcpy(piece_.bytes.get() + 4, kImageData, sizeof kImageData);
         piece_.size = kChunkHeadBytes;
         blocksInChunk_ = 0;
+        chunkOpen_ = true;
     }
 
     void append(const uint8_t* bytes, std::size_t count) {
@@ -278,7 +281,8 @@ private:
     // Closes the open block and hands on the chunk, with the stream's end
     // behind the last block once the compressed stream has ended.
     bool closeChunk() {
-        if (piece_.size == 0) return true;
+        if (!chunkOpen_) return true;
+        chunkOpen_ = false;
         closeBlock();
         if (streamEnded_ && !endWritten_) {
             uint8_t end[kStoredBlockHeadBytes + kAdlerBytes];
@@ -398,6 +402,7 @@ private:
     std::size_t blockStart_ = 0;
     std::size_t blockFill_ = 0;
     std::size_t blocksInChunk_ = 0;
+    bool chunkOpen_ = false;  // piece_ holds an IDAT chunk in the making
 };
 
 }  // namespace
