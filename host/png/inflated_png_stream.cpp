@@ -10,8 +10,10 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <system_error>
 
 #include "host/picture/memory_account.h"
+#include "host/status/host_status.h"
 
 namespace {
 
@@ -88,13 +90,26 @@ struct InflatedPngStream::Pipe {
     bool ended = false;         // nothing follows the pieces written
     bool stopping = false;      // libpng's side is gone
     char failure[kFailureCapacity] = "";
+    int32_t failureResult = RESULT_SUCCESS;
     std::size_t piecesMade = 0;
 
     // libpng's side: the piece being read and how far.
     Piece reading;
     std::size_t readAt = 0;
 
+    // Room for every piece there can be, so that libpng's side, called from
+    // inside libpng, never allocates.
+    Pipe() { spare.reserve(kPiecesAhead + 2); }
     ~Pipe() { AccountBytesReleased(piecesMade * kPieceBytes); }
+
+    // Nothing follows the pieces written; why, when the stream failed.
+    void End(const char* why, int32_t result) {
+        const std::lock_guard<std::mutex> hold(lock);
+        std::snprintf(failure, sizeof failure, "%s", why);
+        failureResult = result;
+        ended = true;
+        changed.notify_all();
+    }
 };
 
 namespace {
@@ -114,7 +129,7 @@ public:
         rewrite();
         // A chunk left open by a failure is not handed on: the failure is.
         if (chunkOpen_) piece_.size = 0;
-        if (push()) end();
+        if (push()) pipe_.End(failure_, failureResult_);
     }
 
 private:
@@ -359,13 +374,6 @@ private:
         return true;
     }
 
-    void end() {
-        const std::lock_guard<std::mutex> hold(pipe_.lock);
-        std::memcpy(pipe_.failure, failure_, sizeof failure_);
-        pipe_.ended = true;
-        pipe_.changed.notify_all();
-    }
-
     // Reads until count bytes came or the file ended or failed; a failure of
     // the reader's is the stream's.
     std::size_t readUpTo(uint8_t* out, std::size_t count) {
@@ -374,14 +382,16 @@ private:
             std::string why;
             const std::size_t part = reader_(out + got, count - got, why);
             readerDone_ = part == 0;
-            if (!why.empty()) fail(why.c_str());
+            if (!why.empty()) fail(why.c_str(), RESULT_READ_FAILED);
             got += part;
         }
         return got;
     }
 
-    bool fail(const char* why) {
+    // Stops the reading for a reason: by default, damaged image data.
+    bool fail(const char* why, int32_t result = RESULT_BAD_FORMAT) {
         std::snprintf(failure_, sizeof failure_, "%s", why);
+        failureResult_ = result;
         readerDone_ = true;
         return false;
     }
@@ -392,6 +402,7 @@ private:
     Piece piece_;
     bool readerDone_ = false;  // nothing more is read
     char failure_[kFailureCapacity] = "";
+    int32_t failureResult_ = RESULT_SUCCESS;
 
     inflate_state inflater_;
     uint8_t zlibHeader_[2] = {};
@@ -408,10 +419,15 @@ private:
 }  // namespace
 
 InflatedPngStream::InflatedPngStream(PngFileReader reader) : pipe_(std::make_unique<Pipe>()) {
-    rewriter_ = std::thread([this, reader = std::move(reader)] {
-        auto rewriter = std::make_unique<Rewriter>(reader, *pipe_);
-        rewriter->Run();
-    });
+    try {
+        rewriter_ = std::thread([this, reader = std::move(reader)] {
+            const HostStatus run = CatchNoMemory([&] { Rewriter(reader, *pipe_).Run(); });
+            if (!run.Ok()) pipe_->End(run.message.c_str(), run.result);
+        });
+    } catch (const std::system_error& error) {
+        const std::string why = std::string("cannot start a thread: ") + error.what();
+        pipe_->End(why.c_str(), RESULT_FAILURE);
+    }
 }
 
 InflatedPngStream::~InflatedPngStream() {
@@ -420,7 +436,7 @@ InflatedPngStream::~InflatedPngStream() {
         pipe_->stopping = true;
         pipe_->changed.notify_all();
     }
-    rewriter_.join();
+    if (rewriter_.joinable()) rewriter_.join();
 }
 
 bool InflatedPngStream::Read(uint8_t* out, std::size_t count) {
@@ -447,4 +463,8 @@ bool InflatedPngStream::Read(uint8_t* out, std::size_t count) {
 
 const char* InflatedPngStream::Failure() const {
     return pipe_->failure;
+}
+
+int32_t InflatedPngStream::FailureResult() const {
+    return pipe_->failureResult;
 }

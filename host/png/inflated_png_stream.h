@@ -41,9 +41,12 @@ public:
     InflatedPngStream& operator=(const InflatedPngStream&) = delete;
 
     // Copies the next count bytes into out; false when the stream ended or
-    // failed before that many came, Failure() then saying why ("" at an end).
+    // failed before that many came, Failure() then saying why ("" at an end)
+    // and FailureResult() what it stands for: RESULT_READ_FAILED when the
+    // file could not be read, RESULT_BAD_FORMAT when its data is damaged.
     bool Read(uint8_t* out, std::size_t count);
     const char* Failure() const;
+    int32_t FailureResult() const;
 
     struct Pipe;
 

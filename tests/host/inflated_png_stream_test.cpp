@@ -90,10 +90,8 @@ Bytes testPng(RgbaImage& picture, Content content = Content::NoiseAndRuns) {
     return PngFixture(kSide, kSide, 8, kPngRgba, rows);
 }
 
-std::string readError(const Bytes& png, RgbaImage& image) {
-    std::string error;
-    if (ReadPngBytes(png.data(), png.size(), image, error)) return "";
-    return error.empty() ? "(no reason)" : error;
+HostStatus read(const Bytes& png, RgbaImage& image) {
+    return ReadPngBytes(png.data(), png.size(), image);
 }
 
 void expectReadAsThePicture(Content content) {
@@ -117,7 +115,7 @@ void expectReadAsThePicture(Content content) {
     };
     for (const auto& c : cases) {
         RgbaImage image;
-        EXPECT_EQ(readError(c.file, image), "") << c.name;
+        EXPECT_EQ(read(c.file, image).message, "") << c.name;
         EXPECT_EQ(image.width, expected.width) << c.name;
         EXPECT_TRUE(image.pixels == expected.pixels) << c.name;
     }
@@ -143,20 +141,24 @@ TEST(InflatedPngStream, DamagedImageDataIsRefusedWithItsReason) {
     const struct {
         const char* name;
         Bytes file;
+        int32_t result;
         std::string reason;
     } cases[] = {
-        {"a CRC that does not match", badCrc, "IDAT: CRC error"},
+        {"a CRC that does not match", badCrc, RESULT_BAD_FORMAT, "IDAT: CRC error"},
         {"a zlib header that does not check", changed([](Bytes& d) { d[1] ^= 1; }),
-         "IDAT: incorrect header check"},
-        {"a reserved block type", changed([](Bytes& d) { d[2] = 0x07; }),
+         RESULT_BAD_FORMAT, "IDAT: incorrect header check"},
+        {"a reserved block type", changed([](Bytes& d) { d[2] = 0x07; }), RESULT_BAD_FORMAT,
          "IDAT: invalid block type or stored block lengths"},
         {"a compressed stream cut short", changed([](Bytes& d) { d.resize(d.size() / 2); }),
-         "Not enough image data"},
-        {"a file cut short inside the image data", cutShort, "the PNG data ends early"},
+         RESULT_BAD_FORMAT, "Not enough image data"},
+        {"a file cut short inside the image data", cutShort, RESULT_READ_FAILED,
+         "the PNG data ends early"},
     };
     for (const auto& c : cases) {
         RgbaImage image;
-        EXPECT_EQ(readError(c.file, image), c.reason) << c.name;
+        const HostStatus status = read(c.file, image);
+        EXPECT_EQ(status.result, c.result) << c.name;
+        EXPECT_EQ(status.message, c.reason) << c.name;
         EXPECT_TRUE(image.pixels.empty()) << c.name;
     }
 }
