@@ -33,14 +33,19 @@ inline Word LoadWord(const uint8_t* bytes) {
     return word;
 }
 
-// 0 when the pixels at a and b are equal, else not 0, from plain loads of
-// their bytes (at most 4).
+// 0 when the pixels at a and b are equal, else not 0, from plain loads. A
+// 3-byte pixel is loaded as 2 bytes and 1, as a copy of 3 bytes into a
+// number passes through memory.
 template <uint32_t PixelBytes>
 uint32_t PixelDifference(const uint8_t* a, const uint8_t* b) {
-    uint32_t first = 0, second = 0;
-    std::memcpy(&first, a, PixelBytes);
-    std::memcpy(&second, b, PixelBytes);
-    return first ^ second;
+    if constexpr (PixelBytes == 3) {
+        return PixelDifference<2>(a, b) | static_cast<uint32_t>(a[2] ^ b[2]);
+    } else {
+        uint32_t first = 0, second = 0;
+        std::memcpy(&first, a, PixelBytes);
+        std::memcpy(&second, b, PixelBytes);
+        return first ^ second;
+    }
 }
 
 // A word of the row seen as whole pixels: Pixels lanes of PixelBytes bytes
