@@ -43,7 +43,7 @@ void hostDecode(benchmark::State& state, const EncodedFile* file) {
     ThreadContext host = FileSystemContext();
     for (auto _ : state) {
         RgbaImage image;
-        if (LoadTga(Filter(), host, file->path, image).result != RESULT_SUCCESS) std::abort();
+        if (!LoadTga(Filter(), host, file->path, image).status.Ok()) std::abort();
         benchmark::DoNotOptimize(image.pixels.data());
     }
 }
@@ -66,7 +66,7 @@ void hostEncode(benchmark::State& state, const Workload* workload, const Encoded
     const RgbaImage& picture = workload->PictureFor(file->bitsPerPixel);
     const std::string output = hostOutput(*workload, *file);
     for (auto _ : state) {
-        if (SaveTga(Filter(), host, picture, output, options).result != RESULT_SUCCESS) {
+        if (!SaveTga(Filter(), host, picture, output, options).status.Ok()) {
             std::abort();
         }
     }

@@ -49,8 +49,8 @@ Bytes runLengthFile() {
     TgaSaveOptions options;
     options.bitsPerPixel = 24;
     options.runLength = true;
-    if (SaveTga(Filter(), context, BandedPicture(kSide, kSide, false), kFileName, options).result !=
-        RESULT_SUCCESS) {
+    if (!SaveTga(Filter(), context, BandedPicture(kSide, kSide, false), kFileName, options)
+             .status.Ok()) {
         std::abort();
     }
     return *files.Find(kFileName);

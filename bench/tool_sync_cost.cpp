@@ -38,7 +38,7 @@ void AddSyncLines(const Workload& workload, RatioTable& table) {
         workload.directory + "/unsynced"};
     for (int file = 0; file < kFiles; ++file) {
         const std::string path = inputs + "/" + std::to_string(file) + ".tga";
-        if (SaveTga(Filter(), host, picture, path, TgaSaveOptions{}).result != RESULT_SUCCESS) {
+        if (!SaveTga(Filter(), host, picture, path, TgaSaveOptions{}).status.Ok()) {
             std::abort();
         }
         decodeSynced.push_back(path);

@@ -57,8 +57,7 @@ void AddToolLines(const Workload& workload, RatioTable& table) {
     const std::string tga = dir + "/tool-input.tga";
     TgaSaveOptions options;
     ThreadContext host = FileSystemContext();
-    if (SaveTga(Filter(), host, BandedPicture(kSide, kSide, false), tga, options).result !=
-        RESULT_SUCCESS) {
+    if (!SaveTga(Filter(), host, BandedPicture(kSide, kSide, false), tga, options).status.Ok()) {
         std::abort();
     }
     const std::string tgatool = ProgramDirectory() + "/tgatool";

@@ -32,7 +32,7 @@ EncodedFile saved(const Workload& workload, const RgbaImage& picture, int32_t bi
     options.runLength = runLength;
     options.quantize = QuantizeToPalette;
     ThreadContext host = FileSystemContext();
-    if (SaveTga(Filter(), host, picture, file.path, options).result != RESULT_SUCCESS) {
+    if (!SaveTga(Filter(), host, picture, file.path, options).status.Ok()) {
         FailBench("cannot write " + file.path);
     }
     file.content = HeldContent(WholeFile(file.path));
@@ -43,7 +43,7 @@ EncodedFile saved(const Workload& workload, const RgbaImage& picture, int32_t bi
 
 const FilterModule& Filter() {
     static const FilterModule module(DefaultFilterModulePath());
-    if (!module.Loaded()) FailBench("cannot load the module: " + module.Error());
+    if (!module.Loaded()) FailBench("cannot load the module: " + module.Status().message);
     return module;
 }
 

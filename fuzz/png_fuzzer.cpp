@@ -22,11 +22,10 @@ void requireRoundTrip(const RgbaImage& image) {
     std::size_t size = 0;
     std::FILE* stream = open_memstream(&bytes, &size);
     Require(stream != nullptr);
-    std::string error;
-    const bool written = WritePngStream(stream, image, PngWriteOptions{}, error);
+    const bool written = WritePngStream(stream, image, PngWriteOptions{}).Ok();
     std::fclose(stream);
     RgbaImage again;
-    Require(written && ReadPngBytes(reinterpret_cast<const uint8_t*>(bytes), size, again, error) &&
+    Require(written && ReadPngBytes(reinterpret_cast<const uint8_t*>(bytes), size, again).Ok() &&
             again.width == image.width && again.height == image.height &&
             again.pixels == image.pixels);
     std::free(bytes);
@@ -37,11 +36,11 @@ void requireRoundTrip(const RgbaImage& image) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint64_t heldBefore = HeldAccountedBytes();
     RgbaImage image;
-    std::string error;
-    const bool read = ReadPngBytes(data, size, image, error, kLargestPicture);
+    const HostStatus read = ReadPngBytes(data, size, image, kLargestPicture);
     Require(HeldAccountedBytes() == heldBefore);
-    if (!read) {
-        Require(!error.empty() && image.width == 0 && image.height == 0 && image.pixels.empty());
+    if (!read.Ok()) {
+        Require(!read.message.empty() && image.width == 0 && image.height == 0 &&
+                image.pixels.empty());
         return 0;
     }
     Require(image.width > 0 && image.height > 0 &&

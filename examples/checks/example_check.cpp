@@ -170,8 +170,7 @@ std::string difference(const FilterModule& module, const std::string& tga, const
     ThreadContext host = FileSystemContext();
     RgbaImage reference;
     const TgaLoadOutcome loaded = LoadTga(module, host, tga, reference);
-    if (loaded.result != RESULT_SUCCESS)
-        return "the reference host cannot load it: " + loaded.message;
+    if (!loaded.status.Ok()) return "the reference host cannot load it: " + loaded.status.message;
     int32_t width = 0;
     int32_t height = 0;
     Bytes rgb;
@@ -195,7 +194,7 @@ std::string difference(const FilterModule& module, const std::string& tga, const
 int compareAll(int count, char** pairs) {
     const FilterModule module(DefaultFilterModulePath());
     if (!module.Loaded()) {
-        std::cerr << module.Error() << "\n";
+        std::cerr << module.Status().message << "\n";
         return 1;
     }
     int failures = 0;

@@ -16,11 +16,11 @@ TgaCheckReport CheckTga(const FilterModule& module, ThreadContext& host, const s
         return report;
     }
     TgaDescription description;
-    const int32_t described = DescribeTga(module, host, path, description);
-    if (described != RESULT_SUCCESS) {
+    const HostStatus described = DescribeTga(module, host, path, description);
+    if (!described.Ok()) {
         report.Add(TgaSeverity::Error,
-                   described == RESULT_OPEN_FAILED ? "cannot-open" : "header-truncated",
-                   description.refusal);
+                   described.result == RESULT_OPEN_FAILED ? "cannot-open" : "header-truncated",
+                   described.message);
         return report;
     }
     const TgaFileFacts& facts = description.facts;

@@ -52,16 +52,13 @@ int64_t HostFile::Size() const {
 #endif
 }
 
-bool WriteWholeFile(const ThreadContext& context, const std::string& name,
-                    const std::vector<uint8_t>& bytes, std::string& error) {
+HostStatus WriteWholeFile(const ThreadContext& context, const std::string& name,
+                          const std::vector<uint8_t>& bytes) {
     // Writes go in pieces a 32-bit count holds comfortably.
     constexpr std::size_t kPieceBytes = 1 << 20;
     const IoRoutines& io = context.Io;
     const int32_t handle = io.Open(name.c_str(), OPEN_WRITE_ONLY, PERMIT_WRITE, io.OpenUser);
-    if (handle == -1) {
-        error = "cannot open " + name + " for writing";
-        return false;
-    }
+    if (handle == -1) return {RESULT_WRITE_FAILED, "cannot open " + name + " for writing"};
     bool written = true;
     for (std::size_t at = 0; written && at < bytes.size(); at += kPieceBytes) {
         const uint32_t count = static_cast<uint32_t>(std::min(kPieceBytes, bytes.size() - at));
@@ -69,6 +66,6 @@ bool WriteWholeFile(const ThreadContext& context, const std::string& name,
             io.Write(handle, bytes.data() + at, count, io.WriteUser) == static_cast<int32_t>(count);
     }
     written = io.Close(handle, io.CloseUser) == 0 && written;
-    if (!written) error = "cannot write " + name;
-    return written;
+    if (!written) return {RESULT_WRITE_FAILED, "cannot write " + name};
+    return {};
 }

@@ -9,6 +9,8 @@
 
 #include <tgafilter/records.h>
 
+#include "host/status/host_status.h"
+
 // A context record with routines that work on real files by UTF-8 name: the
 // imaging kernel's default routines, with the host's own Open.
 ThreadContext FileSystemContext();
@@ -38,9 +40,9 @@ private:
 };
 
 // Writes bytes to the existing file name through the context's routines,
-// from its start, without truncating it (for devices and FIFOs); false, with
-// error in plain words, when it cannot be opened or a write falls short.
-bool WriteWholeFile(const ThreadContext& context, const std::string& name,
-                    const std::vector<uint8_t>& bytes, std::string& error);
+// from its start, without truncating it (for devices and FIFOs);
+// RESULT_WRITE_FAILED when it cannot be opened or a write falls short.
+HostStatus WriteWholeFile(const ThreadContext& context, const std::string& name,
+                          const std::vector<uint8_t>& bytes);
 
 #endif  // TGAHOST_HOST_FILES_H

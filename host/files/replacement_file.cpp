@@ -90,8 +90,8 @@ bool keepAttributes(const std::string&, const std::string&) {
     return true;
 }
 
-bool syncFile(const std::string&, std::string&) {
-    return true;
+std::string syncFile(const std::string&) {
+    return "";
 }
 
 void syncFolderOf(const std::string&) {}
@@ -142,12 +142,13 @@ bool keepAttributes(const std::string& replaced, const std::string& temporary) {
     return chmod(temporary.c_str(), facts.st_mode & 07777) == 0;
 }
 
-bool syncFile(const std::string& path, std::string& error) {
+// Why the file could not be flushed to disk; "" once it is.
+std::string syncFile(const std::string& path) {
     const int file = open(path.c_str(), O_RDONLY);
     const bool synced = file != -1 && fdatasync(file) == 0;
-    if (!synced) error = std::strerror(errno);
+    const std::string why = synced ? "" : std::strerror(errno);
     if (file != -1) close(file);
-    return synced;
+    return why;
 }
 
 // A folder that cannot be synced (some file systems refuse) still holds the
@@ -173,7 +174,7 @@ ReplacementFile::ReplacementFile(const std::string& target, Durability durabilit
     : durability_(durability) {
     const Destination destination = destinationOf(target);
     if (!destination.error.empty()) {
-        error_ = target + ": " + destination.error;
+        status_ = {RESULT_CREATE_FAILED, target + ": " + destination.error};
         return;
     }
     replaced_ = destination.path;
@@ -197,33 +198,36 @@ ReplacementFile::ReplacementFile(const std::string& target, Durability durabilit
         pendingEntry_ = -1;
         if (why != EEXIST) break;
     }
-    error_ = "cannot create a temporary file beside " + target + ": " + whyNot(why);
+    status_ = {RESULT_CREATE_FAILED,
+               "cannot create a temporary file beside " + target + ": " + whyNot(why)};
 }
 
 ReplacementFile::~ReplacementFile() {
-    if (Created() && !direct_ && !committed_) RemoveNamedFile(writePath_);
+    if (created() && !direct_ && !committed_) RemoveNamedFile(writePath_);
     ForgetPendingFile(pendingEntry_);
 }
 
-bool ReplacementFile::Commit() {
-    if (!Created()) return false;
-    if (direct_) return committed_ = true;
-    std::string why;
-    if (durability_ == Durability::Synced && !syncFile(writePath_, why)) {
-        error_ = "cannot write " + replaced_ + " to disk: " + why;
-        return false;
+HostStatus ReplacementFile::Commit() {
+    if (!created()) return status_;
+    if (direct_) {
+        committed_ = true;
+        return {};
+    }
+    const std::string unsynced = durability_ == Durability::Synced ? syncFile(writePath_) : "";
+    if (!unsynced.empty()) {
+        return {RESULT_WRITE_FAILED, "cannot write " + replaced_ + " to disk: " + unsynced};
     }
     if (!keepAttributes(replaced_, writePath_)) {
-        error_ = "cannot give the new " + replaced_ + " the old one's permissions";
-        return false;
+        return {RESULT_WRITE_FAILED,
+                "cannot give the new " + replaced_ + " the old one's permissions"};
     }
     if (!renameOver(writePath_, replaced_, durability_)) {
-        error_ = "cannot rename the finished file to " + replaced_ + ": " + whyNot(errno);
-        return false;
+        return {RESULT_WRITE_FAILED,
+                "cannot rename the finished file to " + replaced_ + ": " + whyNot(errno)};
     }
     committed_ = true;
     ForgetPendingFile(pendingEntry_);
     pendingEntry_ = -1;
     if (durability_ == Durability::Synced) syncFolderOf(replaced_);
-    return true;
+    return {};
 }

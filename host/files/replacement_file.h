@@ -16,6 +16,8 @@
 
 #include <string>
 
+#include "host/status/host_status.h"
+
 // Whether a replacement is on disk before it takes the target's name.
 enum class Durability { Synced, Unsynced };
 
@@ -30,9 +32,8 @@ public:
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
-    // False when there is nowhere to write; Error() says why.
-    bool Created() const { return !writePath_.empty(); }
-    const std::string& Error() const { return error_; }
+    // RESULT_CREATE_FAILED, with why, when there is nowhere to write.
+    const HostStatus& Status() const { return status_; }
     // Where to write the data: the temporary file, or the target itself
     // when it is written directly.
     const std::string& TemporaryPath() const { return writePath_; }
@@ -40,14 +41,16 @@ public:
     // be read back or sought in.
     bool WritesDirectly() const { return direct_; }
 
-    // Puts the written data in the target's place; false, with Error() set
-    // and the temporary file left for the destructor, when that fails.
-    bool Commit();
+    // Puts the written data in the target's place; RESULT_WRITE_FAILED, the
+    // temporary file left for the destructor, when that fails.
+    HostStatus Commit();
 
 private:
+    bool created() const { return !writePath_.empty(); }
+
     std::string replaced_;  // the file whose place the data takes
     std::string writePath_;
-    std::string error_;
+    HostStatus status_;
     Durability durability_;
     bool direct_ = false;  // writePath_ is the target itself
     bool committed_ = false;

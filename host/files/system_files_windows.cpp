@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "host/files/object_io_routines.h"
 #include "host/files/system_files.h"
 #include "host/files/utf16_text.h"
 
@@ -32,12 +33,15 @@ std::FILE* OpenNamedFile(const std::string& name, const char* mode) {
     return _wfopen(wideName.c_str(), WideFromAscii(mode).c_str());
 }
 
+// The module calls it: short of memory for the wide name, the file does not open.
 int32_t FLTAPI OpenNamedHandle(const char* name, int32_t openFlags, int32_t permissionFlags,
                                uintptr_t /*user*/) {
-    std::wstring wideName;
-    if (name == nullptr || name[0] == '\0' || !WideFromUtf8(name, wideName)) return -1;
-    return _wopen(wideName.c_str(), runTimeFlags(openFlags),
-                  permissionFlags & (_S_IREAD | _S_IWRITE));
+    return AnswerOrFailure([&] {
+        std::wstring wideName;
+        if (name == nullptr || name[0] == '\0' || !WideFromUtf8(name, wideName)) return -1;
+        return _wopen(wideName.c_str(), runTimeFlags(openFlags),
+                      permissionFlags & (_S_IREAD | _S_IWRITE));
+    });
 }
 
 bool RemoveNamedFile(const std::string& name) {

@@ -15,12 +15,11 @@ namespace {
 
 // The platform's loader: open a module, find a symbol, close the module.
 #ifdef _WIN32
-void* openLibrary(const std::string& path, std::string& error) {
-    HMODULE handle = LoadLibraryA(path.c_str());
-    if (handle == nullptr) {
-        error = "cannot load " + path + " (error " + std::to_string(GetLastError()) + ")";
-    }
-    return reinterpret_cast<void*>(handle);
+HostStatus openLibrary(const std::string& path, void*& handle) {
+    handle = reinterpret_cast<void*>(LoadLibraryA(path.c_str()));
+    if (handle != nullptr) return {};
+    return {RESULT_OPEN_FAILED,
+            "cannot load " + path + " (error " + std::to_string(GetLastError()) + ")"};
 }
 
 void* findSymbol(void* handle, const char* name) {
@@ -31,13 +30,11 @@ void closeLibrary(void* handle) {
     FreeLibrary(static_cast<HMODULE>(handle));
 }
 #else
-void* openLibrary(const std::string& path, std::string& error) {
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-        const char* why = dlerror();
-        error = why != nullptr ? why : "cannot load " + path;
-    }
-    return handle;
+HostStatus openLibrary(const std::string& path, void*& handle) {
+    handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle != nullptr) return {};
+    const char* why = dlerror();
+    return {RESULT_OPEN_FAILED, why != nullptr ? why : "cannot load " + path};
 }
 
 void* findSymbol(void* handle, const char* name) {
@@ -68,12 +65,12 @@ bool exists(const std::string& path) {
 }  // namespace
 
 FilterModule::FilterModule(const std::string& path) {
-    handle_ = openLibrary(path, error_);
-    if (handle_ == nullptr) return;
+    status_ = openLibrary(path, handle_);
+    if (!status_.Ok()) return;
     info_ = reinterpret_cast<InfoEntry>(Symbol("fltInfo"));
     load_ = reinterpret_cast<LoadEntry>(Symbol("fltLoad"));
     save_ = reinterpret_cast<SaveEntry>(Symbol("fltSave"));
-    if (!Loaded()) error_ = path + " lacks an entry point";
+    if (!info_ || !load_ || !save_) status_ = {RESULT_BAD_FORMAT, path + " lacks an entry point"};
 }
 
 FilterModule::~FilterModule() {

@@ -7,20 +7,24 @@
 
 #include <tgafilter/records.h>
 
+#include "host/status/host_status.h"
+
 typedef int32_t(FLTAPI* InfoEntry)(InfoRequest* request);
 typedef int32_t(FLTAPI* LoadEntry)(LoadRequest* request);
 typedef int32_t(FLTAPI* SaveEntry)(SaveRequest* request);
 
 class FilterModule {
 public:
-    // Loads the module from path; Loaded() tells whether it worked, Error() why not.
+    // Loads the module from path; Loaded() tells whether it worked, Status()
+    // why not: RESULT_OPEN_FAILED when the platform cannot load it,
+    // RESULT_BAD_FORMAT when it lacks an entry point.
     explicit FilterModule(const std::string& path);
     ~FilterModule();
     FilterModule(const FilterModule&) = delete;
     FilterModule& operator=(const FilterModule&) = delete;
 
-    bool Loaded() const { return handle_ != nullptr && info_ && load_ && save_; }
-    const std::string& Error() const { return error_; }
+    bool Loaded() const { return status_.Ok(); }
+    const HostStatus& Status() const { return status_; }
 
     int32_t Info(InfoRequest* request) const { return info_(request); }
     int32_t Load(LoadRequest* request) const { return load_(request); }
@@ -41,7 +45,7 @@ private:
     InfoEntry info_ = nullptr;
     LoadEntry load_ = nullptr;
     SaveEntry save_ = nullptr;
-    std::string error_;
+    HostStatus status_;
 };
 
 // Where a program finds the module when it is not told: on Windows by the

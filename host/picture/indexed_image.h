@@ -16,7 +16,8 @@ struct IndexedImage {
 };
 
 // Makes an indexed picture of an RGBA one, alpha left aside (the colour map
-// written is 24-bit); false when it cannot.
+// written is 24-bit); false when it cannot. It may let std::bad_alloc out:
+// the saver that calls it turns that into RESULT_NO_MEMORY.
 using Quantizer = bool (*)(const RgbaImage& image, IndexedImage& indexed);
 
 #endif  // TGAHOST_INDEXED_IMAGE_H

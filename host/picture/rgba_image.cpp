@@ -1,6 +1,6 @@
 #include "host/picture/rgba_image.h"
 
-#include <new>
+#include "host/status/host_status.h"
 
 namespace {
 
@@ -9,16 +9,15 @@ bool resize(RgbaImage& image, int32_t width, int32_t height, uint64_t maxBytes, 
     if (width < 0 || height < 0) return false;
     const uint64_t bytes = RgbaImageBytes(width, height);
     if (bytes > maxBytes || bytes > SIZE_MAX) return false;
-    try {
-        const auto size = static_cast<std::size_t>(bytes);
+    const auto size = static_cast<std::size_t>(bytes);
+    const HostStatus sized = CatchNoMemory([&] {
         if (zeroed) {
             image.pixels.assign(size, 0);
         } else {
             image.pixels.resize(size);
         }
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    });
+    if (!sized.Ok()) return false;
     image.width = width;
     image.height = height;
     return true;

@@ -3,7 +3,6 @@
 #include <libimagequant.h>
 
 #include <memory>
-#include <new>
 
 namespace {
 
@@ -23,7 +22,7 @@ constexpr double kDefaultGamma = 0.0;
 
 }  // namespace
 
-bool QuantizeToPalette(const RgbaImage& image, IndexedImage& indexed) try {
+bool QuantizeToPalette(const RgbaImage& image, IndexedImage& indexed) {
     if (image.width == 0 || image.height == 0) {
         indexed.indices.clear();
         return true;
@@ -54,6 +53,4 @@ bool QuantizeToPalette(const RgbaImage& image, IndexedImage& indexed) try {
             PaletteEntry{palette->entries[i].b, palette->entries[i].g, palette->entries[i].r, 0};
     }
     return true;
-} catch (const std::bad_alloc&) {
-    return false;
 }

@@ -6,7 +6,8 @@
 #include "host/picture/indexed_image.h"
 
 // A Quantizer: up to 256 colours, no dithering, alpha taken as opaque. A
-// picture of at most 256 colours keeps every colour exactly.
+// picture of at most 256 colours keeps every colour exactly. Short of memory
+// it throws std::bad_alloc, which the saver turns into RESULT_NO_MEMORY.
 bool QuantizeToPalette(const RgbaImage& image, IndexedImage& indexed);
 
 #endif  // TGAHOST_PALETTE_QUANTIZER_H

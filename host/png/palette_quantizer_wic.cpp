@@ -31,14 +31,13 @@ HRESULT makePalette(IWICBitmap* bitmap, const std::vector<BYTE>& rgba, IWICPalet
 
 }  // namespace
 
-bool QuantizeToPalette(const RgbaImage& image, IndexedImage& indexed) try {
+bool QuantizeToPalette(const RgbaImage& image, IndexedImage& indexed) {
     if (image.width == 0 || image.height == 0) {
         indexed.indices.clear();
         return true;
     }
-    std::string ignored;
     const WicFactory factory;
-    if (!factory.Ready(ignored)) return false;
+    if (!factory.Status().Ok()) return false;
     // The colour map written has no alpha, so the palette is made for opaque pixels.
     const UINT stride = static_cast<UINT>(image.RowBytes());
     const UINT size = stride * static_cast<UINT>(image.height);
@@ -76,6 +75,4 @@ bool QuantizeToPalette(const RgbaImage& image, IndexedImage& indexed) try {
                          static_cast<uint8_t>(colours[i] >> 16), 0};
     }
     return true;
-} catch (const std::bad_alloc&) {
-    return false;
 }

@@ -8,13 +8,13 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <vector>
 
 #include "host/module/plain_words.h"
 #include "host/picture/memory_account.h"
 #include "host/picture/page_warmer.h"
 #include "host/png/adam7_passes.h"
+#include "host/png/inflated_png_stream.h"
 #include "host/png/png_image_data.h"
 
 namespace {
@@ -30,12 +30,19 @@ constexpr png_uint_32 kMostKeptChunks = 64;
 // Rows read between two reports to the page warmer.
 constexpr png_uint_32 kRowsPerBatch = 16;
 
-// Where libpng's error handler leaves its message. libpng reports errors by
-// a long jump out of its own frames, so the functions that call setjmp hold
-// plain data only: the jump skips no destructor.
+// Where libpng's error handler leaves its message, and the result it stands
+// for: the session's own unless a callback said better. libpng reports
+// errors by a long jump out of its own frames, so the functions that call
+// setjmp hold plain data only: the jump skips no destructor.
 struct PngErrorText {
     char message[kMessageCapacity] = "";
+    int32_t result = RESULT_FAILURE;
 };
+
+// The result a failure that follows stands for.
+void failsAs(png_structp png, int32_t result) {
+    static_cast<PngErrorText*>(png_get_error_ptr(png))->result = result;
+}
 
 [[noreturn]] void onError(png_structp png, png_const_charp message) {
     auto* text = static_cast<PngErrorText*>(png_get_error_ptr(png));
@@ -50,10 +57,14 @@ void onWarning(png_structp, png_const_charp) {}
 // its size in front of what libpng sees.
 constexpr std::size_t kBlockHeader = alignof(std::max_align_t);
 
-png_voidp takeBlock(png_structp, png_alloc_size_t count) {
-    if (count > SIZE_MAX - kBlockHeader) return nullptr;
-    auto* block = static_cast<uint8_t*>(std::malloc(kBlockHeader + count));
-    if (block == nullptr) return nullptr;
+png_voidp takeBlock(png_structp png, png_alloc_size_t count) {
+    auto* block = count > SIZE_MAX - kBlockHeader
+                      ? nullptr
+                      : static_cast<uint8_t*>(std::malloc(kBlockHeader + count));
+    if (block == nullptr) {
+        failsAs(png, RESULT_NO_MEMORY);
+        return nullptr;
+    }
     std::memcpy(block, &count, sizeof count);
     AccountBytesTaken(count);
     return block + kBlockHeader;
@@ -73,6 +84,7 @@ void releaseBlock(png_structp, png_voidp bytes) {
 class PngSession {
 public:
     explicit PngSession(bool writing) : writing_(writing) {
+        text_.result = writing ? RESULT_WRITE_FAILED : RESULT_BAD_FORMAT;
         png_ = writing ? png_create_write_struct_2(PNG_LIBPNG_VER_STRING, &text_, onError,
                                                    onWarning, nullptr, takeBlock, releaseBlock)
                        : png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &text_, onError, onWarning,
@@ -89,14 +101,15 @@ public:
     PngSession(const PngSession&) = delete;
     PngSession& operator=(const PngSession&) = delete;
 
-    // False, with error set, when libpng could not even start.
-    bool Ready(std::string& error) const {
-        if (info_ == nullptr) error = "out of memory";
-        return info_ != nullptr;
+    // RESULT_NO_MEMORY when libpng could not even start.
+    HostStatus Started() const {
+        if (info_ == nullptr) return {RESULT_NO_MEMORY, kNoMemoryWords};
+        return {};
     }
     png_structp Png() const { return png_; }
     png_infop Info() const { return info_; }
-    std::string Message() const { return text_.message; }
+    // What libpng's last error said, and the result it stands for.
+    HostStatus Failure() const { return {text_.result, text_.message}; }
 
 private:
     bool writing_;
@@ -131,9 +144,10 @@ bool readHeader(png_structp png, png_infop info, uint64_t maxPictureBytes, png_u
                 png_uint_32* height) {
     if (setjmp(png_jmpbuf(png))) return false;
     limitChunkMemory(png, maxPictureBytes);
-    // Image data is inflated from large blocks, not libpng's 8 KiB ones. The
-    // stream's own checksum is skipped: the chunks' CRCs guard every compressed
-    // byte, and inflating those bytes gives the same rows every time.
+    // Image data comes inflated already, in stored blocks (see
+    // inflated_png_stream.h), read in large pieces rather than libpng's 8 KiB
+    // ones. zlib's copy of it is not checked again: the chunks' CRCs guard
+    // every compressed byte, and inflating them gives the same rows every time.
     png_set_compression_buffer_size(png, kInflateBlockBytes);
     png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_read_info(png, info);
@@ -212,58 +226,49 @@ bool readPixels(const PngSession& reader, RgbaImage& image) {
     return true;
 }
 
-bool readPng(const PngSession& reader, RgbaImage& image, std::string& error,
-             uint64_t maxPictureBytes) {
+HostStatus readPng(const PngSession& reader, RgbaImage& image, uint64_t maxPictureBytes) {
     image = RgbaImage{};
     png_uint_32 width = 0, height = 0;
     if (!readHeader(reader.Png(), reader.Info(), maxPictureBytes, &width, &height)) {
-        error = reader.Message();
-        return false;
+        return reader.Failure();
     }
     if (width > INT32_MAX || height > INT32_MAX ||
         // Every row is written or the read fails, and a failure empties the picture.
         !ResizeRgbaImageUnset(image, static_cast<int32_t>(width), static_cast<int32_t>(height),
                               maxPictureBytes)) {
-        error = WithArticle(std::to_string(width) + " x " + std::to_string(height) + " picture") +
-                " needs more than the limit of " + std::to_string(maxPictureBytes) +
-                " bytes of RGBA, or more memory than there is";
-        return false;
+        return {RESULT_NO_MEMORY,
+                WithArticle(std::to_string(width) + " x " + std::to_string(height) + " picture") +
+                    " needs more than the limit of " + std::to_string(maxPictureBytes) +
+                    " bytes of RGBA, or more memory than there is"};
     }
-    bool read = false;
-    std::string shortOfMemory;
-    try {
-        read = readPixels(reader, image);
-    } catch (const std::bad_alloc&) {
-        shortOfMemory = "no memory to hold the interlaced passes";
-    }
-    if (!read) {
-        error = shortOfMemory.empty() ? reader.Message() : shortOfMemory;
-        image = RgbaImage{};
-    }
+    const HostStatus read =
+        CatchNoMemory([&] { return readPixels(reader, image) ? HostStatus{} : reader.Failure(); },
+                      "no memory to hold the interlaced passes");
+    if (!read.Ok()) image = RgbaImage{};
     return read;
 }
 
-struct ByteSource {
-    const uint8_t* next;
-    std::size_t left;
-};
-
 constexpr const char* kEndsEarly = "the PNG data ends early";
-
-void readFromBytes(png_structp png, png_bytep out, png_size_t count) {
-    auto* source = static_cast<ByteSource*>(png_get_io_ptr(png));
-    if (count > source->left) png_error(png, kEndsEarly);
-    std::memcpy(out, source->next, count);
-    source->next += count;
-    source->left -= count;
-}
 
 // libpng's own stream reader says only "Read Error", for an early end as for
 // a failing disk.
-void readFromStream(png_structp png, png_bytep out, png_size_t count) {
-    auto* stream = static_cast<std::FILE*>(png_get_io_ptr(png));
-    if (std::fread(out, 1, count, stream) == count) return;
-    png_error(png, std::ferror(stream) ? std::strerror(errno) : kEndsEarly);
+void readFromInflatedStream(png_structp png, png_bytep out, png_size_t count) {
+    auto* stream = static_cast<InflatedPngStream*>(png_get_io_ptr(png));
+    if (stream->Read(out, count)) return;
+    const bool failed = *stream->Failure() != '\0';
+    failsAs(png, failed ? stream->FailureResult() : RESULT_READ_FAILED);
+    png_error(png, failed ? stream->Failure() : kEndsEarly);
+}
+
+HostStatus readPngFrom(PngFileReader fileReader, RgbaImage& image, uint64_t maxPictureBytes) {
+    return CatchNoMemory([&] {
+        PngSession reader(false);
+        const HostStatus started = reader.Started();
+        if (!started.Ok()) return started;
+        InflatedPngStream stream(std::move(fileReader));
+        png_set_read_fn(reader.Png(), &stream, readFromInflatedStream);
+        return readPng(reader, image, maxPictureBytes);
+    });
 }
 
 // libpng's own stream writer says only "Write Error", for a full disk as
@@ -322,47 +327,47 @@ bool writeImageData(png_structp png, const std::vector<std::vector<uint8_t>>* pi
 
 }  // namespace
 
-bool ReadPngStream(std::FILE* stream, RgbaImage& image, std::string& error,
-                   uint64_t maxPictureBytes) {
-    PngSession reader(false);
-    if (!reader.Ready(error)) return false;
-    png_set_read_fn(reader.Png(), stream, readFromStream);
-    return readPng(reader, image, error, maxPictureBytes);
+HostStatus ReadPngStream(std::FILE* stream, RgbaImage& image, uint64_t maxPictureBytes) {
+    const auto readStream = [stream](uint8_t* out, std::size_t count, std::string& why) {
+        const std::size_t got = std::fread(out, 1, count, stream);
+        if (got == 0 && std::ferror(stream)) why = std::strerror(errno);
+        return got;
+    };
+    return readPngFrom(readStream, image, maxPictureBytes);
 }
 
-bool ReadPngBytes(const uint8_t* bytes, std::size_t size, RgbaImage& image, std::string& error,
-                  uint64_t maxPictureBytes) {
-    PngSession reader(false);
-    if (!reader.Ready(error)) return false;
-    ByteSource source{bytes, size};
-    png_set_read_fn(reader.Png(), &source, readFromBytes);
-    return readPng(reader, image, error, maxPictureBytes);
+HostStatus ReadPngBytes(const uint8_t* bytes, std::size_t size, RgbaImage& image,
+                        uint64_t maxPictureBytes) {
+    const auto readBytes = [next = bytes, left = size](uint8_t* out, std::size_t count,
+                                                       std::string&) mutable {
+        const std::size_t got = std::min(count, left);
+        std::memcpy(out, next, got);
+        next += got;
+        left -= got;
+        return got;
+    };
+    return readPngFrom(readBytes, image, maxPictureBytes);
 }
 
-bool WritePngStream(std::FILE* stream, const RgbaImage& image, const PngWriteOptions& options,
-                    std::string& error) {
-    error = NoPixelsReason(image.width, image.height);
-    if (!error.empty()) return false;
-    PngSession writer(true);
-    if (!writer.Ready(error)) return false;
-    const int colorType = colorTypeFor(image);
-    png_set_write_fn(writer.Png(), stream, writeToStream, flushStream);
-    if (!writeHeader(writer.Png(), writer.Info(), &image, colorType)) {
-        error = writer.Message();
-        return false;
-    }
-    std::vector<std::vector<uint8_t>> pieces;
-    if (!DeflatePngImageData(image, channelsOf(colorType), {options.zlibLevel, options.threads},
-                             pieces, error)) {
-        return false;
-    }
-    if (!writeImageData(writer.Png(), &pieces)) {
-        error = writer.Message();
-        return false;
-    }
-    if (std::fflush(stream) != 0 || std::ferror(stream)) {
-        error = std::strerror(errno);
-        return false;
-    }
-    return true;
+HostStatus WritePngStream(std::FILE* stream, const RgbaImage& image,
+                          const PngWriteOptions& options) {
+    const std::string noPixels = NoPixelsReason(image.width, image.height);
+    if (!noPixels.empty()) return {RESULT_BAD_PARAMETER, noPixels};
+    return CatchNoMemory([&] {
+        PngSession writer(true);
+        const HostStatus started = writer.Started();
+        if (!started.Ok()) return started;
+        const int colorType = colorTypeFor(image);
+        png_set_write_fn(writer.Png(), stream, writeToStream, flushStream);
+        if (!writeHeader(writer.Png(), writer.Info(), &image, colorType)) return writer.Failure();
+        std::vector<std::vector<uint8_t>> pieces;
+        const HostStatus deflated = DeflatePngImageData(
+            image, channelsOf(colorType), {options.zlibLevel, options.threads}, pieces);
+        if (!deflated.Ok()) return deflated;
+        if (!writeImageData(writer.Png(), &pieces)) return writer.Failure();
+        if (std::fflush(stream) != 0 || std::ferror(stream)) {
+            return HostStatus{RESULT_WRITE_FAILED, std::strerror(errno)};
+        }
+        return HostStatus{};
+    });
 }

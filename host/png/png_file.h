@@ -19,6 +19,7 @@
 
 #include "host/files/replacement_file.h"
 #include "host/picture/rgba_image.h"
+#include "host/status/host_status.h"
 
 // The default level: zlib matches runs of equal bytes, and in photographic
 // bands its fastest search as well, keeping the smaller; several times
@@ -40,21 +41,27 @@ struct PngWriteOptions {
     Durability durability = Durability::Synced;  // of a file replaced on disk
 };
 
-// Each reads a whole PNG into image; on failure image is empty and error says
-// why. A picture above maxPictureBytes of RGBA is refused before it is allocated.
-bool ReadPngFile(const std::string& path, RgbaImage& image, std::string& error,
-                 uint64_t maxPictureBytes = kMaxRgbaImageBytes);
-bool ReadPngStream(std::FILE* stream, RgbaImage& image, std::string& error,
-                   uint64_t maxPictureBytes = kMaxRgbaImageBytes);
-bool ReadPngBytes(const uint8_t* bytes, std::size_t size, RgbaImage& image, std::string& error,
-                  uint64_t maxPictureBytes = kMaxRgbaImageBytes);
+// Each reads a whole PNG into image; on failure image is empty and the
+// status says why: RESULT_OPEN_FAILED when the file cannot be opened,
+// RESULT_READ_FAILED when it cannot be read or ends early, RESULT_BAD_FORMAT
+// for data that is not a PNG picture, RESULT_NO_MEMORY for a picture above
+// maxPictureBytes of RGBA (refused before it is allocated) or beyond memory.
+HostStatus ReadPngFile(const std::string& path, RgbaImage& image,
+                       uint64_t maxPictureBytes = kMaxRgbaImageBytes);
+HostStatus ReadPngStream(std::FILE* stream, RgbaImage& image,
+                         uint64_t maxPictureBytes = kMaxRgbaImageBytes);
+HostStatus ReadPngBytes(const uint8_t* bytes, std::size_t size, RgbaImage& image,
+                        uint64_t maxPictureBytes = kMaxRgbaImageBytes);
 
 // Writes image to path through a temporary file beside it, renamed into
 // place once complete: on failure an existing file stays as it was.
-bool WritePngFile(const std::string& path, const RgbaImage& image, const PngWriteOptions& options,
-                  std::string& error);
+// RESULT_BAD_PARAMETER for a picture without pixels, RESULT_CREATE_FAILED
+// when there is nowhere to write, RESULT_WRITE_FAILED when a write fails,
+// RESULT_NO_MEMORY when memory runs out.
+HostStatus WritePngFile(const std::string& path, const RgbaImage& image,
+                        const PngWriteOptions& options);
 // Writes image to an open stream, which stays open.
-bool WritePngStream(std::FILE* stream, const RgbaImage& image, const PngWriteOptions& options,
-                    std::string& error);
+HostStatus WritePngStream(std::FILE* stream, const RgbaImage& image,
+                          const PngWriteOptions& options);
 
 #endif  // TGAHOST_PNG_FILE_H

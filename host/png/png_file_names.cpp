@@ -7,42 +7,28 @@
 #include "host/files/system_files.h"
 #include "host/png/png_file.h"
 
-bool ReadPngFile(const std::string& path, RgbaImage& image, std::string& error,
-                 uint64_t maxPictureBytes) {
+HostStatus ReadPngFile(const std::string& path, RgbaImage& image, uint64_t maxPictureBytes) {
     std::FILE* stream = OpenNamedFile(path, "rb");
     if (stream == nullptr) {
         image = RgbaImage{};
-        error = std::strerror(errno);
-        return false;
+        return {RESULT_OPEN_FAILED, std::strerror(errno)};
     }
-    const bool read = ReadPngStream(stream, image, error, maxPictureBytes);
+    HostStatus read = ReadPngStream(stream, image, maxPictureBytes);
     std::fclose(stream);
     return read;
 }
 
-bool WritePngFile(const std::string& path, const RgbaImage& image, const PngWriteOptions& options,
-                  std::string& error) {
-    error = NoPixelsReason(image.width, image.height);
-    if (!error.empty()) return false;
+HostStatus WritePngFile(const std::string& path, const RgbaImage& image,
+                        const PngWriteOptions& options) {
+    const std::string noPixels = NoPixelsReason(image.width, image.height);
+    if (!noPixels.empty()) return {RESULT_BAD_PARAMETER, noPixels};
     ReplacementFile file(path, options.durability);
-    if (!file.Created()) {
-        error = file.Error();
-        return false;
-    }
+    if (!file.Status().Ok()) return file.Status();
     std::FILE* stream = OpenNamedFile(file.TemporaryPath(), "wb");
-    if (stream == nullptr) {
-        error = std::strerror(errno);
-        return false;
-    }
-    const bool written = WritePngStream(stream, image, options, error);
-    if (std::fclose(stream) != 0 && written) {
-        error = std::strerror(errno);
-        return false;
-    }
-    if (!written) return false;
-    if (!file.Commit()) {
-        error = file.Error();
-        return false;
-    }
-    return true;
+    if (stream == nullptr) return {RESULT_CREATE_FAILED, std::strerror(errno)};
+    HostStatus written = WritePngStream(stream, image, options);
+    if (std::fclose(stream) != 0 && written.Ok())
+        return {RESULT_WRITE_FAILED, std::strerror(errno)};
+    if (!written.Ok()) return written;
+    return file.Commit();
 }

@@ -89,10 +89,11 @@ HRESULT copyRows(IWICBitmapSource* source, const WideLayout* wide, RgbaImage& im
     return S_OK;
 }
 
-std::string tooLarge(uint64_t width, uint64_t height, uint64_t maxPictureBytes) {
-    return "a " + std::to_string(width) + " x " + std::to_string(height) +
-           " picture needs more than the limit of " + std::to_string(maxPictureBytes) +
-           " bytes of RGBA, or more memory than there is";
+HostStatus tooLarge(uint64_t width, uint64_t height, uint64_t maxPictureBytes) {
+    return {RESULT_NO_MEMORY, "a " + std::to_string(width) + " x " + std::to_string(height) +
+                                  " picture needs more than the limit of " +
+                                  std::to_string(maxPictureBytes) +
+                                  " bytes of RGBA, or more memory than there is"};
 }
 
 // The size the IHDR chunk declares, read before WIC sees the file: a decoder
@@ -112,10 +113,11 @@ bool declaredSize(const uint8_t* bytes, std::size_t size, uint64_t& width, uint6
     return true;
 }
 
-bool decode(IStream* stream, RgbaImage& image, std::string& error, uint64_t maxPictureBytes) {
+HostStatus decode(IStream* stream, RgbaImage& image, uint64_t maxPictureBytes) {
     image = RgbaImage{};
     const WicFactory factory;
-    if (!factory.Ready(error)) return false;
+    const HostStatus ready = factory.Status();
+    if (!ready.Ok()) return ready;
     ComPtr<IWICBitmapDecoder> decoder;
     ComPtr<IWICBitmapFrameDecode> frame;
     HRESULT result = factory->CreateDecoder(GUID_ContainerFormatPng, nullptr, &decoder);
@@ -126,14 +128,12 @@ bool decode(IStream* stream, RgbaImage& image, std::string& error, uint64_t maxP
     if (SUCCEEDED(result)) result = frame->GetSize(&width, &height);
     if (SUCCEEDED(result)) result = frame->GetPixelFormat(&format);
     if (FAILED(result)) {
-        error = WicFailure("not a PNG picture that can be read", result);
-        return false;
+        return WicFailure(RESULT_BAD_FORMAT, "not a PNG picture that can be read", result);
     }
     if (width > INT32_MAX || height > INT32_MAX ||
         !ResizeRgbaImageUnset(image, static_cast<int32_t>(width), static_cast<int32_t>(height),
                               maxPictureBytes)) {
-        error = tooLarge(width, height, maxPictureBytes);
-        return false;
+        return tooLarge(width, height, maxPictureBytes);
     }
     const WideLayout* wide = wideLayoutOf(format);
     ComPtr<IWICBitmapSource> source;
@@ -145,22 +145,20 @@ bool decode(IStream* stream, RgbaImage& image, std::string& error, uint64_t maxP
         result = copyRows(source.Get(), wide, image, warmer);
     }
     if (FAILED(result)) {
-        error = WicFailure("the PNG's pixels cannot be read", result);
         image = RgbaImage{};
-        return false;
+        return WicFailure(RESULT_BAD_FORMAT, "the PNG's pixels cannot be read", result);
     }
-    return true;
+    return {};
 }
 
-bool readAll(std::FILE* stream, std::vector<uint8_t>& bytes, std::string& error) {
+HostStatus readAll(std::FILE* stream, std::vector<uint8_t>& bytes) {
     uint8_t chunk[64 * 1024];
     std::size_t count = 0;
     while ((count = std::fread(chunk, 1, sizeof chunk, stream)) > 0) {
         bytes.insert(bytes.end(), chunk, chunk + count);
     }
-    if (!std::ferror(stream)) return true;
-    error = std::string("cannot be read: ") + std::strerror(errno);
-    return false;
+    if (!std::ferror(stream)) return {};
+    return {RESULT_READ_FAILED, std::string("cannot be read: ") + std::strerror(errno)};
 }
 
 // Opaque pictures are written as RGB, others as RGBA; WIC takes blue first.
@@ -236,52 +234,48 @@ bool streamBytes(IStream* stream, std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
-bool ReadPngBytes(const uint8_t* bytes, std::size_t size, RgbaImage& image, std::string& error,
-                  uint64_t maxPictureBytes) {
+HostStatus ReadPngBytes(const uint8_t* bytes, std::size_t size, RgbaImage& image,
+                        uint64_t maxPictureBytes) {
     image = RgbaImage{};
-    if (size > UINT_MAX) {
-        error = "holds more than 4 GiB";
-        return false;
-    }
+    if (size > UINT_MAX) return {RESULT_READ_FAILED, "holds more than 4 GiB"};
     uint64_t width = 0, height = 0;
     if (declaredSize(bytes, size, width, height) && width * height > maxPictureBytes / kRgbaBytes) {
-        error = tooLarge(width, height, maxPictureBytes);
-        return false;
+        return tooLarge(width, height, maxPictureBytes);
     }
-    ComPtr<IStream> stream;
-    stream.Attach(SHCreateMemStream(bytes, static_cast<UINT>(size)));
-    if (!stream) {
-        error = "out of memory";
-        return false;
-    }
-    return decode(stream.Get(), image, error, maxPictureBytes);
+    return CatchNoMemory([&] {
+        ComPtr<IStream> stream;
+        stream.Attach(SHCreateMemStream(bytes, static_cast<UINT>(size)));
+        if (!stream) return HostStatus{RESULT_NO_MEMORY, kNoMemoryWords};
+        return decode(stream.Get(), image, maxPictureBytes);
+    });
 }
 
-bool ReadPngStream(std::FILE* stream, RgbaImage& image, std::string& error,
-                   uint64_t maxPictureBytes) {
+HostStatus ReadPngStream(std::FILE* stream, RgbaImage& image, uint64_t maxPictureBytes) {
     std::vector<uint8_t> bytes;
-    if (!readAll(stream, bytes, error)) return false;
-    return ReadPngBytes(bytes.data(), bytes.size(), image, error, maxPictureBytes);
+    const HostStatus read = CatchNoMemory([&] { return readAll(stream, bytes); });
+    if (!read.Ok()) return read;
+    return ReadPngBytes(bytes.data(), bytes.size(), image, maxPictureBytes);
 }
 
-bool WritePngStream(std::FILE* stream, const RgbaImage& image, const PngWriteOptions& /*options*/,
-                    std::string& error) {
-    error = NoPixelsReason(image.width, image.height);
-    if (!error.empty()) return false;
-    const WicFactory factory;
-    if (!factory.Ready(error)) return false;
-    ComPtr<IStream> memory;
-    HRESULT result = CreateStreamOnHGlobal(nullptr, TRUE, &memory);
-    if (SUCCEEDED(result)) result = encode(factory, image, memory.Get());
-    std::vector<uint8_t> bytes;
-    if (FAILED(result) || !streamBytes(memory.Get(), bytes)) {
-        error = WicFailure("the PNG cannot be made", result);
-        return false;
-    }
-    if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size() ||
-        std::fflush(stream) != 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    return true;
+HostStatus WritePngStream(std::FILE* stream, const RgbaImage& image,
+                          const PngWriteOptions& /*options*/) {
+    const std::string noPixels = NoPixelsReason(image.width, image.height);
+    if (!noPixels.empty()) return {RESULT_BAD_PARAMETER, noPixels};
+    return CatchNoMemory([&] {
+        const WicFactory factory;
+        const HostStatus ready = factory.Status();
+        if (!ready.Ok()) return ready;
+        ComPtr<IStream> memory;
+        HRESULT result = CreateStreamOnHGlobal(nullptr, TRUE, &memory);
+        if (SUCCEEDED(result)) result = encode(factory, image, memory.Get());
+        std::vector<uint8_t> bytes;
+        if (FAILED(result) || !streamBytes(memory.Get(), bytes)) {
+            return WicFailure(RESULT_WRITE_FAILED, "the PNG cannot be made", result);
+        }
+        if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size() ||
+            std::fflush(stream) != 0) {
+            return HostStatus{RESULT_WRITE_FAILED, std::strerror(errno)};
+        }
+        return HostStatus{};
+    });
 }

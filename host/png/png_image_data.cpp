@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <new>
 #include <system_error>
 #include <thread>
 
@@ -21,7 +20,7 @@ struct Band {
     std::vector<uint8_t> deflated;
     uLong adler = 1;
     std::size_t filteredBytes = 0;
-    const char* failure = "it was never deflated";  // null once made
+    HostStatus status{RESULT_FAILURE, "it was never deflated"};
 };
 
 struct Rows {
@@ -85,18 +84,17 @@ int strategyFor(const std::vector<uint8_t>& input, int level) {
     return photographic ? Z_DEFAULT_STRATEGY : Z_RLE;
 }
 
+// Made on the helper threads, which no exception may leave.
 Band makeBand(const RgbaImage& image, PngChannels channels, int level, Rows rows) {
     Band band;
-    try {
+    band.status = CatchNoMemory([&] {
         const std::vector<uint8_t> filtered = filterRows(image, channels, rows);
         band.filteredBytes = filtered.size();
         band.adler = adler32_z(1, filtered.data(), filtered.size());
-        band.failure = DeflatePngBand(filtered, level, rows.last, band.deflated)
-                           ? nullptr
-                           : "zlib could not deflate the image data";
-    } catch (const std::bad_alloc&) {
-        band.failure = "out of memory";
-    }
+        return DeflatePngBand(filtered, level, rows.last, band.deflated)
+                   ? HostStatus{}
+                   : HostStatus{RESULT_FAILURE, "zlib could not deflate the image data"};
+    });
     return band;
 }
 
@@ -124,9 +122,9 @@ bool DeflatePngBand(const std::vector<uint8_t>& filtered, int zlibLevel, bool la
                         strategyFor(filtered, zlibLevel), last, deflated);
 }
 
-bool DeflatePngImageData(const RgbaImage& image, PngChannels channels,
-                         const PngDeflateChoice& choice, std::vector<std::vector<uint8_t>>& pieces,
-                         std::string& error) {
+HostStatus DeflatePngImageData(const RgbaImage& image, PngChannels channels,
+                               const PngDeflateChoice& choice,
+                               std::vector<std::vector<uint8_t>>& pieces) {
     const std::size_t rowBytes = static_cast<std::size_t>(image.width) * channels + 1;
     const auto rowsPerBand =
         static_cast<int32_t>(std::clamp<std::size_t>(kPngBandBytes / rowBytes, 1, INT32_MAX));
@@ -159,10 +157,9 @@ bool DeflatePngImageData(const RgbaImage& image, PngChannels channels,
     pieces.clear();
     uLong adler = 1;
     for (Band& band : bands) {
-        if (band.failure != nullptr) {
-            error = band.failure;
+        if (!band.status.Ok()) {
             pieces.clear();
-            return false;
+            return band.status;
         }
         adler = adler32_combine(adler, band.adler, static_cast<z_off_t>(band.filteredBytes));
         pieces.push_back(std::move(band.deflated));
@@ -171,5 +168,5 @@ bool DeflatePngImageData(const RgbaImage& image, PngChannels channels,
     appendZlibHeader(choice.zlibLevel, header);
     pieces.front().insert(pieces.front().begin(), header.begin(), header.end());
     appendBigEndian(adler, pieces.back());
-    return true;
+    return {};
 }

@@ -17,6 +17,7 @@
 
 #include "host/picture/rgba_image.h"
 #include "host/png/png_rows.h"
+#include "host/status/host_status.h"
 
 // The rows of a band: as many as fit this many filtered bytes, at least one.
 // Each band starts with an empty window, which costs about 0.1 % in size.
@@ -34,10 +35,10 @@ bool DeflatePngBand(const std::vector<uint8_t>& filtered, int zlibLevel, bool la
                     std::vector<uint8_t>& deflated);
 
 // The zlib stream in pieces, in order (one a band, the zlib header in the
-// first, the checksum in the last); false, with error set, when zlib or
-// memory failed.
-bool DeflatePngImageData(const RgbaImage& image, PngChannels channels,
-                         const PngDeflateChoice& choice, std::vector<std::vector<uint8_t>>& pieces,
-                         std::string& error);
+// first, the checksum in the last); RESULT_FAILURE when zlib failed,
+// RESULT_NO_MEMORY when memory did.
+HostStatus DeflatePngImageData(const RgbaImage& image, PngChannels channels,
+                               const PngDeflateChoice& choice,
+                               std::vector<std::vector<uint8_t>>& pieces);
 
 #endif  // TGAHOST_PNG_IMAGE_DATA_H

@@ -16,10 +16,9 @@ WicFactory::~WicFactory() {
     if (uninitialize_) CoUninitialize();
 }
 
-bool WicFactory::Ready(std::string& error) const {
-    if (SUCCEEDED(created_)) return true;
-    error = WicFailure("the Windows Imaging Component is not available", created_);
-    return false;
+HostStatus WicFactory::Status() const {
+    if (SUCCEEDED(created_)) return {};
+    return WicFailure(RESULT_FAILURE, "the Windows Imaging Component is not available", created_);
 }
 
 namespace {
@@ -41,9 +40,10 @@ const char* nameOf(HRESULT result) {
 
 }  // namespace
 
-std::string WicFailure(const std::string& what, HRESULT result) {
+HostStatus WicFailure(int32_t result, const std::string& what, HRESULT wicResult) {
     char code[16];
-    std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(result));
-    const char* name = nameOf(result);
-    return what + " (" + code + (name != nullptr ? std::string(" ") + name : "") + ")";
+    std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(wicResult));
+    const char* name = nameOf(wicResult);
+    return {wicResult == E_OUTOFMEMORY ? RESULT_NO_MEMORY : result,
+            what + " (" + code + (name != nullptr ? std::string(" ") + name : "") + ")"};
 }

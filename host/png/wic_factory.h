@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "host/status/host_status.h"
+
 using Microsoft::WRL::ComPtr;
 
 class WicFactory {
@@ -17,8 +19,8 @@ public:
     WicFactory(const WicFactory&) = delete;
     WicFactory& operator=(const WicFactory&) = delete;
 
-    // False, with error set, when there is no factory.
-    bool Ready(std::string& error) const;
+    // RESULT_FAILURE, with WIC's result, when there is no factory.
+    HostStatus Status() const;
     IWICImagingFactory* operator->() const { return factory_.Get(); }
 
 private:
@@ -27,8 +29,9 @@ private:
     ComPtr<IWICImagingFactory> factory_;
 };
 
-// "what (0x88982F50 WINCODEC_ERR_COMPONENTNOTFOUND)": a failed call's words
-// with its result, named where it is one WIC is known to return.
-std::string WicFailure(const std::string& what, HRESULT result);
+// A failed call: result, or RESULT_NO_MEMORY when WIC ran out of memory, with
+// "what (0x88982F50 WINCODEC_ERR_COMPONENTNOTFOUND)": the call's words and
+// WIC's result, named where it is one WIC is known to return.
+HostStatus WicFailure(int32_t result, const std::string& what, HRESULT wicResult);
 
 #endif  // TGAHOST_WIC_FACTORY_H

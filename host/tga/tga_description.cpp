@@ -86,15 +86,12 @@ bool layoutOf(const TgaHeader& header, TgaPixelLayout& layout, std::string& unsh
 // The routines cannot tell a directory from a file they fail to read; the
 // file system can, when the name is a real path. A directory is a file that
 // cannot be opened, whichever step noticed it.
-int32_t unreadable(const std::string& path, int32_t result, const std::string& error,
-                   TgaDescription& description) {
+HostStatus unreadable(const std::string& path, HostStatus status) {
     std::error_code ignored;
     if (std::filesystem::is_directory(std::filesystem::u8path(path), ignored)) {
-        description.refusal = "a directory";
-        return RESULT_OPEN_FAILED;
+        return {RESULT_OPEN_FAILED, "a directory"};
     }
-    description.refusal = error;
-    return result;
+    return status;
 }
 
 void describePicture(TgaDescription& description, TgaAlphaChoice alpha) {
@@ -117,29 +114,25 @@ void describePicture(TgaDescription& description, TgaAlphaChoice alpha) {
 
 }  // namespace
 
-int32_t DescribeTga(const FilterModule& module, ThreadContext& host, const std::string& path,
-                    TgaDescription& description, TgaAlphaChoice alpha) {
+HostStatus DescribeTga(const FilterModule& module, ThreadContext& host, const std::string& path,
+                       TgaDescription& description, TgaAlphaChoice alpha) {
     description = TgaDescription{};
     {
         const HostFile file(host, path);
-        if (!file.IsOpen()) {
-            return unreadable(path, RESULT_OPEN_FAILED, "cannot be opened", description);
-        }
+        if (!file.IsOpen()) return unreadable(path, {RESULT_OPEN_FAILED, "cannot be opened"});
         InfoRequest request{};
         request.FileHandle = file.Handle();
         request.Info = &description.info;
         request.HostContext = &host;
         description.infoResult = module.Info(&request);
     }
-    std::string error;
-    if (!ReadTgaFileFacts(host, path, description.facts, error)) {
-        return unreadable(path, RESULT_READ_FAILED, error, description);
-    }
+    const HostStatus read = ReadTgaFileFacts(host, path, description.facts);
+    if (!read.Ok()) return unreadable(path, read);
     if (description.infoResult != RESULT_SUCCESS) {
         description.refusal = infoRefusal(description.infoResult, description.facts.header);
     }
     describePicture(description, alpha);
-    return RESULT_SUCCESS;
+    return {};
 }
 
 uint64_t TgaPixelDataOffset(const TgaHeader& header) {
@@ -179,7 +172,7 @@ std::string alphaByteWords(const TgaPixelLayout& layout) {
 
 }  // namespace
 
-TgaDecodeObstacle DecodeObstacleOf(const TgaDescription& description) {
+HostStatus DecodeObstacleOf(const TgaDescription& description) {
     // fltLoad validates the header as fltInfo does.
     if (description.infoResult == RESULT_BAD_FORMAT) {
         return {RESULT_BAD_FORMAT, "not a TGA file the module reads: " + description.refusal};

@@ -17,7 +17,8 @@
 struct TgaDescription {
     int32_t infoResult = RESULT_FAILURE;  // what fltInfo returned; RESULT_FAILURE when not called
     FileInfo info{};                      // as fltInfo filled it, when it succeeded
-    std::string refusal;                  // why fltInfo refused, in plain words
+    std::string refusal;                  // why fltInfo refused, in plain words: data about
+                                          // the file, not a failure of the call
 
     TgaFileFacts facts;  // when the header could be read
 
@@ -33,13 +34,12 @@ struct TgaDescription {
     TgaAlpha alpha = TgaAlpha::None;
 };
 
-// Describes the file through the host's routines. RESULT_SUCCESS once the
-// file is open and its header read, whatever fltInfo said of it;
-// RESULT_OPEN_FAILED or RESULT_READ_FAILED otherwise, with the reason in
-// description.refusal. alpha is the caller's choice for the byte beside the
-// colour; description.alpha is what it makes of this file.
-int32_t DescribeTga(const FilterModule& module, ThreadContext& host, const std::string& path,
-                    TgaDescription& description, TgaAlphaChoice alpha = TgaAlphaChoice::Auto);
+// Describes the file through the host's routines. Success once the file is
+// open and its header read, whatever fltInfo said of it; RESULT_OPEN_FAILED
+// or RESULT_READ_FAILED otherwise. alpha is the caller's choice for the byte
+// beside the colour; description.alpha is what it makes of this file.
+HostStatus DescribeTga(const FilterModule& module, ThreadContext& host, const std::string& path,
+                       TgaDescription& description, TgaAlphaChoice alpha = TgaAlphaChoice::Auto);
 
 // Where the pixel data starts: behind the header, the image ID and the
 // colour map the module skips or reads.
@@ -47,13 +47,9 @@ uint64_t TgaPixelDataOffset(const TgaHeader& header);
 
 // What keeps the host from decoding a described file, and the result a load
 // gives for it: the module refuses the header, the host cannot interpret the
-// pixels, or the file ends before its image ID or pixel data do. result is
-// RESULT_SUCCESS, why empty, when nothing does.
-struct TgaDecodeObstacle {
-    int32_t result = RESULT_SUCCESS;
-    std::string why;
-};
-TgaDecodeObstacle DecodeObstacleOf(const TgaDescription& description);
+// pixels, or the file ends before its image ID or pixel data do. Success
+// when nothing does.
+HostStatus DecodeObstacleOf(const TgaDescription& description);
 
 // How a load takes the byte beside the colour, and why: "none (extension
 // area: attributes type 0), --alpha keep to read the 4th byte".

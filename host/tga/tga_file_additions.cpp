@@ -100,18 +100,17 @@ bool NothingToAdd(const TgaFileAdditions& additions) {
     return additions.descriptorBits == 0 && additions.imageId.empty() && !additions.extension;
 }
 
-bool AddToSavedTga(const ThreadContext& host, const std::string& name,
-                   const TgaFileAdditions& additions, std::string& error) {
+HostStatus AddToSavedTga(const ThreadContext& host, const std::string& name,
+                         const TgaFileAdditions& additions) {
     if (additions.imageId.size() > UINT8_MAX) {
-        error = "an image ID of " + std::to_string(additions.imageId.size()) +
-                " bytes does not fit in a TGA header";
-        return false;
+        return {RESULT_BAD_PARAMETER, "an image ID of " + std::to_string(additions.imageId.size()) +
+                                          " bytes does not fit in a TGA header"};
     }
     SavedFile file(host.Io, name);
     const bool added = file.IsOpen() && addTo(file, additions);
     if (!file.Close() || !added) {
-        error = "cannot finish " + name + ": its header, image ID or extension area";
-        return false;
+        return {RESULT_WRITE_FAILED,
+                "cannot finish " + name + ": its header, image ID or extension area"};
     }
-    return true;
+    return {};
 }

@@ -23,9 +23,10 @@ struct TgaFileAdditions {
 bool NothingToAdd(const TgaFileAdditions& additions);
 
 // Adds them to the file name, which holds what fltSave wrote: an 18-byte
-// header with no image ID, then the colour map and pixel data. False, with
-// error in plain words, when the file cannot be read or written.
-bool AddToSavedTga(const ThreadContext& host, const std::string& name,
-                   const TgaFileAdditions& additions, std::string& error);
+// header with no image ID, then the colour map and pixel data.
+// RESULT_BAD_PARAMETER for an image ID above 255 bytes, RESULT_WRITE_FAILED
+// when the file cannot be read or written.
+HostStatus AddToSavedTga(const ThreadContext& host, const std::string& name,
+                         const TgaFileAdditions& additions);
 
 #endif  // TGAHOST_TGA_FILE_ADDITIONS_H

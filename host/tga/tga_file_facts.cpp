@@ -92,34 +92,25 @@ std::optional<TgaExtensionArea> readExtensionArea(const HostFile& file, uint32_t
 
 }  // namespace
 
-bool ReadTgaFileFacts(const ThreadContext& context, const std::string& path, TgaFileFacts& facts,
-                      std::string& error) {
+HostStatus ReadTgaFileFacts(const ThreadContext& context, const std::string& path,
+                            TgaFileFacts& facts) {
     const HostFile file(context, path);
-    if (!file.IsOpen()) {
-        error = "cannot be opened";
-        return false;
-    }
+    if (!file.IsOpen()) return {RESULT_OPEN_FAILED, "cannot be opened"};
     const int64_t size = file.Size();
     uint8_t header[TGA_HEADER_BYTES];
     const int32_t got = file.ReadUpTo(0, header, sizeof header);
-    if (size < 0 || got < 0) {
-        error = "cannot be read";
-        return false;
-    }
+    if (size < 0 || got < 0) return {RESULT_READ_FAILED, "cannot be read"};
     // The module's I/O routines count offsets in 32 bits.
     if (size > INT32_MAX) {
-        error = "holds " + std::to_string(size) + " bytes, more than the " +
-                std::to_string(INT32_MAX) + " the module's I/O routines can reach";
-        return false;
+        return {RESULT_READ_FAILED, "holds " + std::to_string(size) + " bytes, more than the " +
+                                        std::to_string(INT32_MAX) +
+                                        " the module's I/O routines can reach"};
     }
     const auto fileSize = static_cast<int32_t>(size);
-    if (got == 0) {
-        error = "an empty file";
-        return false;
-    }
+    if (got == 0) return {RESULT_READ_FAILED, "an empty file"};
     if (got < static_cast<int32_t>(TGA_HEADER_BYTES)) {
-        error = "a header shorter than 18 bytes: " + Counted(static_cast<uint64_t>(got), "byte");
-        return false;
+        return {RESULT_READ_FAILED,
+                "a header shorter than 18 bytes: " + Counted(static_cast<uint64_t>(got), "byte")};
     }
 
     TgaFileFacts read;
@@ -134,5 +125,5 @@ bool ReadTgaFileFacts(const ThreadContext& context, const std::string& path, Tga
         read.extension = readExtensionArea(file, read.footer->extensionOffset, fileSize);
     }
     facts = std::move(read);
-    return true;
+    return {};
 }

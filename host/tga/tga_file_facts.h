@@ -12,6 +12,8 @@
 #include <tgafilter/records.h>
 #include <tgafilter/tga_format.h>
 
+#include "host/status/host_status.h"
+
 struct TgaFooter {
     uint32_t extensionOffset = 0;  // 0 when the file has no extension area
     uint32_t developerOffset = 0;  // 0 when the file has no developer area
@@ -59,10 +61,10 @@ struct TgaFileFacts {
     std::optional<TgaExtensionArea> extension;  // the footer points at an area that fits
 };
 
-// Reads the facts through the context's I/O routines. False, with error in
-// plain words, when the file cannot be opened or read, or holds less than a
-// header; facts is then left as it was.
-bool ReadTgaFileFacts(const ThreadContext& context, const std::string& path, TgaFileFacts& facts,
-                      std::string& error);
+// Reads the facts through the context's I/O routines. RESULT_OPEN_FAILED
+// when the file cannot be opened, RESULT_READ_FAILED when it cannot be read
+// or holds less than a header; facts is then left as it was.
+HostStatus ReadTgaFileFacts(const ThreadContext& context, const std::string& path,
+                            TgaFileFacts& facts);
 
 #endif  // TGAHOST_TGA_FILE_FACTS_H

@@ -88,13 +88,6 @@ std::string sizeWords(const TgaDescription& description) {
            " picture of " + std::to_string(description.bitsPerPixel) + " bits";
 }
 
-TgaLoadOutcome failed(int32_t result, std::string message) {
-    TgaLoadOutcome outcome;
-    outcome.result = result;
-    outcome.message = std::move(message);
-    return outcome;
-}
-
 // Hands picture rows first + band.top to first + band.top + band.count - 1
 // (run-length files give all their rows) to fltLoad, into the band's rows of
 // image.
@@ -141,26 +134,31 @@ void keepBand(RgbaImage& whole, int32_t first, int32_t count) {
     whole.height = count;
 }
 
-// The host's refusals, all made before anything is allocated: result
-// RESULT_SUCCESS when there is none.
-TgaLoadOutcome refusalOf(const TgaDescription& description, int32_t first, int32_t count,
-                         uint64_t pictureBytes, uint64_t maxPictureBytes) {
-    const TgaDecodeObstacle obstacle = DecodeObstacleOf(description);
-    if (obstacle.result != RESULT_SUCCESS) return failed(obstacle.result, obstacle.why);
+// The host's refusals, all made before anything is allocated: success when
+// there is none.
+HostStatus refusalOf(const TgaDescription& description, int32_t first, int32_t count,
+                     uint64_t pictureBytes, uint64_t maxPictureBytes) {
+    const HostStatus obstacle = DecodeObstacleOf(description);
+    if (!obstacle.Ok()) return obstacle;
     const int32_t height = description.height;
     if (first < 0 || count < 0 || first > height - count) {
-        return failed(RESULT_BAD_PARAMETER, "rows " + std::to_string(first) + " to " +
-                                                std::to_string(int64_t{first} + count - 1) +
-                                                " lie outside a picture of " +
-                                                std::to_string(height) + " rows");
+        return {RESULT_BAD_PARAMETER, "rows " + std::to_string(first) + " to " +
+                                          std::to_string(int64_t{first} + count - 1) +
+                                          " lie outside a picture of " + std::to_string(height) +
+                                          " rows"};
     }
     if (pictureBytes > maxPictureBytes) {
-        return failed(RESULT_NO_MEMORY, WithArticle(sizeWords(description)) + " needs " +
-                                            std::to_string(pictureBytes) +
-                                            " bytes of RGBA, above the limit of " +
-                                            std::to_string(maxPictureBytes));
+        return {RESULT_NO_MEMORY,
+                WithArticle(sizeWords(description)) + " needs " + std::to_string(pictureBytes) +
+                    " bytes of RGBA, above the limit of " + std::to_string(maxPictureBytes)};
     }
-    return failed(RESULT_SUCCESS, "");
+    return {};
+}
+
+TgaLoadOutcome failed(HostStatus status) {
+    TgaLoadOutcome outcome;
+    outcome.status = std::move(status);
+    return outcome;
 }
 
 }  // namespace
@@ -184,8 +182,8 @@ TgaLoadOutcome LoadTga(const FilterModule& module, ThreadContext& host, const st
                        RgbaImage& image, const TgaLoadOptions& options) {
     image = RgbaImage{};
     TgaDescription description;
-    const int32_t described = DescribeTga(module, host, path, description, options.alpha);
-    if (described != RESULT_SUCCESS) return failed(described, description.refusal);
+    const HostStatus described = DescribeTga(module, host, path, description, options.alpha);
+    if (!described.Ok()) return failed(described);
 
     const int32_t height = description.height;
     const int32_t first = options.firstRow;
@@ -193,15 +191,16 @@ TgaLoadOutcome LoadTga(const FilterModule& module, ThreadContext& host, const st
     // The module delivers every row of a run-length file, whatever the band.
     const int32_t decodedRows = description.runLength ? height : count;
     const uint64_t bytes = RgbaImageBytes(description.width, decodedRows < 0 ? 0 : decodedRows);
-    TgaLoadOutcome outcome = refusalOf(description, first, count, bytes, options.maxPictureBytes);
-    if (outcome.result != RESULT_SUCCESS) return outcome;
-    outcome.facts = description.facts;
+    const HostStatus refusal = refusalOf(description, first, count, bytes, options.maxPictureBytes);
+    if (!refusal.Ok()) return failed(refusal);
     if (!ResizeRgbaImageUnset(image, description.width, decodedRows, options.maxPictureBytes)) {
-        return failed(RESULT_NO_MEMORY, "no memory for " + WithArticle(sizeWords(description)));
+        return failed({RESULT_NO_MEMORY, "no memory for " + WithArticle(sizeWords(description))});
     }
 
+    TgaLoadOutcome outcome;
+    outcome.facts = description.facts;
     outcome.pictureBytes = bytes;
-    outcome.result =
+    const int32_t loaded =
         description.runLength
             ? loadRows(module, host, path, description, 0, TgaRowBand{0, height}, image)
             : LoadTgaRowBands(host, count, image.RowBytes(), options.threads,
@@ -210,9 +209,9 @@ TgaLoadOutcome LoadTga(const FilterModule& module, ThreadContext& host, const st
                                   return loadRows(module, bandHost, path, description, first, band,
                                                   image);
                               });
-    if (outcome.result != RESULT_SUCCESS) {
+    if (loaded != RESULT_SUCCESS) {
         image = RgbaImage{};
-        outcome.message = "fltLoad: " + DescribeResult(outcome.result);
+        outcome.status = {loaded, "fltLoad: " + DescribeResult(loaded)};
         return outcome;
     }
     if (description.runLength && count != height) {

@@ -33,8 +33,7 @@ struct TgaLoadOptions {
 };
 
 struct TgaLoadOutcome {
-    int32_t result = RESULT_FAILURE;    // RESULT_SUCCESS, the module's result or the host's
-    std::string message;                // on failure, what went wrong in plain words
+    HostStatus status;                  // the module's result or the host's, and why
     std::vector<std::string> warnings;  // what the picture is not quite, one line each
     bool bandCutFromWhole = false;      // a band of a run-length file, decoded whole
     uint64_t pictureBytes = 0;          // the RGBA bytes the host allocated
@@ -48,8 +47,8 @@ LoadRequest TgaRowsRequest(const std::string& path, BitmapDescriptor& bitmap,
                            RowCallbackRoutine callback, uintptr_t param, ThreadContext& host,
                            int32_t firstRow, int32_t rowCount);
 
-// Describes and loads the file into image; image is empty unless the result
-// is RESULT_SUCCESS. The host's own refusals: RESULT_BAD_FORMAT for pixels it
+// Describes and loads the file into image; image is empty unless the status
+// is a success. The host's own refusals: RESULT_BAD_FORMAT for pixels it
 // cannot interpret, RESULT_READ_FAILED for a file too short for the pixel data
 // its header declares (refused before anything is allocated),
 // RESULT_NO_MEMORY for a picture above the limit and RESULT_BAD_PARAMETER for

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
+
+#include "host/status/host_status.h"
 
 namespace {
 
@@ -47,12 +48,9 @@ int32_t LoadTgaRowBands(ThreadContext& host, int32_t rows, std::size_t rowBytes,
     const auto work = [&](ThreadContext& threadHost) {
         for (int32_t index = next++; index < bands; index = next++) {
             int32_t& result = results[static_cast<std::size_t>(index)];
-            try {
-                result = loadBand(threadHost, bandOf(index, bands, rows));
-            } catch (const std::bad_alloc&) {
-                // Out of a helper thread it would end the process.
-                result = RESULT_NO_MEMORY;
-            }
+            const HostStatus caught =
+                CatchNoMemory([&] { result = loadBand(threadHost, bandOf(index, bands, rows)); });
+            if (!caught.Ok()) result = caught.result;
         }
     };
     std::vector<std::thread> helpers;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <new>
 #include <type_traits>
 #include <vector>
 
@@ -53,16 +52,20 @@ std::size_t preparedRowBytes(const SaveSource& source) {
            static_cast<std::size_t>(source.prepared.BitsPerPixel / 8);
 }
 
-bool prepareIndexed(SaveSource& source) {
+// Only the result reaches the user, as fltSave's.
+HostStatus prepareIndexed(SaveSource& source) {
     IndexedImage indexed;
     const Quantizer quantize = IsGrey(*source.image) ? QuantizeToGreyRamp : source.quantize;
-    if (quantize == nullptr || !quantize(*source.image, indexed)) return false;
+    if (quantize == nullptr || !quantize(*source.image, indexed)) {
+        return {RESULT_FAILURE, "no palette for the picture"};
+    }
     const RgbaImage& image = *source.image;
-    if (indexed.indices.size() != static_cast<std::size_t>(image.width) * image.height)
-        return false;
+    if (indexed.indices.size() != static_cast<std::size_t>(image.width) * image.height) {
+        return {RESULT_FAILURE, "the palette's indices do not cover the picture"};
+    }
     source.indexedRows.swap(indexed.indices);
     std::memcpy(source.palette.Entries, indexed.palette, sizeof indexed.palette);
-    return true;
+    return {};
 }
 
 // Only a colour-mapped save needs the whole picture up front, for its
@@ -74,15 +77,13 @@ int32_t FLTAPI prepareBitmap(BitmapDescriptor* descriptor, BitmapDescriptor** pr
     SaveSource& source = sourceOf(descriptor);
     source.prepared = *descriptor;
     source.prepared.BitsPerPixel = bitsPerPixel;
-    try {
+    // No exception may cross back into the module.
+    const HostStatus made = CatchNoMemory([&] {
         source.rowBuffer.assign(preparedRowBytes(source), 0);
-        if (bitsPerPixel == 8) {
-            if (!prepareIndexed(source)) return RESULT_FAILURE;
-            *palette = &source.palette;
-        }
-    } catch (const std::bad_alloc&) {
-        return RESULT_NO_MEMORY;
-    }
+        return bitsPerPixel == 8 ? prepareIndexed(source) : HostStatus{};
+    });
+    if (!made.Ok()) return made.result;
+    if (bitsPerPixel == 8) *palette = &source.palette;
     *prepared = &source.prepared;
     *rowBuffer = source.rowBuffer.data();
     return RESULT_SUCCESS;
@@ -180,9 +181,8 @@ bool droppedAlpha(const SaveSource& source, int32_t bitsPerPixel) {
     return bitsPerPixel == 8 ? HasTransparency(*source.image) : source.translucentRows;
 }
 
-TgaSaveOutcome failed(TgaSaveOutcome outcome, int32_t result, std::string message) {
-    outcome.result = result;
-    outcome.message = std::move(message);
+TgaSaveOutcome failed(TgaSaveOutcome outcome, HostStatus status) {
+    outcome.status = std::move(status);
     outcome.warning.clear();
     return outcome;
 }
@@ -206,11 +206,9 @@ TgaSaveOutcome saveThroughMemory(const FilterModule& module, const RgbaImage& im
     MemoryFiles memory;
     ThreadContext memoryHost = memory.Context();
     TgaSaveOutcome outcome = SaveTga(module, memoryHost, image, name, options);
-    if (outcome.result != RESULT_SUCCESS) return outcome;
-    std::string error;
-    if (!WriteWholeFile(FileSystemContext(), path, *memory.Find(name), error)) {
-        return failed(outcome, RESULT_WRITE_FAILED, error);
-    }
+    if (!outcome.status.Ok()) return outcome;
+    HostStatus written = WriteWholeFile(FileSystemContext(), path, *memory.Find(name));
+    if (!written.Ok()) return failed(outcome, std::move(written));
     return outcome;
 }
 
@@ -220,7 +218,7 @@ TgaSaveOutcome SaveTga(const FilterModule& module, ThreadContext& host, const Rg
                        const std::string& name, const TgaSaveOptions& options) {
     TgaSaveOutcome outcome;
     const std::string unsavable = unsavableReason(image);
-    if (!unsavable.empty()) return failed(outcome, RESULT_BAD_PARAMETER, unsavable);
+    if (!unsavable.empty()) return failed(outcome, {RESULT_BAD_PARAMETER, unsavable});
     outcome.bitsPerPixel = depthFor(image, options.bitsPerPixel);
 
     SaveSource source;
@@ -242,35 +240,34 @@ TgaSaveOutcome SaveTga(const FilterModule& module, ThreadContext& host, const Rg
     request.ReleaseBitmap = releaseBitmap;
     request.FetchRow = fetchRow;
     request.HostContext = &host;
-    outcome.result = module.Save(&request);
-    if (outcome.result != RESULT_SUCCESS) {
-        return failed(outcome, outcome.result, "fltSave: " + DescribeResult(outcome.result));
+    const int32_t saved = module.Save(&request);
+    if (saved != RESULT_SUCCESS) {
+        return failed(outcome, {saved, "fltSave: " + DescribeResult(saved)});
     }
     if (droppedAlpha(source, outcome.bitsPerPixel)) {
         outcome.warning = "alpha dropped: " + std::to_string(outcome.bitsPerPixel) +
                           "-bit TGA pixels keep no alpha";
     }
     const TgaFileAdditions additions = additionsFor(image, outcome.bitsPerPixel, options);
-    std::string error;
-    if (!NothingToAdd(additions) && !AddToSavedTga(host, name, additions, error)) {
-        return failed(outcome, RESULT_WRITE_FAILED, error);
-    }
+    if (NothingToAdd(additions)) return outcome;
+    HostStatus added = AddToSavedTga(host, name, additions);
+    if (!added.Ok()) return failed(outcome, std::move(added));
     return outcome;
 }
 
 TgaSaveOutcome SaveTgaFile(const FilterModule& module, const RgbaImage& image,
                            const std::string& path, const TgaSaveOptions& options) {
     const std::string unsavable = unsavableReason(image);
-    if (!unsavable.empty()) return failed(TgaSaveOutcome{}, RESULT_BAD_PARAMETER, unsavable);
+    if (!unsavable.empty()) return failed(TgaSaveOutcome{}, {RESULT_BAD_PARAMETER, unsavable});
     ReplacementFile file(path, options.durability);
-    if (!file.Created()) return failed(TgaSaveOutcome{}, RESULT_CREATE_FAILED, file.Error());
+    if (!file.Status().Ok()) return failed(TgaSaveOutcome{}, file.Status());
     if (file.WritesDirectly()) {
         return saveThroughMemory(module, image, file.TemporaryPath(), options);
     }
     ThreadContext host = FileSystemContext();
     TgaSaveOutcome outcome = SaveTga(module, host, image, file.TemporaryPath(), options);
-    if (outcome.result == RESULT_SUCCESS && !file.Commit()) {
-        return failed(outcome, RESULT_WRITE_FAILED, file.Error());
-    }
+    if (!outcome.status.Ok()) return outcome;
+    HostStatus committed = file.Commit();
+    if (!committed.Ok()) return failed(outcome, std::move(committed));
     return outcome;
 }

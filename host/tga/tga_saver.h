@@ -39,18 +39,17 @@ struct TgaSaveOptions {
 };
 
 struct TgaSaveOutcome {
-    int32_t result = RESULT_FAILURE;  // fltSave's result, or the host's
-    int32_t bitsPerPixel = 0;         // the depth asked of fltSave
-    std::string message;              // on failure, what went wrong in plain words
-    std::string warning;              // one line when alpha was dropped, else empty
+    HostStatus status;         // fltSave's result or the host's, and why
+    int32_t bitsPerPixel = 0;  // the depth asked of fltSave
+    std::string warning;       // one line when alpha was dropped, else empty
 };
 
 // Saves through the host's routines to name. 32-bit files declare 8
 // attribute bits, which the module leaves 0, so that readers that follow
 // them keep the alpha. 8-bit output of a colour picture without a
 // quantizer, or with one that fails, ends the save in PrepareBitmap with
-// RESULT_FAILURE; a picture whose prepared rows do not fit in memory with
-// RESULT_NO_MEMORY.
+// RESULT_FAILURE; a picture whose prepared rows or palette do not fit in
+// memory with RESULT_NO_MEMORY.
 TgaSaveOutcome SaveTga(const FilterModule& module, ThreadContext& host, const RgbaImage& image,
                        const std::string& name, const TgaSaveOptions& options);
 

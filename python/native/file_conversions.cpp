@@ -25,10 +25,9 @@ bool startsAsPng(const ThreadContext& host, const std::string& path) {
 std::vector<std::string> DecodeToPng(const std::string& input, const std::string& output) {
     SourceFiles source(input, std::nullopt);
     LoadedPicture picture = LoadPicture(source, TgaLoadOptions{});
-    std::string error;
-    if (!WritePngFile(output, picture.image, PngWriteOptions{}, error)) {
-        throw TgaFailure(RESULT_WRITE_FAILED, output + ": " + error);
-    }
+    const HostStatus written = WritePngFile(output, picture.image, PngWriteOptions{});
+    // As tgatool tells a PNG's failure: without the code.
+    if (!written.Ok()) throw TgaFailure(written.result, output + ": " + written.message);
     return picture.warnings;
 }
 
@@ -38,10 +37,8 @@ std::vector<std::string> EncodeToTga(const std::string& input, const std::string
     TgaSaveOptions save = EncodeOptions(kDepthByAlpha, false, TgaOrigin::BottomLeft, false);
     std::string notCarried;
     if (startsAsPng(source.Host(), input)) {
-        std::string error;
-        if (!ReadPngFile(input, picture.image, error)) {
-            throw TgaFailure(RESULT_READ_FAILED, input + ": " + error);
-        }
+        const HostStatus read = ReadPngFile(input, picture.image);
+        if (!read.Ok()) throw TgaFailure(read.result, input + ": " + read.message);
     } else {
         picture = LoadPicture(source, TgaLoadOptions{});
         notCarried = CarrySourceNotes(picture.facts, save);

@@ -22,11 +22,10 @@ void refuseForeign(SourceFiles& source) {
 DescribedFile DescribeFile(SourceFiles& source) {
     refuseForeign(source);
     TgaDescription description;
-    const int32_t described =
+    const HostStatus described =
         DescribeTga(SharedModule(), source.Host(), source.Name(), description);
-    if (described != RESULT_SUCCESS) FailWithCode(source.Name(), description.refusal, described);
-    return DescribedFile{InfoJson(source.Name(), description),
-                         DecodeObstacleOf(description).result == RESULT_SUCCESS,
+    if (!described.Ok()) FailWithCode(source.Name(), described);
+    return DescribedFile{InfoJson(source.Name(), description), DecodeObstacleOf(description).Ok(),
                          description.alpha != TgaAlpha::None};
 }
 
@@ -35,9 +34,7 @@ LoadedPicture LoadPicture(SourceFiles& source, const TgaLoadOptions& options) {
     LoadedPicture picture;
     TgaLoadOutcome outcome =
         LoadTga(SharedModule(), source.Host(), source.Name(), picture.image, options);
-    if (outcome.result != RESULT_SUCCESS) {
-        FailWithCode(source.Name(), outcome.message, outcome.result);
-    }
+    if (!outcome.status.Ok()) FailWithCode(source.Name(), outcome.status);
     for (const std::string& warning : outcome.warnings) {
         picture.warnings.push_back(source.Name() + ": " + warning);
     }

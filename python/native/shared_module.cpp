@@ -28,7 +28,8 @@ const FilterModule& SharedModule() {
     static const std::unique_ptr<FilterModule> module =
         std::make_unique<FilterModule>(extensionFolder() + "/libtgafilter.so");
     if (!module->Loaded()) {
-        throw TgaFailure(RESULT_FAILURE, "cannot load the filter module: " + module->Error());
+        throw TgaFailure(module->Status().result,
+                         "cannot load the filter module: " + module->Status().message);
     }
     return *module;
 }

@@ -6,9 +6,10 @@
 
 namespace py = pybind11;
 
-void FailWithCode(const std::string& name, const std::string& words, int32_t result) {
-    throw TgaFailure(result, name + ": " + words + " (" + std::to_string(result) + " " +
-                                 ResultConstantName(result) + ")");
+void FailWithCode(const std::string& name, const HostStatus& failure) {
+    throw TgaFailure(failure.result, name + ": " + failure.message + " (" +
+                                         std::to_string(failure.result) + " " +
+                                         ResultConstantName(failure.result) + ")");
 }
 
 void RegisterTgaFailure() {

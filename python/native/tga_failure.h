@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "host/status/host_status.h"
+
 class TgaFailure : public std::runtime_error {
 public:
     // line is the whole message, as tgatool prints it after "tgatool: ".
@@ -19,7 +21,7 @@ private:
 };
 
 // The failure as tgatool reports it: "NAME: words (CODE CONSTANT)".
-[[noreturn]] void FailWithCode(const std::string& name, const std::string& words, int32_t result);
+[[noreturn]] void FailWithCode(const std::string& name, const HostStatus& failure);
 
 // Turns TgaFailure into tgafilter.TgaError(line, result) from here on.
 void RegisterTgaFailure();

@@ -9,7 +9,7 @@
 namespace {
 
 std::string warningOf(const std::string& name, const TgaSaveOutcome& outcome) {
-    if (outcome.result != RESULT_SUCCESS) FailWithCode(name, outcome.message, outcome.result);
+    if (!outcome.status.Ok()) FailWithCode(name, outcome.status);
     return outcome.warning.empty() ? "" : name + ": " + outcome.warning;
 }
 

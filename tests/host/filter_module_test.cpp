@@ -12,7 +12,8 @@ TEST(FilterModuleTest, ReportsTheVersionItsFileCarries) {
 TEST(FilterModuleTest, AModuleThatDoesNotLoadSaysWhy) {
     const FilterModule missing("no-such-directory/libtgafilter.so");
     EXPECT_FALSE(missing.Loaded());
-    EXPECT_NE(missing.Error(), "");
+    EXPECT_EQ(missing.Status().result, RESULT_OPEN_FAILED);
+    EXPECT_NE(missing.Status().message, "");
     EXPECT_EQ(missing.File(), "");
     EXPECT_EQ(missing.Version(), "");
 }

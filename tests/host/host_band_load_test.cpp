@@ -130,8 +130,8 @@ Load LoadOn(const std::string& path, unsigned threads, const TgaLoadOptions& bas
 }
 
 void ExpectSameLoad(const Load& banded, const Load& single) {
-    EXPECT_EQ(banded.outcome.result, single.outcome.result);
-    EXPECT_EQ(banded.outcome.message, single.outcome.message);
+    EXPECT_EQ(banded.outcome.status.result, single.outcome.status.result);
+    EXPECT_EQ(banded.outcome.status.message, single.outcome.status.message);
     EXPECT_EQ(banded.outcome.warnings, single.outcome.warnings);
     EXPECT_EQ(banded.outcome.pictureBytes, single.outcome.pictureBytes);
     EXPECT_EQ(banded.image.width, single.image.width);
@@ -182,7 +182,7 @@ TEST(HostBandLoad, ThreadsGiveTheSinglePictureAtEveryDepthAndOrigin) {
         options.firstRow = c.firstRow;
         options.rowCount = c.rowCount;
         const Load single = LoadOn(path, 1, options);
-        ASSERT_EQ(single.outcome.result, RESULT_SUCCESS) << single.outcome.message;
+        ASSERT_EQ(single.outcome.status.result, RESULT_SUCCESS) << single.outcome.status.message;
         const Load banded = LoadOn(path, kThreads, options);
         ExpectSameLoad(banded, single);
         // Each band is a load of its own, which opens the file.
@@ -199,7 +199,7 @@ TEST(HostBandLoad, ARunLengthFileStaysOneLoad) {
     band.rowCount = kHeight - 10;
     for (const TgaLoadOptions& options : {TgaLoadOptions{}, band}) {
         const Load single = LoadOn(path, 1, options);
-        ASSERT_EQ(single.outcome.result, RESULT_SUCCESS) << single.outcome.message;
+        ASSERT_EQ(single.outcome.status.result, RESULT_SUCCESS) << single.outcome.status.message;
         const Load threaded = LoadOn(path, kThreads, options);
         ExpectSameLoad(threaded, single);
         EXPECT_EQ(threaded.opens, single.opens);
@@ -220,13 +220,13 @@ TEST(HostBandLoad, AFileCutShortFailsAsOneLoadFails) {
             // Refused from the file's size before anything is loaded.
             const std::string path = WriteFile(directory, "short.tga", shortened);
             const Load single = LoadOn(path, 1);
-            EXPECT_EQ(single.outcome.result, RESULT_READ_FAILED);
+            EXPECT_EQ(single.outcome.status.result, RESULT_READ_FAILED);
             ExpectSameLoad(LoadOn(path, kThreads), single);
 
             // Found short by the reads themselves, after the file was described.
             const std::string wholePath = WriteFile(directory, "whole.tga", whole);
             const Load singleRead = LoadOn(wholePath, 1, {}, &cut);
-            EXPECT_EQ(singleRead.outcome.result, RESULT_READ_FAILED);
+            EXPECT_EQ(singleRead.outcome.status.result, RESULT_READ_FAILED);
             EXPECT_TRUE(singleRead.image.pixels.empty());
             ExpectSameLoad(LoadOn(wholePath, kThreads, {}, &cut), singleRead);
         }

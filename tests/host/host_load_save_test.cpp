@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <new>
 #include <string>
 
 #include <tgafilter/imgkernel_controls.h>
@@ -18,6 +19,7 @@
 #include "host/tga/tga_loader.h"
 #include "host/tga/tga_saver.h"
 #include "tests/host/saved_pictures_load_back.h"
+#include "tests/support/host_status_checks.h"
 #include "tests/support/memory_host.h"
 #include "tests/support/module_under_test.h"
 #include "tests/support/save_host.h"
@@ -187,7 +189,7 @@ protected:
     TgaDescription Describe(const Bytes& file) {
         host_.PutFile("in.tga", file);
         TgaDescription description;
-        EXPECT_EQ(DescribeTga(Module(), *host_.Context(), "in.tga", description), RESULT_SUCCESS);
+        EXPECT_TRUE(Succeeded(DescribeTga(Module(), *host_.Context(), "in.tga", description)));
         return description;
     }
 
@@ -244,7 +246,7 @@ Bytes ReadRealFile(const std::string& path) {
 TEST_F(HostLoadSave, FilesLoadIntoTopDownPictures) {
     for (const LoadCase& c : kLoadCases) {
         RgbaImage image;
-        ASSERT_EQ(Load(c.file.Build(), image).result, RESULT_SUCCESS) << c.what;
+        ASSERT_EQ(Load(c.file.Build(), image).status.result, RESULT_SUCCESS) << c.what;
         EXPECT_EQ(image.width, 2) << c.what;
         EXPECT_EQ(image.height, 2) << c.what;
         EXPECT_EQ(PixelsOf(image), c.picture) << c.what;
@@ -254,7 +256,7 @@ TEST_F(HostLoadSave, FilesLoadIntoTopDownPictures) {
 TEST_F(HostLoadSave, AlphaFollowsTheFileAndIsNeverAllZero) {
     for (const LoadCase& c : kAlphaCases) {
         RgbaImage image;
-        ASSERT_EQ(Load(c.file.Build(), image).result, RESULT_SUCCESS) << c.what;
+        ASSERT_EQ(Load(c.file.Build(), image).status.result, RESULT_SUCCESS) << c.what;
         EXPECT_EQ(PixelsOf(image), c.picture) << c.what;
     }
 }
@@ -301,7 +303,7 @@ TEST_F(HostLoadSave, TheCallersAlphaChoiceOverrulesTheFile) {
         TgaLoadOptions options;
         options.alpha = c.alpha;
         RgbaImage image;
-        ASSERT_EQ(Load(c.file.Build(), image, options).result, RESULT_SUCCESS) << c.what;
+        ASSERT_EQ(Load(c.file.Build(), image, options).status.result, RESULT_SUCCESS) << c.what;
         EXPECT_EQ(PixelsOf(image), c.picture) << c.what;
     }
 }
@@ -332,10 +334,11 @@ TEST_F(HostLoadSave, RefusalsOfFltInfoAreExplainedWithTheHeadersPicture) {
     for (const auto& c : cases) {
         host_.PutFile("in.tga", c.file);
         TgaDescription description;
-        EXPECT_EQ(DescribeTga(Module(), *host_.Context(), "in.tga", description), c.described)
-            << c.what;
+        const HostStatus described = DescribeTga(Module(), *host_.Context(), "in.tga", description);
+        EXPECT_EQ(described.result, c.described) << c.what;
         EXPECT_EQ(description.infoResult, c.infoResult) << c.what;
-        EXPECT_EQ(description.refusal, c.refusal) << c.what;
+        // Why fltInfo refused a file that was read, or why the file could not be.
+        EXPECT_EQ(described.Ok() ? description.refusal : described.message, c.refusal) << c.what;
     }
     const TgaDescription wide = Describe(header(10, 32, 16001, 0));
     EXPECT_EQ(wide.width, 16001);
@@ -354,11 +357,12 @@ TEST_F(HostLoadSave, RowsWiderThanFltInfoTakesLoadBack) {
     }
     const RgbaImage source = ImageOf(20001, 2, pixels);
     for (const bool runLength : {false, true}) {
-        ASSERT_EQ(Save(source, SaveOptions(24, runLength)).result, RESULT_SUCCESS);
+        ASSERT_EQ(Save(source, SaveOptions(24, runLength)).status.result, RESULT_SUCCESS);
         EXPECT_EQ(Describe(host_.FileBytes("out.tga")).refusal,
                   "rows wider than 20000 pixels at 24 bits");
         RgbaImage loaded;
-        ASSERT_EQ(LoadTga(Module(), *host_.Context(), "out.tga", loaded).result, RESULT_SUCCESS);
+        ASSERT_EQ(LoadTga(Module(), *host_.Context(), "out.tga", loaded).status.result,
+                  RESULT_SUCCESS);
         EXPECT_TRUE(loaded.pixels == source.pixels) << (runLength ? "run-length" : "raw");
     }
 }
@@ -371,8 +375,8 @@ TEST_F(HostLoadSave, FilesTooShortForTheirPixelsAreRefusedBeforeAllocating) {
     const uint64_t bytesBefore = ImgBytesOutstanding();
     RgbaImage image;
     const TgaLoadOutcome outcome = Load(declared.Build(), image);
-    EXPECT_EQ(outcome.result, RESULT_READ_FAILED);
-    EXPECT_EQ(outcome.message,
+    EXPECT_EQ(outcome.status.result, RESULT_READ_FAILED);
+    EXPECT_EQ(outcome.status.message,
               "too short for a 16000 x 16384 picture of 32 bits: pixel data: 0 of 16384 rows "
               "present");
     // Neither the host nor the module allocated anything for the picture.
@@ -385,22 +389,22 @@ TEST_F(HostLoadSave, FilesTooShortForTheirPixelsAreRefusedBeforeAllocating) {
     // 256 pixels of 24 bits need 2 x 4 bytes.
     TgaFile packed = TwoByTwo(TGA_TYPE_TRUE_COLOR_RLE, 24, kTopLeft, {0xFF, 1, 2, 3, 0xFF, 4, 5});
     packed.width = 128;
-    EXPECT_EQ(Load(packed.Build(), image).result, RESULT_READ_FAILED);
+    EXPECT_EQ(Load(packed.Build(), image).status.result, RESULT_READ_FAILED);
     packed.pixels.push_back(6);
-    EXPECT_EQ(Load(packed.Build(), image).result, RESULT_SUCCESS);
+    EXPECT_EQ(Load(packed.Build(), image).status.result, RESULT_SUCCESS);
 
     // The rows an uncompressed file holds; an image ID the file ends in.
     TgaFile oneRow = TwoByTwo(TGA_TYPE_TRUE_COLOR, 24, kTopLeft, Bytes(7, 0));
     oneRow.height = 8;
-    EXPECT_EQ(Load(oneRow.Build(), image).message,
+    EXPECT_EQ(Load(oneRow.Build(), image).status.message,
               "too short for a 2 x 8 picture of 24 bits: pixel data: 1 of 8 rows present");
     TgaFile named = TwoByTwo(TGA_TYPE_TRUE_COLOR, 24, kTopLeft, {});
     named.imageId = std::string(30, 'n');
     Bytes cut = named.Build();
     cut.resize(18 + 4);
     const TgaLoadOutcome idCut = Load(cut, image);
-    EXPECT_EQ(idCut.result, RESULT_READ_FAILED);
-    EXPECT_EQ(idCut.message, "image ID: 30 bytes declared, the file ends after 4");
+    EXPECT_EQ(idCut.status.result, RESULT_READ_FAILED);
+    EXPECT_EQ(idCut.status.message, "image ID: 30 bytes declared, the file ends after 4");
 }
 
 TEST_F(HostLoadSave, PixelsTheHostCannotInterpretAreRefusedByName) {
@@ -418,8 +422,8 @@ TEST_F(HostLoadSave, PixelsTheHostCannotInterpretAreRefusedByName) {
     for (const auto& c : cases) {
         RgbaImage image;
         const TgaLoadOutcome outcome = Load(c.file.Build(), image);
-        EXPECT_EQ(outcome.result, RESULT_BAD_FORMAT) << c.message;
-        EXPECT_EQ(outcome.message, c.message);
+        EXPECT_EQ(outcome.status.result, RESULT_BAD_FORMAT) << c.message;
+        EXPECT_EQ(outcome.status.message, c.message);
         EXPECT_TRUE(image.pixels.empty());
     }
 }
@@ -448,19 +452,20 @@ TEST_F(HostLoadSave, FailedLoadsGiveTheResultAndNoPicture) {
     for (const auto& c : cases) {
         RgbaImage image;
         const TgaLoadOutcome outcome = Load(c.file, image, c.options);
-        EXPECT_EQ(outcome.result, c.result) << c.what;
-        EXPECT_FALSE(outcome.message.empty()) << c.what;
+        EXPECT_EQ(outcome.status.result, c.result) << c.what;
+        EXPECT_FALSE(outcome.status.message.empty()) << c.what;
         EXPECT_TRUE(image.pixels.empty()) << c.what;
     }
     RgbaImage refused;
-    EXPECT_EQ(Load(Bytes(40, 0x47), refused).message,
+    EXPECT_EQ(Load(Bytes(40, 0x47), refused).status.message,
               "not a TGA file the module reads: colour-map type 71");
     RgbaImage image;
-    EXPECT_EQ(LoadTga(Module(), *host_.Context(), "missing.tga", image).result, RESULT_OPEN_FAILED);
+    EXPECT_EQ(LoadTga(Module(), *host_.Context(), "missing.tga", image).status.result,
+              RESULT_OPEN_FAILED);
     smallLimit.maxPictureBytes = 16;
     EXPECT_EQ(
         Load(TwoByTwo(TGA_TYPE_TRUE_COLOR, 24, kTopLeft, kStoredAbcd).Build(), image, smallLimit)
-            .result,
+            .status.result,
         RESULT_SUCCESS);
 }
 
@@ -493,9 +498,9 @@ TEST_F(HostLoadSave, BandsAreThePictureRowsAskedFor) {
     band.rowCount = 2;
     for (const auto& c : cases) {
         RgbaImage whole, part;
-        ASSERT_EQ(Load(c.file, whole).result, RESULT_SUCCESS) << c.what;
+        ASSERT_EQ(Load(c.file, whole).status.result, RESULT_SUCCESS) << c.what;
         const TgaLoadOutcome outcome = Load(c.file, part, band);
-        ASSERT_EQ(outcome.result, RESULT_SUCCESS) << c.what;
+        ASSERT_EQ(outcome.status.result, RESULT_SUCCESS) << c.what;
         ASSERT_EQ(part.height, 2) << c.what;
         EXPECT_EQ(PixelsOf(part), (std::vector<Pixel>{PixelsOf(whole)[1], PixelsOf(whole)[2]}))
             << c.what;
@@ -506,7 +511,7 @@ TEST_F(HostLoadSave, BandsAreThePictureRowsAskedFor) {
     }
     band.firstRow = 3;
     RgbaImage image;
-    EXPECT_EQ(Load(file(TGA_TYPE_TRUE_COLOR, kTopLeft, stored), image, band).result,
+    EXPECT_EQ(Load(file(TGA_TYPE_TRUE_COLOR, kTopLeft, stored), image, band).status.result,
               RESULT_BAD_PARAMETER);
 }
 
@@ -534,7 +539,7 @@ TEST_F(HostLoadSave, SavedPicturesLoadBackFromEveryOrigin) {
         for (const int32_t depth : {8, 32}) {
             const std::string what =
                 "origin bits " + std::to_string(c.originBits) + " at " + std::to_string(depth);
-            ASSERT_EQ(Save(source, SaveOptions(depth, true, ExactPalette, c.origin)).result,
+            ASSERT_EQ(Save(source, SaveOptions(depth, true, ExactPalette, c.origin)).status.result,
                       RESULT_SUCCESS)
                 << what;
             // 32-bit files also declare their 8 bits of alpha.
@@ -543,7 +548,7 @@ TEST_F(HostLoadSave, SavedPicturesLoadBackFromEveryOrigin) {
                       c.originBits | attributeBits)
                 << what;
             RgbaImage loaded;
-            ASSERT_EQ(LoadTga(Module(), *host_.Context(), "out.tga", loaded).result,
+            ASSERT_EQ(LoadTga(Module(), *host_.Context(), "out.tga", loaded).status.result,
                       RESULT_SUCCESS);
             EXPECT_EQ(PixelsOf(loaded), PixelsOf(source)) << what;
         }
@@ -553,17 +558,17 @@ TEST_F(HostLoadSave, SavedPicturesLoadBackFromEveryOrigin) {
 TEST_F(HostLoadSave, DepthFollowsAlphaAndDroppedAlphaIsTold) {
     const RgbaImage translucent = Sample(true);
     const TgaSaveOutcome byAlpha = Save(translucent, SaveOptions(kDepthByAlpha));
-    ASSERT_EQ(byAlpha.result, RESULT_SUCCESS);
+    ASSERT_EQ(byAlpha.status.result, RESULT_SUCCESS);
     EXPECT_EQ(byAlpha.bitsPerPixel, 32);
     EXPECT_TRUE(byAlpha.warning.empty());
     RgbaImage loaded;
-    ASSERT_EQ(LoadTga(Module(), *host_.Context(), "out.tga", loaded).result, RESULT_SUCCESS);
+    ASSERT_EQ(LoadTga(Module(), *host_.Context(), "out.tga", loaded).status.result, RESULT_SUCCESS);
     EXPECT_EQ(PixelsOf(loaded), PixelsOf(translucent)) << "alpha survives at 32 bits";
 
     EXPECT_EQ(Save(Sample(), SaveOptions(kDepthByAlpha)).bitsPerPixel, 24);
     for (const int32_t depth : {8, 16, 24}) {
         const TgaSaveOutcome dropped = Save(translucent, SaveOptions(depth, false, ExactPalette));
-        ASSERT_EQ(dropped.result, RESULT_SUCCESS) << depth;
+        ASSERT_EQ(dropped.status.result, RESULT_SUCCESS) << depth;
         EXPECT_EQ(dropped.warning,
                   "alpha dropped: " + std::to_string(depth) + "-bit TGA pixels keep no alpha");
         EXPECT_TRUE(Save(Sample(), SaveOptions(depth, false, ExactPalette)).warning.empty())
@@ -573,20 +578,32 @@ TEST_F(HostLoadSave, DepthFollowsAlphaAndDroppedAlphaIsTold) {
 
 TEST_F(HostLoadSave, EightBitsWithoutAPaletteAreRefusedBeforeTheFile) {
     const RgbaImage source = Sample();
-    EXPECT_EQ(Save(source, SaveOptions(8)).result, RESULT_FAILURE);
+    EXPECT_EQ(Save(source, SaveOptions(8)).status.result, RESULT_FAILURE);
     EXPECT_FALSE(host_.HasFile("out.tga"));
     const Quantizer refuses = [](const RgbaImage&, IndexedImage&) { return false; };
-    EXPECT_EQ(Save(source, SaveOptions(8, true, refuses)).result, RESULT_FAILURE);
+    EXPECT_EQ(Save(source, SaveOptions(8, true, refuses)).status.result, RESULT_FAILURE);
+    EXPECT_FALSE(host_.HasFile("out.tga"));
+}
+
+// PrepareBitmap is called by the module: a quantizer short of memory ends the
+// save with RESULT_NO_MEMORY instead of throwing through it.
+TEST_F(HostLoadSave, AQuantizerShortOfMemoryEndsTheSaveWithNoMemory) {
+    const Quantizer runsOut = [](const RgbaImage&, IndexedImage&) -> bool {
+        throw std::bad_alloc();
+    };
+    const TgaSaveOutcome saved = Save(Sample(), SaveOptions(8, false, runsOut));
+    EXPECT_EQ(saved.status.result, RESULT_NO_MEMORY);
+    EXPECT_EQ(saved.status.message, "fltSave: no memory");
     EXPECT_FALSE(host_.HasFile("out.tga"));
 }
 
 TEST_F(HostLoadSave, SaveFailuresGiveTheModulesResult) {
     const RgbaImage source = Sample();
     const TgaSaveOutcome badDepth = Save(source, SaveOptions(15));
-    EXPECT_EQ(badDepth.result, RESULT_BAD_BITS_PER_PIXEL);
-    EXPECT_EQ(badDepth.message, "fltSave: bad bits per pixel");
+    EXPECT_EQ(badDepth.status.result, RESULT_BAD_BITS_PER_PIXEL);
+    EXPECT_EQ(badDepth.status.message, "fltSave: bad bits per pixel");
     host_.FailOpens(true);
-    EXPECT_EQ(Save(source, SaveOptions(24)).result, RESULT_CREATE_FAILED);
+    EXPECT_EQ(Save(source, SaveOptions(24)).status.result, RESULT_CREATE_FAILED);
 }
 
 TEST_F(HostLoadSave, RealFilesAreReplacedOnlyWhenComplete) {
@@ -604,16 +621,16 @@ TEST_F(HostLoadSave, RealFilesAreReplacedOnlyWhenComplete) {
     ImgFailAllocation(1);
     const TgaSaveOutcome failed = SaveTgaFile(Module(), Sample(), target, SaveOptions(24, true));
     ImgClearFaults();
-    EXPECT_EQ(failed.result, RESULT_NO_MEMORY);
+    EXPECT_EQ(failed.status.result, RESULT_NO_MEMORY);
     EXPECT_EQ(ReadRealFile(target), old);
     EXPECT_EQ(entries(), 1) << "the temporary file is gone";
 
     const TgaSaveOptions topLeft = SaveOptions(32, false, nullptr, TgaOrigin::TopLeft);
-    ASSERT_EQ(SaveTgaFile(Module(), Sample(true), target, topLeft).result, RESULT_SUCCESS);
+    ASSERT_EQ(SaveTgaFile(Module(), Sample(true), target, topLeft).status.result, RESULT_SUCCESS);
     EXPECT_EQ(entries(), 1);
     ThreadContext files = FileSystemContext();
     RgbaImage loaded;
-    ASSERT_EQ(LoadTga(Module(), files, target, loaded).result, RESULT_SUCCESS);
+    ASSERT_EQ(LoadTga(Module(), files, target, loaded).status.result, RESULT_SUCCESS);
     EXPECT_EQ(PixelsOf(loaded), PixelsOf(Sample(true)));
     EXPECT_EQ(ReadRealFile(target)[TGA_IMAGE_DESCRIPTOR_OFFSET], TGA_DESCRIPTOR_TOP_FIRST | 8);
 }

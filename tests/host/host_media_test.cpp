@@ -23,6 +23,7 @@
 #include "host/tga/tga_saver.h"
 #include "tests/host/saved_pictures_load_back.h"
 #include "tests/support/corpus_files.h"
+#include "tests/support/host_status_checks.h"
 #include "tests/support/png_fixture.h"
 #include "tests/support/temporary_directory.h"
 
@@ -87,8 +88,7 @@ void ApplyShownAlpha(const std::string& tga, RgbaImage& reference) {
 
 RgbaImage ReadReference(const std::string& path) {
     RgbaImage image;
-    std::string error;
-    EXPECT_TRUE(ReadPngFile(path, image, error)) << path << ": " << error;
+    EXPECT_TRUE(Succeeded(ReadPngFile(path, image))) << path;
     return image;
 }
 
@@ -120,8 +120,7 @@ TgaSaveOptions EncodeOptions(int32_t depth, bool runLength = false) {
 
 RgbaImage ReadPng(const Bytes& png) {
     RgbaImage image;
-    std::string error;
-    EXPECT_TRUE(ReadPngBytes(png.data(), png.size(), image, error)) << error;
+    EXPECT_TRUE(Succeeded(ReadPngBytes(png.data(), png.size(), image)));
     return image;
 }
 
@@ -155,7 +154,7 @@ TEST(HostMedia, CorpusFilesDecodeToTheirReferencePictures) {
         const std::string reference = CorpusDirectory() + "/" + ReferenceOf(tga);
         if (!fs::exists(reference)) continue;
         RgbaImage decoded;
-        ASSERT_EQ(LoadTga(Module(), files, CorpusDirectory() + "/" + tga, decoded).result,
+        ASSERT_EQ(LoadTga(Module(), files, CorpusDirectory() + "/" + tga, decoded).status.result,
                   RESULT_SUCCESS)
             << tga;
         RgbaImage expected = ReadReference(reference);
@@ -171,8 +170,7 @@ TEST(HostMedia, PngPicturesSurviveATgaFileAtEveryDepth) {
     const TemporaryDirectory directory;
     ThreadContext files = FileSystemContext();
     const RgbaImage original = Gradient(false);
-    std::string error;
-    ASSERT_TRUE(WritePngFile(directory.File("source.png"), original, {}, error)) << error;
+    ASSERT_TRUE(Succeeded(WritePngFile(directory.File("source.png"), original, {})));
     const RgbaImage source = ReadReference(directory.File("source.png"));
     ASSERT_TRUE(SamePicture(source, original, 0));
 
@@ -200,18 +198,17 @@ TEST(HostMedia, PicturesLargeEnoughForAPageWarmerDecodeExactly) {
     }
     ASSERT_GT(original.pixels.size(), std::size_t{8} << 20);
 
-    std::string error;
     RgbaImage fromPng;
-    ASSERT_TRUE(WritePngFile(directory.File("big.png"), original, {}, error)) << error;
-    ASSERT_TRUE(ReadPngFile(directory.File("big.png"), fromPng, error)) << error;
+    ASSERT_TRUE(Succeeded(WritePngFile(directory.File("big.png"), original, {})));
+    ASSERT_TRUE(Succeeded(ReadPngFile(directory.File("big.png"), fromPng)));
     EXPECT_EQ(PixelBytes(fromPng), PixelBytes(original));
 
     for (const bool runLength : {false, true}) {
         const std::string tga = directory.File("big.tga");
-        ASSERT_EQ(SaveTgaFile(Module(), original, tga, EncodeOptions(32, runLength)).result,
+        ASSERT_EQ(SaveTgaFile(Module(), original, tga, EncodeOptions(32, runLength)).status.result,
                   RESULT_SUCCESS);
         RgbaImage fromTga;
-        ASSERT_EQ(LoadTga(Module(), files, tga, fromTga).result, RESULT_SUCCESS);
+        ASSERT_EQ(LoadTga(Module(), files, tga, fromTga).status.result, RESULT_SUCCESS);
         EXPECT_EQ(PixelBytes(fromTga), PixelBytes(original)) << "run-length " << runLength;
     }
 }
@@ -221,9 +218,10 @@ TEST(HostMedia, PalettesOfManyColoursStayClose) {
     ThreadContext files = FileSystemContext();
     const RgbaImage source = Gradient(true);
     const std::string tga = directory.File("many.tga");
-    ASSERT_EQ(SaveTgaFile(Module(), source, tga, EncodeOptions(8, true)).result, RESULT_SUCCESS);
+    ASSERT_EQ(SaveTgaFile(Module(), source, tga, EncodeOptions(8, true)).status.result,
+              RESULT_SUCCESS);
     RgbaImage loaded;
-    ASSERT_EQ(LoadTga(Module(), files, tga, loaded).result, RESULT_SUCCESS);
+    ASSERT_EQ(LoadTga(Module(), files, tga, loaded).status.result, RESULT_SUCCESS);
     std::set<uint32_t> colours;
     for (std::size_t i = 0; i < loaded.pixels.size(); i += 4) {
         colours.insert(loaded.pixels[i] << 16 | loaded.pixels[i + 1] << 8 | loaded.pixels[i + 2]);
@@ -337,8 +335,7 @@ TEST(HostMedia, PngOutputTakesTheSmallestColourType) {
     const TemporaryDirectory directory;
     for (const auto& c : cases) {
         const std::string path = directory.File("out.png");
-        std::string error;
-        ASSERT_TRUE(WritePngFile(path, OnePixelRow(c.rgba), {}, error)) << error;
+        ASSERT_TRUE(Succeeded(WritePngFile(path, OnePixelRow(c.rgba), {})));
         const Bytes written = ReadRealFile(path);
         ASSERT_GT(written.size(), kColorTypeOffset);
         EXPECT_EQ(written[kColorTypeOffset],
@@ -351,21 +348,20 @@ TEST(HostMedia, PngStreamsAndBytesCarryTheSamePicture) {
     const RgbaImage picture = Gradient(true);
     std::FILE* stream = std::tmpfile();
     ASSERT_NE(stream, nullptr);
-    std::string error;
     PngWriteOptions stored;
     stored.zlibLevel = 0;
-    ASSERT_TRUE(WritePngStream(stream, picture, stored, error)) << error;
+    ASSERT_TRUE(Succeeded(WritePngStream(stream, picture, stored)));
     const long storedSize = std::ftell(stream);
     std::rewind(stream);
     RgbaImage fromStream;
-    EXPECT_TRUE(ReadPngStream(stream, fromStream, error)) << error;
+    EXPECT_TRUE(Succeeded(ReadPngStream(stream, fromStream)));
     std::fclose(stream);
     EXPECT_TRUE(SamePicture(fromStream, picture, 0));
 
     const TemporaryDirectory directory;
     PngWriteOptions smallest;
     smallest.zlibLevel = 9;
-    ASSERT_TRUE(WritePngFile(directory.File("small.png"), picture, smallest, error)) << error;
+    ASSERT_TRUE(Succeeded(WritePngFile(directory.File("small.png"), picture, smallest)));
     const Bytes small = ReadRealFile(directory.File("small.png"));
     if (kPngWriterTakesLevel) {
         EXPECT_LT(static_cast<long>(small.size()), storedSize) << "the level reaches zlib";
@@ -373,16 +369,23 @@ TEST(HostMedia, PngStreamsAndBytesCarryTheSamePicture) {
     EXPECT_TRUE(SamePicture(ReadPng(small), picture, 0));
 
     RgbaImage cut;
-    EXPECT_FALSE(ReadPngBytes(small.data(), small.size() / 2, cut, error));
-    EXPECT_FALSE(error.empty());
+    const HostStatus half = ReadPngBytes(small.data(), small.size() / 2, cut);
+#ifdef _WIN32
+    EXPECT_EQ(half.result, RESULT_BAD_FORMAT);  // WIC tells only that the data is no picture
+#else
+    EXPECT_EQ(half.result, RESULT_READ_FAILED);  // libpng tells the early end
+#endif
+    EXPECT_FALSE(half.message.empty());
     EXPECT_TRUE(cut.pixels.empty());
-    EXPECT_FALSE(ReadPngBytes(small.data(), small.size(), cut, error, 100)) << "above the limit";
+    EXPECT_FALSE(Succeeded(ReadPngBytes(small.data(), small.size(), cut, 100)))
+        << "above the limit";
 
     // A few bytes declaring 60000 x 60000 pixels are refused for their size,
     // before a decoder allocates the picture they declare.
     const Bytes huge = WithDeclaredSize(PngFixture(1, 1, 8, kPngGrey, {7}), 60000, 60000);
-    EXPECT_FALSE(ReadPngBytes(huge.data(), huge.size(), cut, error));
-    EXPECT_NE(error.find("60000"), std::string::npos) << error;
+    const HostStatus tooLarge = ReadPngBytes(huge.data(), huge.size(), cut);
+    EXPECT_EQ(tooLarge.result, RESULT_NO_MEMORY);
+    EXPECT_NE(tooLarge.message.find("60000"), std::string::npos) << tooLarge.message;
     EXPECT_TRUE(cut.pixels.empty());
 }
 
@@ -390,10 +393,10 @@ TEST(HostMedia, AFailedPngWriteLeavesTheOldFile) {
     const TemporaryDirectory directory;
     const std::string target = directory.File("picture.png");
     std::ofstream(target, std::ios::binary) << "old";
-    std::string error;
-    // libpng refuses a picture of no pixels once the file is under way.
-    EXPECT_FALSE(WritePngFile(target, RgbaImage{}, {}, error));
-    EXPECT_FALSE(error.empty());
+    // A picture of no pixels is refused before anything is written.
+    const HostStatus written = WritePngFile(target, RgbaImage{}, {});
+    EXPECT_EQ(written.result, RESULT_BAD_PARAMETER);
+    EXPECT_EQ(written.message, "a 0 x 0 picture has no pixels");
     EXPECT_EQ(ReadRealFile(target), (Bytes{'o', 'l', 'd'}));
     EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(target).parent_path()),
                             fs::directory_iterator()),
@@ -406,19 +409,18 @@ TEST(HostMedia, AlphaSurvivesEncodeAndDecode) {
     for (std::size_t i = 3; i < translucent.pixels.size(); i += 4) {
         translucent.pixels[i] = static_cast<uint8_t>(i);
     }
-    std::string error;
-    ASSERT_TRUE(WritePngFile(directory.File("rgba.png"), translucent, {}, error)) << error;
+    ASSERT_TRUE(Succeeded(WritePngFile(directory.File("rgba.png"), translucent, {})));
     RgbaImage source;
-    ASSERT_TRUE(ReadPngFile(directory.File("rgba.png"), source, error)) << error;
+    ASSERT_TRUE(Succeeded(ReadPngFile(directory.File("rgba.png"), source)));
     for (const int32_t depth : {kDepthByAlpha, 32}) {
-        ASSERT_EQ(
-            SaveTgaFile(Module(), source, directory.File("a.tga"), EncodeOptions(depth)).result,
-            RESULT_SUCCESS);
+        ASSERT_EQ(SaveTgaFile(Module(), source, directory.File("a.tga"), EncodeOptions(depth))
+                      .status.result,
+                  RESULT_SUCCESS);
         ThreadContext files = FileSystemContext();
         RgbaImage decoded;
-        ASSERT_EQ(LoadTga(Module(), files, directory.File("a.tga"), decoded).result,
+        ASSERT_EQ(LoadTga(Module(), files, directory.File("a.tga"), decoded).status.result,
                   RESULT_SUCCESS);
-        ASSERT_TRUE(WritePngFile(directory.File("b.png"), decoded, {}, error)) << error;
+        ASSERT_TRUE(Succeeded(WritePngFile(directory.File("b.png"), decoded, {})));
         EXPECT_TRUE(SamePicture(ReadReference(directory.File("b.png")), translucent, 0)) << depth;
     }
 }
@@ -430,13 +432,12 @@ TEST(HostMedia, FilesWithNamesBeyondAsciiAreWrittenAndRead) {
     const std::string png = directory.File("Bild \xC3\xBC \xE6\x97\xA5\xE6\x9C\xAC.png");
     const std::string tga = directory.File("\xD0\xBA\xD0\xB0\xD1\x80\xD1\x82\xD0\xB0.tga");
     const RgbaImage picture = Gradient(false);
-    std::string error;
-    ASSERT_TRUE(WritePngFile(png, picture, {}, error)) << error;
+    ASSERT_TRUE(Succeeded(WritePngFile(png, picture, {})));
     EXPECT_TRUE(SamePicture(ReadReference(png), picture, 0));
-    ASSERT_EQ(SaveTgaFile(Module(), picture, tga, EncodeOptions(24)).result, RESULT_SUCCESS);
+    ASSERT_EQ(SaveTgaFile(Module(), picture, tga, EncodeOptions(24)).status.result, RESULT_SUCCESS);
     ThreadContext files = FileSystemContext();
     RgbaImage loaded;
-    ASSERT_EQ(LoadTga(Module(), files, tga, loaded).result, RESULT_SUCCESS);
+    ASSERT_EQ(LoadTga(Module(), files, tga, loaded).status.result, RESULT_SUCCESS);
     EXPECT_TRUE(SamePicture(loaded, picture, 0));
 
     std::set<std::string> names;

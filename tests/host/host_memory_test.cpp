@@ -17,6 +17,7 @@
 #include "host/picture/memory_account.h"
 #include "host/png/png_file.h"
 #include "host/tga/tga_loader.h"
+#include "tests/support/host_status_checks.h"
 #include "tests/support/module_under_test.h"
 #include "tests/support/temporary_directory.h"
 #include "tests/support/tga_builder.h"
@@ -104,9 +105,9 @@ void PutFile(const std::string& path, const Bytes& bytes) {
 uint64_t PngReadPeak(const Bytes& png) {
     ResetPeakAccountedBytes();
     RgbaImage image;
-    std::string error;
-    EXPECT_FALSE(ReadPngBytes(png.data(), png.size(), image, error));
-    EXPECT_FALSE(error.empty());
+    const HostStatus read = ReadPngBytes(png.data(), png.size(), image);
+    EXPECT_FALSE(read.Ok());
+    EXPECT_FALSE(read.message.empty());
     return PeakAccountedBytes();
 }
 
@@ -131,7 +132,7 @@ TEST(HostMemory, ARunLengthTgaCutShortCostsTheRowsItHolds) {
     ThreadContext files = FileSystemContext();
     ResetPeakAccountedBytes();
     RgbaImage image;
-    EXPECT_EQ(LoadTga(Module(), files, path, image).result, RESULT_READ_FAILED);
+    EXPECT_EQ(LoadTga(Module(), files, path, image).status.result, RESULT_READ_FAILED);
     EXPECT_LT(PeakAccountedBytes(), kSmallFileBudget);
 }
 
@@ -141,11 +142,10 @@ TEST(HostMemory, AWholePictureCountsInFull) {
     ASSERT_TRUE(ResizeRgbaImage(picture, 4096, 2048));
     const TemporaryDirectory directory;
     const std::string path = directory.File("whole.png");
-    std::string error;
-    ASSERT_TRUE(WritePngFile(path, picture, {}, error)) << error;
+    ASSERT_TRUE(Succeeded(WritePngFile(path, picture, {})));
     ResetPeakAccountedBytes();
     RgbaImage read;
-    ASSERT_TRUE(ReadPngFile(path, read, error)) << error;
+    ASSERT_TRUE(Succeeded(ReadPngFile(path, read)));
     EXPECT_GE(PeakAccountedBytes(), read.pixels.size());
 }
 

@@ -41,7 +41,7 @@ void LeaveStaleBytes() {
 
 TEST(HostPartialLoad, RowsASuccessfulLoadDidNotDeliverAreZero) {
     const FilterModule module(SHORT_LOAD_MODULE);
-    ASSERT_TRUE(module.Loaded()) << module.Error();
+    ASSERT_TRUE(module.Loaded()) << module.Status().message;
     ThreadContext host = FileSystemContext();
     const TemporaryDirectory directory;
     const std::string path = WriteUncompressedFile(directory, "short.tga");
@@ -49,7 +49,7 @@ TEST(HostPartialLoad, RowsASuccessfulLoadDidNotDeliverAreZero) {
     LeaveStaleBytes();
     RgbaImage image;
     const TgaLoadOutcome outcome = LoadTga(module, host, path, image);
-    ASSERT_EQ(outcome.result, RESULT_SUCCESS) << outcome.message;
+    ASSERT_EQ(outcome.status.result, RESULT_SUCCESS) << outcome.status.message;
     ASSERT_EQ(image.height, kHeight);
     for (int32_t x = 0; x < kWidth; ++x) {
         const uint8_t* pixel = image.Row(0) + x * kRgbaBytes;
@@ -65,12 +65,12 @@ TEST(HostPartialLoad, RowsASuccessfulLoadDidNotDeliverAreZero) {
 
 TEST(HostPartialLoad, ARowOutOfOrderFailsTheLoad) {
     const FilterModule module(SHORT_LOAD_MODULE);
-    ASSERT_TRUE(module.Loaded()) << module.Error();
+    ASSERT_TRUE(module.Loaded()) << module.Status().message;
     ThreadContext host = FileSystemContext();
     const TemporaryDirectory directory;
     const std::string path = WriteUncompressedFile(directory, "out-of-order.tga");
 
     RgbaImage image;
-    EXPECT_EQ(LoadTga(module, host, path, image).result, RESULT_FAILURE);
+    EXPECT_EQ(LoadTga(module, host, path, image).status.result, RESULT_FAILURE);
     EXPECT_TRUE(image.pixels.empty());
 }

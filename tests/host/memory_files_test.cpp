@@ -29,14 +29,15 @@ TEST(MemoryFilesTest, TheModuleSavesAndLoadsThroughThem) {
     TgaSaveOptions options;
     options.bitsPerPixel = 24;
     options.runLength = true;
-    ASSERT_EQ(SaveTga(Module(), context, source, "picture.tga", options).result, RESULT_SUCCESS);
+    ASSERT_EQ(SaveTga(Module(), context, source, "picture.tga", options).status.result,
+              RESULT_SUCCESS);
     ASSERT_NE(files.Find("picture.tga"), nullptr);
     EXPECT_GT(files.Find("picture.tga")->size(), 18u);
 
     RgbaImage loaded;
-    ASSERT_EQ(LoadTga(Module(), context, "picture.tga", loaded).result, RESULT_SUCCESS);
+    ASSERT_EQ(LoadTga(Module(), context, "picture.tga", loaded).status.result, RESULT_SUCCESS);
     EXPECT_EQ(loaded.pixels, source.pixels);
-    EXPECT_EQ(LoadTga(Module(), context, "absent.tga", loaded).result, RESULT_OPEN_FAILED);
+    EXPECT_EQ(LoadTga(Module(), context, "absent.tga", loaded).status.result, RESULT_OPEN_FAILED);
 }
 
 TEST(MemoryFilesTest, RoutinesAnswerAsFilesOnDiskDo) {

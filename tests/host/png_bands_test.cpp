@@ -11,6 +11,7 @@
 
 #include "host/png/png_file.h"
 #include "host/png/png_image_data.h"
+#include "tests/support/host_status_checks.h"
 
 namespace {
 
@@ -49,8 +50,7 @@ Bytes Written(const RgbaImage& image, unsigned threads) {
     if (stream == nullptr) return {};
     PngWriteOptions options;
     options.threads = threads;
-    std::string error;
-    EXPECT_TRUE(WritePngStream(stream, image, options, error)) << error;
+    EXPECT_TRUE(Succeeded(WritePngStream(stream, image, options)));
     Bytes bytes(static_cast<std::size_t>(std::ftell(stream)));
     std::rewind(stream);
     EXPECT_EQ(std::fread(bytes.data(), 1, bytes.size(), stream), bytes.size());
@@ -96,8 +96,7 @@ TEST(PngBands, ManyThreadsMakeTheSameValidStreamAsOne) {
     EXPECT_EQ(inflated, kFilteredBytes);
 
     RgbaImage read;
-    std::string error;
-    ASSERT_TRUE(ReadPngBytes(together.data(), together.size(), read, error)) << error;
+    ASSERT_TRUE(Succeeded(ReadPngBytes(together.data(), together.size(), read)));
     EXPECT_EQ(Bytes(read.pixels.begin(), read.pixels.end()),
               Bytes(picture.pixels.begin(), picture.pixels.end()));
 }
@@ -106,8 +105,7 @@ TEST(PngBands, BandsCostUnderOnePercentAgainstOneUnbrokenStream) {
     const RgbaImage picture = DrawnAndGrainy();
     for (const int level : {kRunMatchingLevel, 6}) {
         std::vector<Bytes> pieces;
-        std::string error;
-        ASSERT_TRUE(DeflatePngImageData(picture, 3, {level, 4}, pieces, error)) << error;
+        ASSERT_TRUE(Succeeded(DeflatePngImageData(picture, 3, {level, 4}, pieces)));
         ASSERT_EQ(pieces.size(), 4u);
         Bytes banded;
         for (const Bytes& piece : pieces) banded.insert(banded.end(), piece.begin(), piece.end());

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "host/files/pending_files.h"
+#include "tests/support/host_status_checks.h"
 #include "tests/support/temporary_directory.h"
 
 namespace {
@@ -41,9 +42,9 @@ unsigned ModeOf(const std::string& path) {
 void Replace(const std::string& target, const std::string& text,
              Durability durability = Durability::Synced) {
     ReplacementFile file(target, durability);
-    ASSERT_TRUE(file.Created()) << file.Error();
+    ASSERT_TRUE(Succeeded(file.Status()));
     PutText(file.TemporaryPath(), text);
-    ASSERT_TRUE(file.Commit()) << file.Error();
+    ASSERT_TRUE(Succeeded(file.Commit()));
 }
 
 // Only the named files are in the directory: no temporary file is left.
@@ -105,15 +106,15 @@ TEST_F(ReplacementFileTest, AHardLinkIsSplit) {
 
 TEST_F(ReplacementFileTest, ADeviceIsWrittenInPlace) {
     ReplacementFile file("/dev/null");
-    ASSERT_TRUE(file.Created()) << file.Error();
+    ASSERT_TRUE(Succeeded(file.Status()));
     EXPECT_EQ(file.TemporaryPath(), "/dev/null");
-    EXPECT_TRUE(file.Commit()) << file.Error();
+    EXPECT_TRUE(Succeeded(file.Commit()));
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
 TEST_F(ReplacementFileTest, TheTemporaryFileSaysWhoseItIsAndASignalRemovesIt) {
     ReplacementFile file(File("out.png"));
-    ASSERT_TRUE(file.Created()) << file.Error();
+    ASSERT_TRUE(Succeeded(file.Status()));
     EXPECT_EQ(fs::path(file.TemporaryPath()).filename().string(),
               ".out.png.tgatool-" + std::to_string(getpid()) + ".tmp");
     ReplacementFile second(File("out.png"));
@@ -125,9 +126,9 @@ TEST_F(ReplacementFileTest, TheTemporaryFileSaysWhoseItIsAndASignalRemovesIt) {
 
 TEST_F(ReplacementFileTest, AFolderThatIsNotThereIsNamedAsSuch) {
     const ReplacementFile file(File("nowhere/out.png"));
-    EXPECT_FALSE(file.Created());
-    EXPECT_EQ(file.Error(), "cannot create a temporary file beside " + File("nowhere/out.png") +
-                                ": no such folder");
+    EXPECT_EQ(file.Status().result, RESULT_CREATE_FAILED);
+    EXPECT_EQ(file.Status().message, "cannot create a temporary file beside " +
+                                         File("nowhere/out.png") + ": no such folder");
 }
 
 }  // namespace

@@ -32,10 +32,10 @@ inline void ExpectSavedPicturesLoadBack(const RgbaImage& source, const Quantizer
             options.runLength = runLength;
             options.quantize = quantize;
             const TgaSaveOutcome saved = medium.save(source, options);
-            ASSERT_EQ(saved.result, RESULT_SUCCESS) << saved.message;
+            ASSERT_EQ(saved.status.result, RESULT_SUCCESS) << saved.status.message;
             RgbaImage loaded;
             const TgaLoadOutcome load = medium.load(loaded);
-            ASSERT_EQ(load.result, RESULT_SUCCESS) << load.message;
+            ASSERT_EQ(load.status.result, RESULT_SUCCESS) << load.status.message;
             ASSERT_EQ(loaded.width, source.width);
             ASSERT_EQ(loaded.height, source.height);
             // 5-bit channels round both ways, so they come back within 4.

@@ -11,6 +11,7 @@
 
 #include "host/files/host_files.h"
 #include "tests/support/corpus_files.h"
+#include "tests/support/host_status_checks.h"
 #include "tests/support/temporary_directory.h"
 #include "tests/support/tga_builder.h"
 
@@ -53,12 +54,12 @@ Bytes fullArea() {
 class TgaFileFactsTest : public ::testing::Test {
 protected:
     // Writes bytes to a real file and reads its facts through the default routines.
-    bool Read(const Bytes& bytes, TgaFileFacts& facts, std::string& error) {
+    HostStatus Read(const Bytes& bytes, TgaFileFacts& facts) {
         const std::string path = directory_.File("facts.tga");
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
-        return ReadTgaFileFacts(files_, path, facts, error);
+        return ReadTgaFileFacts(files_, path, facts);
     }
 
     TemporaryDirectory directory_;
@@ -80,8 +81,7 @@ TEST_F(TgaFileFactsTest, ReadsHeaderFieldsAndImageIdOfAFileWithoutFooter) {
     file.imageDescriptor = 0x28;
     file.imageId = std::string("a\0b", 3);
     TgaFileFacts facts;
-    std::string error;
-    ASSERT_TRUE(Read(file.Build(), facts, error)) << error;
+    ASSERT_TRUE(Succeeded(Read(file.Build(), facts)));
 
     const TgaHeader& h = facts.header;
     EXPECT_EQ(h.IdLength, 3);
@@ -104,10 +104,8 @@ TEST_F(TgaFileFactsTest, ReadsHeaderFieldsAndImageIdOfAFileWithoutFooter) {
 
 TEST_F(TgaFileFactsTest, ReadsEveryFieldOfAnExtensionArea) {
     TgaFileFacts facts;
-    std::string error;
     ASSERT_TRUE(
-        Read(fileWithTrailer(fullArea(), TgaFooterBytes(kPixelsEnd, 7)).Build(), facts, error))
-        << error;
+        Succeeded(Read(fileWithTrailer(fullArea(), TgaFooterBytes(kPixelsEnd, 7)).Build(), facts)));
     ASSERT_TRUE(facts.footer);
     EXPECT_EQ(facts.footer->extensionOffset, kPixelsEnd);
     EXPECT_EQ(facts.footer->developerOffset, 7u);
@@ -133,8 +131,8 @@ TEST_F(TgaFileFactsTest, AreaTooShortToGiveTheAttributesTypeGivesNone) {
     area.resize(TGA_EXTENSION_ATTRIBUTES_TYPE_OFFSET);
     Put16(area, TGA_EXTENSION_SIZE_OFFSET, TGA_EXTENSION_ATTRIBUTES_TYPE_OFFSET);
     TgaFileFacts facts;
-    std::string error;
-    ASSERT_TRUE(Read(fileWithTrailer(area, TgaFooterBytes(kPixelsEnd, 0)).Build(), facts, error));
+    ASSERT_TRUE(
+        Succeeded(Read(fileWithTrailer(area, TgaFooterBytes(kPixelsEnd, 0)).Build(), facts)));
     ASSERT_TRUE(facts.extension);
     EXPECT_EQ(facts.extension->authorName, "A. Painter");
     EXPECT_FALSE(facts.extension->attributesType);
@@ -156,9 +154,8 @@ TEST_F(TgaFileFactsTest, ExtensionOffsetsThatDoNotFitGiveNoArea) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.offset);
         TgaFileFacts facts;
-        std::string error;
         ASSERT_TRUE(
-            Read(fileWithTrailer(c.area, TgaFooterBytes(c.offset, 0)).Build(), facts, error));
+            Succeeded(Read(fileWithTrailer(c.area, TgaFooterBytes(c.offset, 0)).Build(), facts)));
         EXPECT_TRUE(facts.footer);
         EXPECT_FALSE(facts.extension);
     }
@@ -177,22 +174,21 @@ TEST_F(TgaFileFactsTest, RefusesFilesWithoutAWholeHeaderInPlainWords) {
     for (const auto& c : cases) {
         TgaFileFacts facts;
         facts.fileSize = 99;
-        std::string error;
-        EXPECT_FALSE(Read(c.bytes, facts, error));
-        EXPECT_EQ(error, c.error);
+        const HostStatus read = Read(c.bytes, facts);
+        EXPECT_EQ(read.result, RESULT_READ_FAILED);
+        EXPECT_EQ(read.message, c.error);
         EXPECT_EQ(facts.fileSize, 99u);
     }
     TgaFileFacts facts;
-    std::string error;
-    EXPECT_FALSE(ReadTgaFileFacts(files_, directory_.File("absent.tga"), facts, error));
-    EXPECT_EQ(error, "cannot be opened");
+    const HostStatus absent = ReadTgaFileFacts(files_, directory_.File("absent.tga"), facts);
+    EXPECT_EQ(absent.result, RESULT_OPEN_FAILED);
+    EXPECT_EQ(absent.message, "cannot be opened");
 }
 
 TEST_F(TgaFileFactsTest, ReadsTheConformanceFileExtensionArea) {
     REQUIRE_CORPUS();
     TgaFileFacts facts;
-    std::string error;
-    ASSERT_TRUE(Read(ReadCorpusFile("conformance/utc32.tga"), facts, error)) << error;
+    ASSERT_TRUE(Succeeded(Read(ReadCorpusFile("conformance/utc32.tga"), facts)));
     ASSERT_TRUE(facts.extension);
     EXPECT_EQ(facts.extension->authorName, "Ricky True");
     EXPECT_EQ(facts.extension->softwareId, "TGAEdit");

@@ -10,6 +10,7 @@
 #include "host/tga/tga_file_facts.h"
 #include "host/tga/tga_loader.h"
 #include "host/tga/tga_saver.h"
+#include "tests/support/host_status_checks.h"
 #include "tests/support/memory_host.h"
 #include "tests/support/module_under_test.h"
 #include "tests/support/save_host.h"
@@ -58,13 +59,13 @@ protected:
     }
     TgaFileFacts Facts() {
         TgaFileFacts facts;
-        std::string error;
-        EXPECT_TRUE(ReadTgaFileFacts(*host_.Context(), "out.tga", facts, error)) << error;
+        EXPECT_TRUE(Succeeded(ReadTgaFileFacts(*host_.Context(), "out.tga", facts)));
         return facts;
     }
     RgbaImage Loaded() {
         RgbaImage image;
-        EXPECT_EQ(LoadTga(Module(), *host_.Context(), "out.tga", image).result, RESULT_SUCCESS);
+        EXPECT_EQ(LoadTga(Module(), *host_.Context(), "out.tga", image).status.result,
+                  RESULT_SUCCESS);
         return image;
     }
 
@@ -86,13 +87,13 @@ TEST_F(TgaSavedFile, TheImageIdAndExtensionAreaGoAroundThePixelsTheModuleWrote) 
                 options.bitsPerPixel = depth;
                 options.runLength = runLength;
                 options.origin = origin;
-                ASSERT_EQ(Save(picture, options).result, RESULT_SUCCESS) << what;
+                ASSERT_EQ(Save(picture, options).status.result, RESULT_SUCCESS) << what;
                 const RgbaImage bare = Loaded();
                 const uint64_t bareBytes = host_.FileBytes("out.tga").size();
 
                 options.imageId.assign(id.begin(), id.end());
                 options.extension = Notes();
-                ASSERT_EQ(Save(picture, options).result, RESULT_SUCCESS) << what;
+                ASSERT_EQ(Save(picture, options).status.result, RESULT_SUCCESS) << what;
                 const TgaFileFacts facts = Facts();
                 EXPECT_EQ(facts.fileSize,
                           bareBytes + id.size() + TGA_EXTENSION_AREA_BYTES + TGA_FOOTER_BYTES)
@@ -132,7 +133,7 @@ TEST_F(TgaSavedFile, TextsAreCutToTheirFields) {
     options.extension = TgaExtensionArea{};
     options.extension->authorName = std::string(60, 'a');
     options.extension->authorComment = std::string(90, 'c') + "\n2\n3\n4\n5";
-    ASSERT_EQ(Save(Picture(false), options).result, RESULT_SUCCESS);
+    ASSERT_EQ(Save(Picture(false), options).status.result, RESULT_SUCCESS);
     const TgaFileFacts facts = Facts();
     ASSERT_TRUE(facts.extension.has_value());
     EXPECT_EQ(facts.extension->authorName, std::string(40, 'a'));
@@ -145,7 +146,7 @@ TEST_F(TgaSavedFile, GreyPicturesAreWrittenThroughTheGreyRamp) {
         TgaSaveOptions options;
         options.bitsPerPixel = depth;  // no quantizer: grey needs none
         const TgaSaveOutcome saved = Save(grey, options);
-        ASSERT_EQ(saved.result, RESULT_SUCCESS) << depth;
+        ASSERT_EQ(saved.status.result, RESULT_SUCCESS) << depth;
         EXPECT_EQ(saved.bitsPerPixel, 8);
         const TgaFileFacts facts = Facts();
         EXPECT_EQ(facts.header.ImageType, TGA_TYPE_COLOR_MAPPED);

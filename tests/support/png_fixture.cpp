@@ -11,14 +11,6 @@ void appendWord(Bytes& out, uint32_t word) {
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(word >> shift));
 }
 
-void appendChunk(Bytes& out, const char* type, const Bytes& data) {
-    appendWord(out, static_cast<uint32_t>(data.size()));
-    Bytes typed(type, type + 4);
-    typed.insert(typed.end(), data.begin(), data.end());
-    out.insert(out.end(), typed.begin(), typed.end());
-    appendWord(out, static_cast<uint32_t>(crc32(0, typed.data(), static_cast<uInt>(typed.size()))));
-}
-
 int samplesPerPixel(uint8_t colorType) {
     switch (colorType) {
         case kPngRgb: return 3;
@@ -29,6 +21,14 @@ int samplesPerPixel(uint8_t colorType) {
 }
 
 }  // namespace
+
+void AppendPngChunk(Bytes& png, const char* type, const Bytes& data) {
+    appendWord(png, static_cast<uint32_t>(data.size()));
+    Bytes typed(type, type + 4);
+    typed.insert(typed.end(), data.begin(), data.end());
+    png.insert(png.end(), typed.begin(), typed.end());
+    appendWord(png, static_cast<uint32_t>(crc32(0, typed.data(), static_cast<uInt>(typed.size()))));
+}
 
 namespace {
 
@@ -46,11 +46,11 @@ Bytes pngOf(uint32_t width, uint32_t height, uint8_t bitDepth, uint8_t colorType
     appendWord(header, height);
     header.insert(header.end(), {bitDepth, colorType, 0, 0, static_cast<uint8_t>(interlaced)});
     Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    appendChunk(png, "IHDR", header);
-    if (!palette.empty()) appendChunk(png, "PLTE", palette);
-    if (!transparency.empty()) appendChunk(png, "tRNS", transparency);
-    appendChunk(png, "IDAT", compressed);
-    appendChunk(png, "IEND", {});
+    AppendPngChunk(png, "IHDR", header);
+    if (!palette.empty()) AppendPngChunk(png, "PLTE", palette);
+    if (!transparency.empty()) AppendPngChunk(png, "tRNS", transparency);
+    AppendPngChunk(png, "IDAT", compressed);
+    AppendPngChunk(png, "IEND", {});
     return png;
 }
 

@@ -25,6 +25,9 @@ Bytes PngFixture(uint32_t width, uint32_t height, uint8_t bitDepth, uint8_t colo
 // The same, Adam7-interlaced, of 8-bit samples.
 Bytes InterlacedPngFixture(uint32_t width, uint32_t height, uint8_t colorType, const Bytes& rows);
 
+// Appends a chunk of the given type and data, with its length and CRC.
+void AppendPngChunk(Bytes& png, const char* type, const Bytes& data);
+
 // png with the width and height of its IHDR chunk changed (and its CRC made
 // again), whatever its data holds.
 Bytes WithDeclaredSize(Bytes png, uint32_t width, uint32_t height);

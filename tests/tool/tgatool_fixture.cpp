@@ -19,6 +19,7 @@
 
 #include "host/png/png_file.h"
 #include "tests/support/corpus_files.h"
+#include "tests/support/host_status_checks.h"
 
 namespace fs = std::filesystem;
 
@@ -114,8 +115,7 @@ Outcome TgatoolTest::Run(const std::string& command) const {
 
 RgbaImage TgatoolTest::Png(const std::string& path) const {
     RgbaImage image;
-    std::string error;
-    EXPECT_TRUE(ReadPngFile(path, image, error)) << path << ": " << error;
+    EXPECT_TRUE(Succeeded(ReadPngFile(path, image))) << path;
     return image;
 }
 

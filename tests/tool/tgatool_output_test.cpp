@@ -16,6 +16,7 @@
 #include "host/png/png_file.h"
 #include "host/tga/tga_extension_writer.h"
 #include "tests/support/corpus_files.h"
+#include "tests/support/host_status_checks.h"
 #include "tests/tool/tgatool_fixture.h"
 
 namespace fs = std::filesystem;
@@ -52,9 +53,8 @@ bool NamesALink(const std::string& arguments) {
 TEST_F(TgatoolTest, TheOutputsNameSaysItsFormat) {
     PutBytes("a.tga", SmallTga());
     PutBytes("b.tga", SmallTga());
-    std::string error;
-    ASSERT_TRUE(WritePngFile(File("a.png"), OpaqueSample(), {}, error)) << error;
-    ASSERT_TRUE(WritePngFile(File("b.png"), OpaqueSample(), {}, error)) << error;
+    ASSERT_TRUE(Succeeded(WritePngFile(File("a.png"), OpaqueSample(), {})));
+    ASSERT_TRUE(Succeeded(WritePngFile(File("b.png"), OpaqueSample(), {})));
     fs::create_directory(File("pictures"));
     PutBytes("target.png", Bytes(5, 'x'));
     PutBytes("notes.pdf", {'%', 'P', 'D', 'F', '-', '1', '.', '4'});
@@ -237,8 +237,7 @@ TEST_F(TgatoolTest, AlphaKeepTakesTheFourthByteWhateverTheExtensionAreaSays) {
 #ifndef _WIN32  // FIFOs and sh's jobs are POSIX
 // A FIFO cannot be read back: the file is made whole before it is written.
 TEST_F(TgatoolTest, AFifoGetsTheWholeFileWithWhatTheHostAdds) {
-    std::string error;
-    ASSERT_TRUE(WritePngFile(File("a.png"), OpaqueSample(), {}, error)) << error;
+    ASSERT_TRUE(Succeeded(WritePngFile(File("a.png"), OpaqueSample(), {})));
     ASSERT_EQ(mkfifo(File("fifo").c_str(), 0600), 0);
     const std::string encode = ToolPath() + " encode --depth 32 --origin top-left " + File("a.png");
     const Outcome piped = Run("cat " + File("fifo") + " >" + File("piped.tga") + " & " + encode +

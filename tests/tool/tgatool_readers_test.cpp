@@ -15,6 +15,7 @@
 #include <tgafilter/tga_format.h>
 
 #include "host/png/png_file.h"
+#include "tests/support/host_status_checks.h"
 #include "tests/tool/tgatool_fixture.h"
 
 namespace {
@@ -124,10 +125,9 @@ void ExpectDeclared(const Bytes& file, const Variant& v) {
 
 TEST_F(TgatoolTest, EveryVariantReadsTheSameInPillowImageMagickStbAndTheHost) {
     if (!HavePillow() || !HaveImageMagick()) GTEST_SKIP() << "Pillow or ImageMagick is missing";
-    std::string error;
     const RgbaImage opaque = Sample(false), translucent = Sample(true);
-    ASSERT_TRUE(WritePngFile(File("opaque.png"), opaque, {}, error)) << error;
-    ASSERT_TRUE(WritePngFile(File("translucent.png"), translucent, {}, error)) << error;
+    ASSERT_TRUE(Succeeded(WritePngFile(File("opaque.png"), opaque, {})));
+    ASSERT_TRUE(Succeeded(WritePngFile(File("translucent.png"), translucent, {})));
 
     const std::vector<Variant> variants = EveryVariant();
     std::ostringstream pillowPairs;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/png/png_file.h"
+#include "tests/support/host_status_checks.h"
 #include "tests/tool/tgatool_fixture.h"
 
 namespace fs = std::filesystem;
@@ -60,10 +61,9 @@ TEST_F(TgatoolTest, EveryWayOutSaysWhatWentWrongAndLeavesNothingBehind) {
     PutBytes("noise.tga", TrueColourTga(2048, 1024, true));
     PutBytes("zero-wide.tga", TrueColourTga(0, 1));
     PutBytes("zero-high.tga", TrueColourTga(1, 0));
-    std::string error;
     RgbaImage wide;
     ASSERT_TRUE(ResizeRgbaImage(wide, 65536, 1));
-    ASSERT_TRUE(WritePngFile(File("wide.png"), wide, {}, error)) << error;
+    ASSERT_TRUE(Succeeded(WritePngFile(File("wide.png"), wide, {})));
     // Sparse files the size of the module's 32-bit reach and beyond.
     for (const uint64_t size : {uint64_t{1} << 31, uint64_t{1} << 32, (uint64_t{1} << 32) + 21}) {
         const std::string name = "huge-" + std::to_string(size) + ".tga";

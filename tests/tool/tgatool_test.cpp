@@ -14,6 +14,7 @@
 #include "host/png/png_file.h"
 #include "host/png/png_image_data.h"
 #include "tests/support/corpus_files.h"
+#include "tests/support/host_status_checks.h"
 #include "tests/tool/tgatool_fixture.h"
 
 namespace fs = std::filesystem;
@@ -133,8 +134,7 @@ TEST_F(TgatoolTest, InfoSaysWhetherTheHostDecodesTheFileAndHowItTakesAlpha) {
     alpha.pixelDepth = 32;
     alpha.pixels = {1, 2, 3, 4};
     PutBytes("alpha.tga", alpha.Build());
-    std::string error;
-    ASSERT_TRUE(WritePngFile(File("card.png"), OpaqueSample(), {}, error)) << error;
+    ASSERT_TRUE(Succeeded(WritePngFile(File("card.png"), OpaqueSample(), {})));
 
     const struct {
         std::string file;
@@ -258,8 +258,7 @@ TEST_F(TgatoolTest, EachFileErrorIsOneLineWithTheResultCodeAndStatus1) {
     cut.pixels = {0x05, 1, 2, 3};
     PutBytes("cut.tga", cut.Build());
     PutBytes("text.png", Bytes(64, 'x'));
-    std::string error;
-    ASSERT_TRUE(WritePngFile(File("good.png"), OpaqueSample(), {}, error)) << error;
+    ASSERT_TRUE(Succeeded(WritePngFile(File("good.png"), OpaqueSample(), {})));
     const std::string nowhere = File("no/such/place");
     const struct {
         std::string arguments;
@@ -497,9 +496,8 @@ TEST_F(TgatoolPillowTest, TgaReencodedAtAnotherDepthAndOriginReadsUpright) {
 
 TEST_F(TgatoolPillowTest, WhatEncodeWritesAtEveryDepthReadsAsThePicture) {
     if (!HavePillow()) GTEST_SKIP() << "/usr/bin/python3 with PIL is missing";
-    std::string error;
     const std::string source = File("source.png");
-    ASSERT_TRUE(WritePngFile(source, OpaqueSample(), {}, error)) << error;
+    ASSERT_TRUE(Succeeded(WritePngFile(source, OpaqueSample(), {})));
     for (const int depth : {8, 16, 24, 32}) {
         for (const bool runLength : {false, true}) {
             ExpectPillowReadsEncoded(
@@ -528,8 +526,7 @@ TEST_F(TgatoolTest, PillowReadsAPngDeflatedInBandsOnSeveralThreads) {
         }
     }
     ASSERT_GT(picture.pixels.size(), kPngBandBytes) << "more than one band";
-    std::string error;
-    ASSERT_TRUE(WritePngFile(File("source.png"), picture, {}, error)) << error;
+    ASSERT_TRUE(Succeeded(WritePngFile(File("source.png"), picture, {})));
     ASSERT_EQ(Tool("encode " + File("source.png") + " " + File("in.tga")).status, 0);
     const Outcome decoded = Tool("decode -j 4 " + File("in.tga") + " " + File("out.png"));
     ASSERT_EQ(decoded.status, 0) << decoded.err;

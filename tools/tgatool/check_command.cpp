@@ -68,9 +68,9 @@ TgaCheckReport checkFile(const FilterModule& module, ThreadContext& host, const 
         return report;
     }
     InputFiles input(file, host);
-    std::string error;
-    if (!input.Ready(error)) {
-        report.Add(TgaSeverity::Error, "cannot-open", error);
+    const HostStatus ready = input.Ready();
+    if (!ready.Ok()) {
+        report.Add(TgaSeverity::Error, "cannot-open", ready.message);
         return report;
     }
     return CheckTga(module, input.Host(), input.Name());

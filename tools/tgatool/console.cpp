@@ -43,3 +43,7 @@ void Console::ClearProgress() {
 std::string WithResultCode(const std::string& words, int32_t result) {
     return words + " (" + std::to_string(result) + " " + ResultConstantName(result) + ")";
 }
+
+std::string WithResultCode(const HostStatus& failure) {
+    return WithResultCode(failure.message, failure.result);
+}

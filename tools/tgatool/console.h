@@ -7,6 +7,8 @@
 #include <mutex>
 #include <string>
 
+#include "host/status/host_status.h"
+
 class Console {
 public:
     Console();
@@ -34,5 +36,7 @@ private:
 // "words (-9 RESULT_BAD_FORMAT)": what went wrong, with the result code of
 // the module or the host that says so.
 std::string WithResultCode(const std::string& words, int32_t result);
+// The same of a failure's message and result.
+std::string WithResultCode(const HostStatus& failure);
 
 #endif  // TGATOOL_CONSOLE_H

@@ -48,9 +48,9 @@ int RunConversions(const FileArguments& files, const OutputFormat& format, Conso
             return false;
         }
         InputFiles input(conversion.input, host);
-        std::string error;
-        if (!input.Ready(error)) {
-            console.Line(InputName(conversion.input) + ": " + error);
+        const HostStatus ready = input.Ready();
+        if (!ready.Ok()) {
+            console.Line(InputName(conversion.input) + ": " + ready.message);
             return false;
         }
         const std::string foreign = ForeignInputWords(format, input.Host(), input.Name());

@@ -10,14 +10,13 @@ namespace {
 
 bool writePng(const RgbaImage& image, const std::string& output, const PngWriteOptions& options,
               Console& console) {
-    std::string error;
-    if (output == kStandardStream) {
-        if (WritePngStream(stdout, image, options, error)) return true;
-        error = StandardOutputLost(error);
-    } else if (WritePngFile(output, image, options, error)) {
-        return true;
-    }
-    console.Line(OutputName(output) + ": " + error);
+    const bool toStandardOutput = output == kStandardStream;
+    const HostStatus written = toStandardOutput ? WritePngStream(stdout, image, options)
+                                                : WritePngFile(output, image, options);
+    if (written.Ok()) return true;
+    // PNG failures are told without their code, as they always were.
+    console.Line(OutputName(output) + ": " +
+                 (toStandardOutput ? StandardOutputLost(written.message) : written.message));
     return false;
 }
 

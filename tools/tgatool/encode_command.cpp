@@ -13,10 +13,7 @@ TgaSaveOutcome saveToStandardOutput(const FilterModule& module, const RgbaImage&
     MemoryFiles memory;
     ThreadContext memoryHost = memory.Context();
     TgaSaveOutcome outcome = SaveTga(module, memoryHost, image, kStandardStream, options);
-    if (outcome.result != RESULT_SUCCESS) return outcome;
-    if (!WriteStandardOutput(*memory.Find(kStandardStream), outcome.message)) {
-        outcome.result = RESULT_WRITE_FAILED;
-    }
+    if (outcome.status.Ok()) outcome.status = WriteStandardOutput(*memory.Find(kStandardStream));
     return outcome;
 }
 
@@ -47,8 +44,8 @@ bool encodeFile(const FilterModule& module, const EncodeOptions& options,
                                        ? saveToStandardOutput(module, image, save)
                                        : SaveTgaFile(module, image, conversion.output, save);
     const std::string name = OutputName(conversion.output);
-    if (outcome.result != RESULT_SUCCESS) {
-        console.Line(name + ": " + WithResultCode(outcome.message, outcome.result));
+    if (!outcome.status.Ok()) {
+        console.Line(name + ": " + WithResultCode(outcome.status));
         return false;
     }
     if (!outcome.warning.empty()) console.Line(name + ": " + outcome.warning);

@@ -18,18 +18,17 @@ bool describe(const FilterModule& module, ThreadContext& host, const std::string
               const std::string& shownName, bool json, bool& textShown, Console& console) {
     const std::string foreign = NotTgaWords(ForeignFormatOfFile(host, file));
     if (!foreign.empty()) {
-        if (json) std::printf("%s\n", InfoJsonError(shownName, RESULT_BAD_FORMAT, foreign).c_str());
+        if (json)
+            std::printf("%s\n", InfoJsonError(shownName, {RESULT_BAD_FORMAT, foreign}).c_str());
         console.Line(InputName(shownName) + ": " + foreign);
         return false;
     }
     TgaDescription description;
-    const int32_t described = DescribeTga(module, host, file, description);
-    if (described != RESULT_SUCCESS) {
+    const HostStatus described = DescribeTga(module, host, file, description);
+    if (!described.Ok()) {
         // The host's result, as decode gives it for the same file.
-        if (json) {
-            std::printf("%s\n", InfoJsonError(shownName, described, description.refusal).c_str());
-        }
-        console.Line(InputName(shownName) + ": " + WithResultCode(description.refusal, described));
+        if (json) std::printf("%s\n", InfoJsonError(shownName, described).c_str());
+        console.Line(InputName(shownName) + ": " + WithResultCode(described));
         return false;
     }
     if (json) {
@@ -38,9 +37,9 @@ bool describe(const FilterModule& module, ThreadContext& host, const std::string
         std::printf("%s%s", textShown ? "\n" : "", InfoText(shownName, description).c_str());
         textShown = true;
     }
-    const TgaDecodeObstacle obstacle = DecodeObstacleOf(description);
-    if (obstacle.result == RESULT_SUCCESS) return true;
-    console.Line(InputName(shownName) + ": " + WithResultCode(obstacle.why, obstacle.result));
+    const HostStatus obstacle = DecodeObstacleOf(description);
+    if (obstacle.Ok()) return true;
+    console.Line(InputName(shownName) + ": " + WithResultCode(obstacle));
     return false;
 }
 
@@ -53,9 +52,9 @@ int RunInfo(const FilterModule& module, const InfoOptions& options, Console& con
     for (const std::string& file : options.files) {
         // Standard input is held in memory files, read once.
         InputFiles input(file, host);
-        std::string error;
-        if (!input.Ready(error)) {
-            console.Line(InputName(file) + ": " + error);
+        const HostStatus ready = input.Ready();
+        if (!ready.Ok()) {
+            console.Line(InputName(file) + ": " + ready.message);
             allDescribed = false;
             continue;
         }
@@ -63,9 +62,9 @@ int RunInfo(const FilterModule& module, const InfoOptions& options, Console& con
             allDescribed = false;
         }
         // Each file's lines go out before any message about the next.
-        std::string lost;
-        if (!FlushStandardOutput(lost)) {
-            console.Line("standard output: " + lost);
+        const HostStatus flushed = FlushStandardOutput();
+        if (!flushed.Ok()) {
+            console.Line("standard output: " + flushed.message);
             return kExitSomeFailed;
         }
     }

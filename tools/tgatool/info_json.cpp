@@ -88,15 +88,15 @@ std::string InfoJson(const std::string& file, const TgaDescription& description)
     }
     if (facts.extension) object["extension"] = extensionJson(*facts.extension);
     object["alpha"] = TgaAlphaWords(description);
-    const TgaDecodeObstacle obstacle = DecodeObstacleOf(description);
-    object["decodable"] = obstacle.result == RESULT_SUCCESS;
-    if (obstacle.result != RESULT_SUCCESS) object["why"] = obstacle.why;
+    const HostStatus obstacle = DecodeObstacleOf(description);
+    object["decodable"] = obstacle.Ok();
+    if (!obstacle.Ok()) object["why"] = obstacle.message;
     return line(object);
 }
 
-std::string InfoJsonError(const std::string& file, int32_t result, const std::string& error) {
+std::string InfoJsonError(const std::string& file, const HostStatus& failure) {
     return line(Json{{"file", file},
-                     {"result", result},
-                     {"resultName", ResultConstantName(result)},
-                     {"error", error}});
+                     {"result", failure.result},
+                     {"resultName", ResultConstantName(failure.result)},
+                     {"error", failure.message}});
 }

@@ -10,6 +10,6 @@
 std::string InfoJson(const std::string& file, const TgaDescription& description);
 // The object for a file that could not be read at all: its name, the
 // result that tells so and why.
-std::string InfoJsonError(const std::string& file, int32_t result, const std::string& error);
+std::string InfoJsonError(const std::string& file, const HostStatus& failure);
 
 #endif  // TGATOOL_INFO_JSON_H

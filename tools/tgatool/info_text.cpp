@@ -122,8 +122,8 @@ std::string imageIdWords(const TgaFileFacts& facts) {
 
 // Whether the host can show the file, apart from what fltInfo says.
 std::string hostWords(const TgaDescription& description) {
-    const TgaDecodeObstacle obstacle = DecodeObstacleOf(description);
-    if (obstacle.result != RESULT_SUCCESS) return "cannot decode it: " + obstacle.why;
+    const HostStatus obstacle = DecodeObstacleOf(description);
+    if (!obstacle.Ok()) return "cannot decode it: " + obstacle.message;
     if (description.infoResult == RESULT_SUCCESS) return "decodes it";
     return "decodes it (fltInfo refuses " + description.refusal +
            "; the host reads the header itself)";

@@ -21,7 +21,7 @@ int run(const CommandLine& line, Console& console) {
     const FilterModule module(ChosenModulePath(line.modulePath));
     if (line.command == Command::Version) return PrintVersions(module, console);
     if (!module.Loaded()) {
-        console.Line("cannot load the filter module: " + module.Error());
+        console.Line("cannot load the filter module: " + module.Status().message);
         return kExitSomeFailed;
     }
     switch (line.command) {
@@ -39,9 +39,9 @@ int run(const CommandLine& line, Console& console) {
 // Whatever a command printed must have reached standard output, or the
 // exit status says it did not.
 int withOutputChecked(int exitStatus, Console& console) {
-    std::string error;
-    if (FlushStandardOutput(error)) return exitStatus;
-    console.Line("standard output: " + error);
+    const HostStatus flushed = FlushStandardOutput();
+    if (flushed.Ok()) return exitStatus;
+    console.Line("standard output: " + flushed.message);
     return exitStatus == kExitSucceeded ? kExitSomeFailed : exitStatus;
 }
 

@@ -22,8 +22,8 @@ bool LoadTgaPicture(const FilterModule& module, InputFiles& input, const TgaLoad
                     Console& console, RgbaImage& image, TgaFileFacts* facts) {
     const std::string name = InputName(input.Name());
     TgaLoadOutcome outcome = LoadTga(module, input.Host(), input.Name(), image, options);
-    if (outcome.result != RESULT_SUCCESS) {
-        console.Line(name + ": " + WithResultCode(outcome.message, outcome.result));
+    if (!outcome.status.Ok()) {
+        console.Line(name + ": " + WithResultCode(outcome.status));
         return false;
     }
     for (const std::string& warning : outcome.warnings) console.Line(name + ": " + warning);
@@ -41,11 +41,11 @@ bool ReadPicture(const FilterModule& module, InputFiles& input, const TgaLoadOpt
         return true;
     }
     const uint64_t maxPictureBytes = options.maxPictureBytes;
-    std::string error;
     const std::vector<uint8_t>* held = input.Held();
-    const bool read = held != nullptr
-                          ? ReadPngBytes(held->data(), held->size(), image, error, maxPictureBytes)
-                          : ReadPngFile(input.Name(), image, error, maxPictureBytes);
-    if (!read) console.Line(InputName(input.Name()) + ": " + error);
-    return read;
+    const HostStatus read = held != nullptr
+                                ? ReadPngBytes(held->data(), held->size(), image, maxPictureBytes)
+                                : ReadPngFile(input.Name(), image, maxPictureBytes);
+    // PNG failures are told without their code, as they always were.
+    if (!read.Ok()) console.Line(InputName(input.Name()) + ": " + read.message);
+    return read.Ok();
 }

@@ -19,49 +19,46 @@ std::string OutputName(const std::string& output) {
 InputFiles::InputFiles(const std::string& input, ThreadContext& fileHost)
     : name_(input), host_(&fileHost) {}
 
-bool InputFiles::Ready(std::string& error) {
-    if (name_ != kStandardStream) return true;
+HostStatus InputFiles::Ready() {
+    if (name_ != kStandardStream) return {};
     std::vector<uint8_t> bytes;
     uint8_t chunk[64 * 1024];
     std::size_t count = 0;
     while ((count = std::fread(chunk, 1, sizeof chunk, stdin)) > 0) {
         // The routines report positions in 32 bits.
         if (bytes.size() + count > static_cast<std::size_t>(INT32_MAX)) {
-            error = "holds more than the 2 GiB a file may have here";
-            return false;
+            return {RESULT_READ_FAILED, "holds more than the 2 GiB a file may have here"};
         }
         bytes.insert(bytes.end(), chunk, chunk + count);
     }
     if (std::ferror(stdin)) {
-        error = std::string("cannot be read: ") + std::strerror(errno);
-        return false;
+        return {RESULT_READ_FAILED, std::string("cannot be read: ") + std::strerror(errno)};
     }
     memory_.Put(name_, std::move(bytes));
     memoryHost_ = memory_.Context();
     host_ = &memoryHost_;
-    return true;
+    return {};
 }
 
 bool StandardOutputIsTerminal() {
     return StandardOutputIsConsole();
 }
 
-bool FlushStandardOutput(std::string& error) {
+HostStatus FlushStandardOutput() {
     errno = 0;
-    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
-    error = "cannot be written";
-    if (errno != 0) error += std::string(": ") + std::strerror(errno);
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return {};
+    std::string words = "cannot be written";
+    if (errno != 0) words += std::string(": ") + std::strerror(errno);
     std::clearerr(stdout);
-    return false;
+    return {RESULT_WRITE_FAILED, words};
 }
 
-bool WriteStandardOutput(const std::vector<uint8_t>& bytes, std::string& error) {
+HostStatus WriteStandardOutput(const std::vector<uint8_t>& bytes) {
     if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
         std::fflush(stdout) != 0) {
-        error = StandardOutputLost(std::strerror(errno));
-        return false;
+        return {RESULT_WRITE_FAILED, StandardOutputLost(std::strerror(errno))};
     }
-    return true;
+    return {};
 }
 
 std::string StandardOutputLost(const std::string& reason) {

@@ -11,6 +11,7 @@
 #include <tgafilter/records.h>
 
 #include "host/files/memory_files.h"
+#include "host/status/host_status.h"
 
 // How messages name a conversion's file: "standard input" and "standard
 // output" for kStandardStream.
@@ -24,8 +25,8 @@ class InputFiles {
 public:
     InputFiles(const std::string& input, ThreadContext& fileHost);
 
-    // False, with error set, when standard input could not be read.
-    bool Ready(std::string& error);
+    // RESULT_READ_FAILED when standard input could not be read.
+    HostStatus Ready();
     ThreadContext& Host() { return *host_; }
     const std::string& Name() const { return name_; }
     // The bytes of standard input; null for a real file.
@@ -40,11 +41,11 @@ private:
 
 // Whether standard output is a terminal, which binary data would garble.
 bool StandardOutputIsTerminal();
-// Flushes standard output; false, with error set, when anything written to
-// it was lost. A loss is told once.
-bool FlushStandardOutput(std::string& error);
-// Copies bytes to standard output; false, with error set, when it fails.
-bool WriteStandardOutput(const std::vector<uint8_t>& bytes, std::string& error);
+// Flushes standard output; RESULT_WRITE_FAILED when anything written to it
+// was lost. A loss is told once.
+HostStatus FlushStandardOutput();
+// Copies bytes to standard output; RESULT_WRITE_FAILED when it fails.
+HostStatus WriteStandardOutput(const std::vector<uint8_t>& bytes);
 // The message for a write to standard output that failed for reason, which
 // the caller tells; the final flush then does not tell it again.
 std::string StandardOutputLost(const std::string& reason);

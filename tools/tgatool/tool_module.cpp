@@ -16,7 +16,7 @@ int PrintVersions(const FilterModule& module, Console& console) {
     std::printf("tgatool %s\n", TGATOOL_VERSION);
     if (!module.Loaded()) {
         std::fflush(stdout);
-        console.Line("cannot load the filter module: " + module.Error());
+        console.Line("cannot load the filter module: " + module.Status().message);
         return kExitSomeFailed;
     }
     const std::string version = module.Version();
