@@ -1,7 +1,7 @@
 // Loading an uncompressed file in bands on several threads gives what one
 // load on one thread gives: the same picture at every depth and origin, the
 // same band of rows, and the same failure for a file cut short. Run-length
-// files stay one load.
+// files stay one load whatever the threads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include "host/files/system_files.h"
 #include "host/tga/tga_loader.h"
 #include "host/tga/tga_row_bands.h"
+#include "tests/support/host_status_checks.h"
 #include "tests/support/module_under_test.h"
 #include "tests/support/temporary_directory.h"
 #include "tests/support/tga_builder.h"
@@ -146,6 +147,7 @@ struct BandCase {
     uint8_t descriptor;
     int32_t firstRow = 0;
     int32_t rowCount = kAllRows;
+    bool inBands = true;  // false: a run-length file, loaded whole in one request
 };
 
 const BandCase kBandCases[] = {
@@ -168,11 +170,14 @@ const BandCase kBandCases[] = {
     {"a band of rows, bottom-left", TGA_TYPE_TRUE_COLOR, 24, kBottomLeft, 37, kHeight - 90},
     {"a band of rows, bottom-right", TGA_TYPE_TRUE_COLOR, 24, kBottomRight, 37, kHeight - 90},
     {"a band of rows, top-left", TGA_TYPE_TRUE_COLOR, 24, kTopLeft, 37, kHeight - 90},
+    {"run-length", TGA_TYPE_TRUE_COLOR_RLE, 24, kBottomLeft, 0, kAllRows, false},
+    {"a band of a run-length file", TGA_TYPE_TRUE_COLOR_RLE, 24, kBottomLeft, 5, kHeight - 10,
+     false},
 };
 
 }  // namespace
 
-TEST(HostBandLoad, ThreadsGiveTheSinglePictureAtEveryDepthAndOrigin) {
+TEST(HostBandLoad, ThreadsGiveWhatOneLoadGives) {
     const TemporaryDirectory directory;
     for (const BandCase& c : kBandCases) {
         SCOPED_TRACE(c.what);
@@ -182,27 +187,15 @@ TEST(HostBandLoad, ThreadsGiveTheSinglePictureAtEveryDepthAndOrigin) {
         options.firstRow = c.firstRow;
         options.rowCount = c.rowCount;
         const Load single = LoadOn(path, 1, options);
-        ASSERT_EQ(single.outcome.status.result, RESULT_SUCCESS) << single.outcome.status.message;
-        const Load banded = LoadOn(path, kThreads, options);
-        ExpectSameLoad(banded, single);
-        // Each band is a load of its own, which opens the file.
-        EXPECT_GT(banded.opens, single.opens);
-    }
-}
-
-TEST(HostBandLoad, ARunLengthFileStaysOneLoad) {
-    const TemporaryDirectory directory;
-    const std::string path = WriteFile(directory, "rle.tga",
-                                       NoisyFile(TGA_TYPE_TRUE_COLOR_RLE, 24, kBottomLeft).Build());
-    TgaLoadOptions band;
-    band.firstRow = 5;
-    band.rowCount = kHeight - 10;
-    for (const TgaLoadOptions& options : {TgaLoadOptions{}, band}) {
-        const Load single = LoadOn(path, 1, options);
-        ASSERT_EQ(single.outcome.status.result, RESULT_SUCCESS) << single.outcome.status.message;
+        ASSERT_TRUE(Succeeded(single.outcome.status));
         const Load threaded = LoadOn(path, kThreads, options);
         ExpectSameLoad(threaded, single);
-        EXPECT_EQ(threaded.opens, single.opens);
+        // Each band is a load of its own, which opens the file.
+        if (c.inBands) {
+            EXPECT_GT(threaded.opens, single.opens);
+        } else {
+            EXPECT_EQ(threaded.opens, single.opens);
+        }
     }
 }
 
