@@ -9,9 +9,11 @@
 // faster than through zlib, but only zlib sits under libpng, and libspng
 // (also on zlib) reads no faster than libpng here.
 //
-// Eight threads against one: the thread that loads the TGA file and writes
-// the PNG does about 7 % of the work beyond its share of the bands, so a
-// quiet machine allows about 5 times; on a machine loaded by other work the
+// Eight threads against one: the TGA's rows are loaded and the PNG deflated
+// in bands on all eight; what stays on one thread (the scan that chooses the
+// PNG's colour type, the chunk checksums and writes, flushing the file and
+// freeing the picture) is nearly half of the eight-thread time, so a quiet
+// machine allows about 4.5 times; on a machine loaded by other work the
 // eight threads do not get eight cores.
 #include <cstdlib>
 #include <filesystem>
