@@ -2,7 +2,11 @@
 // taking turns; the floors under tgatool's own work; what each PNG level
 // costs and saves. Figures over the pictures are geometric means, so that
 // the ratio of two is the geometric mean of the pictures' ratios.
-#include <zlib.h>
+//
+// Neither Pillow nor ImageMagick syncs what it writes, so tgatool is held
+// to them with --no-sync, the same work; what its default sync costs on
+// top is a line of its own.
+#include <isa-l/igzip_lib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -146,11 +150,17 @@ ImageStream imageStream(const std::string& path) {
     return stream;
 }
 
+// The filtered rows, inflated by ISA-L as tgatool's PNG reader inflates them.
 Bytes inflated(const ImageStream& stream) {
     Bytes rows(stream.rowBytes * stream.rows);
-    uLongf size = static_cast<uLongf>(rows.size());
-    if (uncompress(rows.data(), &size, stream.deflated.data(), stream.deflated.size()) != Z_OK ||
-        size != rows.size()) {
+    inflate_state state;
+    isal_inflate_init(&state);
+    state.crc_flag = ISAL_ZLIB;
+    state.next_in = const_cast<uint8_t*>(stream.deflated.data());
+    state.avail_in = static_cast<uint32_t>(stream.deflated.size());
+    state.next_out = rows.data();
+    state.avail_out = static_cast<uint32_t>(rows.size());
+    if (isal_inflate(&state) != ISAL_DECOMP_OK || state.avail_out != 0) {
         FailBench("cannot inflate a PNG's image data");
     }
     return rows;
@@ -176,7 +186,7 @@ double deflateFloor(const std::string& toolPng) {
     });
 }
 
-// zlib alone inflating the PNG tgatool reads.
+// ISA-L alone inflating the PNG tgatool reads.
 double inflateFloor(const std::string& png) {
     const ImageStream stream = imageStream(png);
     return medianSeconds([&] { inflated(stream); });
@@ -198,19 +208,21 @@ void AddRealPictureLines(const Workload& workload, RatioTable& table) {
     const std::string scratch = dir + "/floor";
 
     Pairs toPngPillow, toPngMagick, toPngOneThread, sizePillow, toTgaPillow, toTgaMagick;
-    Pairs ioToPng, codecToPng, ioToTga, codecToTga;
+    Pairs ioToPng, codecToPng, ioToTga, codecToTga, syncedToPng, syncedToTga;
     std::vector<double> pillowToPng;
     for (const RealPicture& picture : pictures) {
         std::fprintf(stderr, "  %s\n", picture.name.c_str());
         const std::vector<double> toPng =
-            InterleavedMedians({{tgatool, "decode", picture.tga, toolPng},
-                                {tgatool, "decode", "-j", "1", picture.tga, toolPng},
+            InterleavedMedians({{tgatool, "decode", "--no-sync", picture.tga, toolPng},
+                                {tgatool, "decode", "--no-sync", "-j", "1", picture.tga, toolPng},
                                 {kPython, "-c", kPillowSave, picture.tga, otherPng},
-                                {kMagick, picture.tga, otherPng}},
+                                {kMagick, picture.tga, otherPng},
+                                {tgatool, "decode", picture.tga, toolPng}},
                                kRuns);
         toPngPillow.Add(picture.name, toPng[0], toPng[2]);
         toPngMagick.Add(picture.name, toPng[0], toPng[3]);
         toPngOneThread.Add(picture.name, toPng[1], toPng[2]);
+        syncedToPng.Add(picture.name, toPng[4], toPng[0]);
         pillowToPng.push_back(toPng[2]);
         sizePillow.Add(picture.name, sizeOf(toolPng), sizeOf(picture.png));
         ioToPng.Add(picture.name, toPng[1], ioFloor(picture.tga, toolPng, scratch));
@@ -223,10 +235,14 @@ void AddRealPictureLines(const Workload& workload, RatioTable& table) {
             tool.push_back("--rle");
             magick.insert(magick.begin() + 2, {"-compress", "RLE"});
         }
+        std::vector<std::string> unsynced = tool;
+        unsynced.push_back("--no-sync");
         const std::vector<double> toTga = InterleavedMedians(
-            {tool, {kPython, "-c", kPillowSave, picture.png, otherTga, rle}, magick}, kRuns);
+            {unsynced, {kPython, "-c", kPillowSave, picture.png, otherTga, rle}, magick, tool},
+            kRuns);
         toTgaPillow.Add(picture.name, toTga[0], toTga[1]);
         toTgaMagick.Add(picture.name, toTga[0], toTga[2]);
+        syncedToTga.Add(picture.name, toTga[3], toTga[0]);
         ioToTga.Add(picture.name, toTga[0], ioFloor(picture.png, toolTga, scratch));
         codecToTga.Add(picture.name, toTga[0], inflateFloor(picture.png));
     }
@@ -246,15 +262,20 @@ void AddRealPictureLines(const Workload& workload, RatioTable& table) {
     addMean(table, "TGA to PNG -j 1 against zlib deflating its data", Measure::Milliseconds,
             codecToPng, 0);
     addMean(table, "PNG to TGA against the I/O floor", Measure::Milliseconds, ioToTga, 0);
-    addMean(table, "PNG to TGA against zlib inflating its data", Measure::Milliseconds, codecToTga,
+    addMean(table, "PNG to TGA against ISA-L inflating its data", Measure::Milliseconds, codecToTga,
             0);
+    addMean(table, "TGA to PNG synced (the default) vs --no-sync", Measure::Milliseconds,
+            syncedToPng, 0);
+    addMean(table, "PNG to TGA synced (the default) vs --no-sync", Measure::Milliseconds,
+            syncedToTga, 0);
 
     // Each level once a picture, on one thread, against Pillow's time and size.
     for (const int level : {0, 1, 2, 3, 6, 9}) {
         Pairs time, size;
         for (std::size_t i = 0; i < pictures.size(); ++i) {
-            const double seconds = SecondsToRun({tgatool, "decode", "-j", "1", "--png-level",
-                                                 std::to_string(level), pictures[i].tga, toolPng});
+            const double seconds =
+                SecondsToRun({tgatool, "decode", "--no-sync", "-j", "1", "--png-level",
+                              std::to_string(level), pictures[i].tga, toolPng});
             time.Add(pictures[i].name, seconds, pillowToPng[i]);
             size.Add(pictures[i].name, sizeOf(toolPng), sizeOf(pictures[i].png));
         }

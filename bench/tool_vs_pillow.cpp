@@ -1,20 +1,18 @@
 // tgatool against Pillow as whole processes, start-up included, the two
 // programs taking turns so that both see the same machine: an 8000 x 8000
 // 24-bit TGA to PNG (Pillow's defaults), and that PNG to a run-length TGA.
+// tgatool runs with --no-sync: Pillow does not sync what it writes either.
 //
-// PNG to TGA: four fifths of tgatool's time is libpng reading the PNG, most
-// of it zlib inflating, which Pillow pays alike; the rows of a bottom-up TGA
-// cannot be written before the PNG's last row is read, so the two cannot
-// overlap. The same file through libdeflate inflates two to six times
-// faster than through zlib, but only zlib sits under libpng, and libspng
-// (also on zlib) reads no faster than libpng here.
+// PNG to TGA: the image data is inflated by ISA-L on a thread of its own
+// while libpng unfilters the rows; the rows of a bottom-up TGA cannot be
+// written before the PNG's last row is read, so the module's save follows
+// the read instead of overlapping it.
 //
 // Eight threads against one: the TGA's rows are loaded and the PNG deflated
 // in bands on all eight; what stays on one thread (the scan that chooses the
-// PNG's colour type, the chunk checksums and writes, flushing the file and
-// freeing the picture) is nearly half of the eight-thread time, so a quiet
-// machine allows about 4.5 times; on a machine loaded by other work the
-// eight threads do not get eight cores.
+// PNG's colour type, the chunk checksums and writes, freeing the picture)
+// bounds the figure, and on a machine loaded by other work the eight threads
+// do not get eight cores.
 #include <cstdlib>
 #include <filesystem>
 
@@ -65,7 +63,7 @@ void AddToolLines(const Workload& workload, RatioTable& table) {
     const std::string tgatool = ProgramDirectory() + "/tgatool";
 
     const std::string toolPng = dir + "/tool.png", pillowPng = dir + "/pillow.png";
-    const Times toPng = interleaved({tgatool, "decode", tga, toolPng},
+    const Times toPng = interleaved({tgatool, "decode", "--no-sync", tga, toolPng},
                                     {kPython, "-c", kPillowToPng, tga, pillowPng});
     const std::string section = "6 tgatool vs Pillow";
     table.Add(section, "8000 x 8000 24-bit TGA to PNG", Measure::Milliseconds, toPng.tool,
@@ -75,16 +73,16 @@ void AddToolLines(const Workload& workload, RatioTable& table) {
     // Both read the PNG Pillow wrote, an RGB one.
     const std::string toolTga = dir + "/tool-rle.tga", pillowTga = dir + "/pillow-rle.tga";
     const Times toTga =
-        interleaved({tgatool, "encode", pillowPng, toolTga, "--depth", "24", "--rle"},
+        interleaved({tgatool, "encode", "--no-sync", pillowPng, toolTga, "--depth", "24", "--rle"},
                     {kPython, "-c", kPillowToRunLengthTga, pillowPng, pillowTga});
     table.Add(section, "PNG to 24-bit RLE TGA", Measure::Milliseconds, toTga.tool, toTga.pillow,
               1.5);
     table.Add(section, "RLE TGA size", Measure::Bytes, sizeOf(toolTga), sizeOf(pillowTga), 0);
 
-    // One picture's PNG deflated in bands on eight threads against one.
+    // One picture loaded and its PNG deflated in bands on eight threads against one.
     const std::vector<double> threads =
-        InterleavedMedians({{tgatool, "decode", "-j", "1", tga, toolPng},
-                            {tgatool, "decode", "-j", "8", tga, toolPng}},
+        InterleavedMedians({{tgatool, "decode", "--no-sync", "-j", "1", tga, toolPng},
+                            {tgatool, "decode", "--no-sync", "-j", "8", tga, toolPng}},
                            kRuns);
     table.Add("7 one picture on 8 threads", "8000 x 8000 24-bit TGA to PNG, -j 8 vs -j 1",
               Measure::Milliseconds, threads[1], threads[0], 4.0);

@@ -91,7 +91,7 @@ struct InflatedPngStream::Pipe {
     bool stopping = false;      // libpng's side is gone
     char failure[kFailureCapacity] = "";
     int32_t failureResult = RESULT_SUCCESS;
-    std::size_t piecesMade = 0;
+    std::size_t piecesMade = 0;  // by the rewriting thread, read once it has ended
 
     // libpng's side: the piece being read and how far.
     Piece reading;
@@ -362,10 +362,10 @@ private:
         std::unique_lock<std::mutex> hold(pipe_.lock);
         if (pipe_.stopping) return false;
         if (pipe_.spare.empty()) {
-            ++pipe_.piecesMade;
             hold.unlock();
-            AccountBytesTaken(kPieceBytes);
             piece_.bytes.reset(new uint8_t[kPieceBytes]);
+            AccountBytesTaken(kPieceBytes);
+            ++pipe_.piecesMade;
         } else {
             piece_ = std::move(pipe_.spare.back());
             pipe_.spare.pop_back();

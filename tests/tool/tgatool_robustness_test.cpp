@@ -84,6 +84,7 @@ TEST_F(TgatoolTest, EveryWayOutSaysWhatWentWrongAndLeavesNothingBehind) {
     } cases[] = {
         {"$T info ../small.tga >/dev/full", 1, full, {}, ""},
         {"$T info --json ../small.tga >/dev/full", 1, full, {}, ""},
+        {"$T check ../small.tga >/dev/full", 1, full, {}, ""},
         // A picture lost on its way out is told once, in the same words.
         {"$T decode ../small.tga - >/dev/full", 1, full, {}, ""},
         {"$T encode ../small.tga - >/dev/full",

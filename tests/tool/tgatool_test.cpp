@@ -222,6 +222,11 @@ TEST_F(TgatoolTest, EachUsageErrorIsOneLineWithStatus2) {
          "tgatool: --depht: did you mean --depth? (tgatool encode --help)"},
         {"info --jsno " + small, "tgatool: --jsno: did you mean --json? (tgatool info --help)"},
         {"--modul x.so info " + small, "tgatool: --modul: did you mean --module? (tgatool --help)"},
+        // An empty path (an unset variable) would load the module found by default.
+        {"--module \"\" info " + small, "tgatool: --module: an empty path names no module"},
+        // Standard input is read whole, once.
+        {"info - -", "tgatool: -: standard input can be read only once"},
+        {"check - -", "tgatool: -: standard input can be read only once"},
         // A command's option given before the command is named as such.
         {"--rows 0:1 decode " + small,
          "tgatool: --rows: an option of decode, given before it (tgatool decode --help)"},
@@ -294,6 +299,8 @@ TEST_F(TgatoolTest, EachFileErrorIsOneLineWithTheResultCodeAndStatus1) {
          "cannot write " + nowhere + ".tga: no folder ", File("no/such")},
         {"--module " + nowhere + ".so info " + File("small.tga"),
          "cannot load the filter module: ", ""},
+        {"decode \"\" " + File("a.png"),
+         "an empty file name: cannot be opened (-10 RESULT_OPEN_FAILED)", ""},
     };
     for (const auto& c : cases) {
         const Outcome outcome = Tool(c.arguments);

@@ -77,8 +77,9 @@ TgaCheckReport checkFile(const FilterModule& module, ThreadContext& host, const 
 }
 
 std::string textOf(const std::string& file, const TgaCheckReport& report) {
-    // A name's line breaks and terminal escapes would break the lines apart.
-    const std::string shown = PrintableFileName(file);
+    // A name's line breaks and terminal escapes would break the lines apart;
+    // an empty name is shown as the two quotes that gave it.
+    const std::string shown = file.empty() ? "\"\"" : PrintableFileName(file);
     std::string text;
     for (const TgaFinding& finding : report.findings) {
         text += shown + ": " + TgaSeverityName(finding.severity) + " " + finding.code + ": " +
@@ -97,10 +98,10 @@ public:
         const std::lock_guard<std::mutex> hold(lock_);
         texts_[index] = std::move(text);
         for (; next_ < texts_.size() && texts_[next_]; ++next_) {
-            std::fputs(texts_[next_]->c_str(), stdout);
+            PutStandardOutput(*texts_[next_]);
             texts_[next_].reset();
         }
-        std::fflush(stdout);
+        PutStandardOutput("", true);
     }
 
 private:
@@ -130,6 +131,10 @@ std::string summaryOf(const std::vector<TgaVerdict>& verdicts) {
 int RunCheck(const FilterModule& module, const CheckOptions& options, Console& console) {
     std::vector<Conversion> files;
     std::string problem;
+    if (!ReadsStandardInputOnce(options.files, problem)) {
+        console.Line(problem);
+        return kExitUsage;
+    }
     if (!filesOf(options, files, problem)) {
         console.Line(problem);
         return kExitSomeFailed;
@@ -152,7 +157,7 @@ int RunCheck(const FilterModule& module, const CheckOptions& options, Console& c
     };
     // Results on a terminal would run into a progress line beside them.
     RunBatch(files, options.threads, console, checkOne, !StandardOutputIsTerminal());
-    if (!options.json && files.size() > 1) std::printf("%s\n", summaryOf(verdicts).c_str());
+    if (!options.json && files.size() > 1) PutStandardOutput(summaryOf(verdicts) + "\n");
     const bool failed = std::any_of(verdicts.begin(), verdicts.end(),
                                     [failing](TgaVerdict verdict) { return verdict >= failing; });
     return failed ? kExitSomeFailed : kExitSucceeded;

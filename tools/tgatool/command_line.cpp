@@ -186,7 +186,10 @@ bool ParseCommandLine(int argc, char** argv, Console& console, CommandLine& line
     bool version = false;
     app.add_flag("--version", version, "print the tool's and the module's versions");
     app.add_option("--module", line.modulePath,
-                   "the filter module to load (default: $TGAFILTER_MODULE, else beside the tool)");
+                   "the filter module to load (default: $TGAFILTER_MODULE, else beside the tool)")
+        ->check(CLI::Validator(
+            [](std::string& path) { return path.empty() ? "an empty path names no module" : ""; },
+            ""));
 
     CLI::App* info =
         app.add_subcommand("info", "describe TGA files: header, extension area, fltInfo");

@@ -18,8 +18,7 @@ bool describe(const FilterModule& module, ThreadContext& host, const std::string
               const std::string& shownName, bool json, bool& textShown, Console& console) {
     const std::string foreign = NotTgaWords(ForeignFormatOfFile(host, file));
     if (!foreign.empty()) {
-        if (json)
-            std::printf("%s\n", InfoJsonError(shownName, {RESULT_BAD_FORMAT, foreign}).c_str());
+        if (json) PutStandardOutput(InfoJsonError(shownName, {RESULT_BAD_FORMAT, foreign}) + "\n");
         console.Line(InputName(shownName) + ": " + foreign);
         return false;
     }
@@ -27,14 +26,14 @@ bool describe(const FilterModule& module, ThreadContext& host, const std::string
     const HostStatus described = DescribeTga(module, host, file, description);
     if (!described.Ok()) {
         // The host's result, as decode gives it for the same file.
-        if (json) std::printf("%s\n", InfoJsonError(shownName, described).c_str());
+        if (json) PutStandardOutput(InfoJsonError(shownName, described) + "\n");
         console.Line(InputName(shownName) + ": " + WithResultCode(described));
         return false;
     }
     if (json) {
-        std::printf("%s\n", InfoJson(shownName, description).c_str());
+        PutStandardOutput(InfoJson(shownName, description) + "\n");
     } else {
-        std::printf("%s%s", textShown ? "\n" : "", InfoText(shownName, description).c_str());
+        PutStandardOutput((textShown ? "\n" : "") + InfoText(shownName, description));
         textShown = true;
     }
     const HostStatus obstacle = DecodeObstacleOf(description);
@@ -46,6 +45,11 @@ bool describe(const FilterModule& module, ThreadContext& host, const std::string
 }  // namespace
 
 int RunInfo(const FilterModule& module, const InfoOptions& options, Console& console) {
+    std::string problem;
+    if (!ReadsStandardInputOnce(options.files, problem)) {
+        console.Line(problem);
+        return kExitUsage;
+    }
     ThreadContext host = FileSystemContext();
     bool allDescribed = true;
     bool textShown = false;

@@ -1,5 +1,7 @@
 #include "tools/tgatool/standard_streams.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -8,12 +10,41 @@
 #include "tools/tgatool/options.h"
 #include "tools/tgatool/system.h"
 
+namespace {
+
+constexpr const char* kEmptyName = "an empty file name";
+
+// Why the first text put out failed to go, kept for the final flush: stdio
+// forgets it once the failed buffer is dropped.
+std::atomic<int> firstOutputFailure{0};
+
+void noteOutputFailure() {
+    int none = 0;
+    firstOutputFailure.compare_exchange_strong(none, errno != 0 ? errno : EIO);
+}
+
+}  // namespace
+
 std::string InputName(const std::string& input) {
+    if (input.empty()) return kEmptyName;
     return input == kStandardStream ? "standard input" : input;
 }
 
 std::string OutputName(const std::string& output) {
+    if (output.empty()) return kEmptyName;
     return output == kStandardStream ? "standard output" : output;
+}
+
+bool ReadsStandardInputOnce(const std::vector<std::string>& files, std::string& problem) {
+    if (std::count(files.begin(), files.end(), kStandardStream) < 2) return true;
+    problem = "-: standard input can be read only once";
+    return false;
+}
+
+void PutStandardOutput(const std::string& text, bool flush) {
+    if (std::fputs(text.c_str(), stdout) == EOF || (flush && std::fflush(stdout) != 0)) {
+        noteOutputFailure();
+    }
 }
 
 InputFiles::InputFiles(const std::string& input, ThreadContext& fileHost)
@@ -48,7 +79,8 @@ HostStatus FlushStandardOutput() {
     errno = 0;
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return {};
     std::string words = "cannot be written";
-    if (errno != 0) words += std::string(": ") + std::strerror(errno);
+    const int reason = errno != 0 ? errno : firstOutputFailure.load();
+    if (reason != 0) words += std::string(": ") + std::strerror(reason);
     std::clearerr(stdout);
     return {RESULT_WRITE_FAILED, words};
 }

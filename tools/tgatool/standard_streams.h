@@ -14,9 +14,13 @@
 #include "host/status/host_status.h"
 
 // How messages name a conversion's file: "standard input" and "standard
-// output" for kStandardStream.
+// output" for kStandardStream, "an empty file name" for "".
 std::string InputName(const std::string& input);
 std::string OutputName(const std::string& output);
+
+// False, with problem set, when files name standard input more than once:
+// it is read whole the first time.
+bool ReadsStandardInputOnce(const std::vector<std::string>& files, std::string& problem);
 
 // The context and name through which a conversion reads its input: the
 // thread's own host for a real file; for standard input, memory files
@@ -38,6 +42,10 @@ private:
     MemoryFiles memory_;
     ThreadContext memoryHost_{};
 };
+
+// Puts text on standard output, flushed at once when asked; the reason of a
+// failure is kept for FlushStandardOutput to tell.
+void PutStandardOutput(const std::string& text, bool flush = false);
 
 // Whether standard output is a terminal, which binary data would garble.
 bool StandardOutputIsTerminal();
