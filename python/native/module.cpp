@@ -91,6 +91,14 @@ py::tuple describe(const std::string& name, const std::optional<py::bytes>& data
     return py::make_tuple(described.json, described.decodable, described.alpha);
 }
 
+// tgatool check --json's object, as text.
+std::string check(const std::string& name, const std::optional<py::bytes>& data) {
+    const std::optional<ByteView> bytes = viewOf(data);
+    const py::gil_scoped_release released;
+    SourceFiles source(name, bytes);
+    return CheckFileJson(source);
+}
+
 py::tuple load(const std::string& name, const std::optional<py::bytes>& data, int32_t firstRow,
                int32_t rowCount, const std::string& alpha) {
     TgaLoadOptions options;
@@ -164,6 +172,8 @@ PYBIND11_MODULE(_native, module) {
         py::arg("image_descriptor"), "Whether the first stored row is the picture's top row.");
     module.def("describe", &describe, py::arg("name"), py::arg("data"),
                "(json, decodable, alpha) of a file, or of bytes held under name.");
+    module.def("check", &check, py::arg("name"), py::arg("data"),
+               "tgatool check --json's object of a file, or of bytes held under name.");
     module.def("load", &load, py::arg("name"), py::arg("data"), py::arg("first_row"),
                py::arg("row_count"), py::arg("alpha"),
                "(picture, warnings) of a file, or of bytes held under name.");

@@ -2,10 +2,12 @@
 
 #include <utility>
 
+#include "host/check/tga_check.h"
 #include "host/files/foreign_formats.h"
 #include "host/tga/tga_description.h"
 #include "python/native/shared_module.h"
 #include "python/native/tga_failure.h"
+#include "tools/tgatool/check_json.h"
 #include "tools/tgatool/info_json.h"
 
 namespace {
@@ -40,4 +42,8 @@ LoadedPicture LoadPicture(SourceFiles& source, const TgaLoadOptions& options) {
     }
     picture.facts = std::move(outcome.facts);
     return picture;
+}
+
+std::string CheckFileJson(SourceFiles& source) {
+    return CheckJson(source.Name(), CheckTga(SharedModule(), source.Host(), source.Name()));
 }

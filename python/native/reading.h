@@ -1,5 +1,5 @@
-// Describing and loading TGA files through the module, as tgatool info and
-// decode do. Failures throw TgaFailure with tgatool's message.
+// Describing, checking and loading TGA files through the module, as tgatool
+// info, check and decode do. Failures throw TgaFailure with tgatool's message.
 #ifndef TGAFILTER_PYTHON_READING_H
 #define TGAFILTER_PYTHON_READING_H
 
@@ -28,5 +28,9 @@ struct LoadedPicture {
 };
 
 LoadedPicture LoadPicture(SourceFiles& source, const TgaLoadOptions& options);
+
+// tgatool check --json's object for the file. Never throws for the file:
+// what keeps it from being read is a finding.
+std::string CheckFileJson(SourceFiles& source);
 
 #endif  // TGAFILTER_PYTHON_READING_H

@@ -60,6 +60,34 @@ def test_info_has_the_keys_and_values_of_tgatool_info_json(tga):
     assert from_bytes == expected
 
 
+@pytest.mark.parametrize("tga", corpus_files(), ids=file_id)
+def test_check_has_the_findings_and_verdict_of_tgatool_check_json(tga):
+    checked = run_tool("check", "--json", tga, check=False)
+    expected = json.loads(checked.stdout)
+    assert tgafilter.check(tga) == expected
+    from_bytes = tgafilter.check(tga.read_bytes())
+    assert from_bytes.pop("file") == "<bytes>"
+    expected.pop("file")
+    assert from_bytes == expected
+
+
+@pytest.mark.parametrize("content, code", [
+    (b"\x00\x00\x02" + bytes(15), "depth-not-allowed"),
+    (b"\x00\x00\x02", "header-truncated"),
+    (b"\x89PNG\r\n\x1a\n" + bytes(32), "not-tga"),
+], ids=["zero depth", "short header", "png"])
+def test_a_file_check_refuses_is_a_finding_not_an_exception(content, code, tmp_path):
+    path = tmp_path / "bad.tga"
+    path.write_bytes(content)
+    checked = run_tool("check", "--json", path, check=False)
+    assert checked.returncode == 1
+    assert tgafilter.check(path) == json.loads(checked.stdout)
+    assert tgafilter.check(path)["verdict"] == "errors"
+    assert code in [finding["code"] for finding in tgafilter.check(content)["findings"]]
+    missing = tgafilter.check(tmp_path / "missing.tga")
+    assert [finding["code"] for finding in missing["findings"]] == ["cannot-open"]
+
+
 @pytest.mark.parametrize("content, result", [
     (b"", -7),
     (b"\x00\x00\x02", -7),

@@ -1,6 +1,6 @@
 """TGA files through the tgafilter module, as tgatool reads and writes them.
 
-``info``, ``read`` and ``write`` run the reference host: the loaded filter
+``info``, ``check``, ``read`` and ``write`` run the reference host: the loaded filter
 module, the stand-in imaging kernel and the host's rules for alpha, 15-bit
 pixels and bands. Loading and saving release the GIL.
 """
@@ -15,7 +15,7 @@ from . import _native
 from ._files import source_of, target_of
 from .errors import TgaError, TgaWarning
 
-__all__ = ["info", "read", "write", "TgaError", "TgaWarning"]
+__all__ = ["info", "check", "read", "write", "TgaError", "TgaWarning"]
 
 ORIGINS = ("bottom-left", "top-left", "bottom-right", "top-right")
 DEPTHS = (8, 16, 24, 32)
@@ -35,6 +35,18 @@ def info(source):
     name, data = source_of(source)
     text, _, _ = _native.describe(name, data)
     return json.loads(text)
+
+
+def check(source):
+    """What ``tgatool check --json`` says of the file, as a dict.
+
+    ``"verdict"`` is ``"ok"``, ``"notes"``, ``"warnings"`` or ``"errors"``;
+    each of ``"findings"`` has a ``"severity"``, a ``"code"``, a
+    ``"message"`` and, where it has one, the byte ``"offset"`` and the
+    ``"row"``. A file that cannot be read is a finding, not an exception.
+    """
+    name, data = source_of(source)
+    return json.loads(_native.check(name, data))
 
 
 def _band(rows):
