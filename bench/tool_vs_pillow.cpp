@@ -8,8 +8,11 @@
 // written before the PNG's last row is read, so the module's save follows
 // the read instead of overlapping it.
 //
-// Eight threads against one: on a machine loaded by other work the eight
-// threads do not get eight cores.
+// Eight threads against one: the TGA's rows are loaded and the PNG deflated
+// in bands on all eight; what stays on one thread (the scan that chooses the
+// PNG's colour type, the chunk checksums and writes, freeing the picture)
+// bounds the figure, and on a machine loaded by other work the eight threads
+// do not get eight cores.
 #include <cstdlib>
 #include <filesystem>
 
@@ -76,7 +79,7 @@ void AddToolLines(const Workload& workload, RatioTable& table) {
               1.5);
     table.Add(section, "RLE TGA size", Measure::Bytes, sizeOf(toolTga), sizeOf(pillowTga), 0);
 
-    // One picture's PNG deflated in bands on eight threads against one.
+    // One picture loaded and its PNG deflated in bands on eight threads against one.
     const std::vector<double> threads =
         InterleavedMedians({{tgatool, "decode", "--no-sync", "-j", "1", tga, toolPng},
                             {tgatool, "decode", "--no-sync", "-j", "8", tga, toolPng}},

@@ -104,10 +104,10 @@ struct PageWarmer::State {
     std::thread thread;
 };
 
-PageWarmer::PageWarmer(void* bytes, std::size_t count, FillOrder order)
+PageWarmer::PageWarmer(void* bytes, std::size_t count, FillOrder order, Warming warming)
     : state_(std::make_unique<State>(bytes, count, order)) {
+    if (warming == Warming::AccountOnly || count < kWarmedFrom) return;
 #ifdef __linux__
-    if (count < kWarmedFrom) return;
     try {
         state_->thread = std::thread([state = state_.get()] { state->Warm(); });
     } catch (const std::system_error&) {

@@ -28,11 +28,18 @@ bool WarmPages(void* bytes, std::size_t count, const std::atomic<bool>& stop);
 // top-down picture from its last row.
 enum class FillOrder { FromStart, FromEnd };
 
+// Whether the pages are backed ahead of the filler on a thread of their own.
+// Where several threads fill parts of one picture at once, each takes its own
+// page faults alongside the others and a warming thread apiece would only
+// compete with them for cores: their warmers just keep the account.
+enum class Warming { Ahead, AccountOnly };
+
 // Warms the block on its own thread for the life of the object: make it
 // after the block is allocated and let it go before the block is freed.
 class PageWarmer {
 public:
-    PageWarmer(void* bytes, std::size_t count, FillOrder order = FillOrder::FromStart);
+    PageWarmer(void* bytes, std::size_t count, FillOrder order = FillOrder::FromStart,
+               Warming warming = Warming::Ahead);
     // Asks the thread to stop and waits for it.
     ~PageWarmer();
     PageWarmer(const PageWarmer&) = delete;

@@ -9,6 +9,7 @@
 #include "host/module/result_names.h"
 #include "host/picture/page_warmer.h"
 #include "host/tga/five_bit_channels.h"
+#include "host/tga/tga_row_bands.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ struct LoadTarget {
     TgaPixelLayout layout{};
     PaletteEntry palette[PALETTE_CAPACITY]{};
     RgbaImage* image = nullptr;
+    TgaRowBand band;  // the image rows the load fills
     PageWarmer* warmer = nullptr;
     int32_t deliveredRows = 0;    // rows 0 to deliveredRows - 1 of the band, in stored order
     bool fiveBitPalette = false;  // the colour map's entries have 5-bit channels
@@ -50,19 +52,20 @@ void takeLoadedSettings(LoadTarget& target, BitmapDescriptor& bitmap) {
     if (target.fiveBitPalette) rescaleFiveBitPalette(target.palette);
 }
 
-// Rows arrive as a band of the image's height, one after the other in
+// Rows arrive as a band of the target's rows, one after the other in
 // stored order; any other row is refused.
 int32_t FLTAPI deliverRow(uintptr_t callbackParam, BitmapDescriptor* bitmap, const uint8_t* row,
                           uint32_t flags, int32_t rowNumber, int32_t rowCount,
                           uintptr_t /*userData*/) {
     LoadTarget& target = *reinterpret_cast<LoadTarget*>(callbackParam);
     RgbaImage& image = *target.image;
+    const TgaRowBand& band = target.band;
     if (bitmap != &target.bitmap || rowCount != 1 || rowNumber != target.deliveredRows ||
-        rowNumber >= image.height) {
+        rowNumber >= band.count) {
         return RESULT_FAILURE;
     }
     if (flags & ROW_FIRST) takeLoadedSettings(target, *bitmap);
-    const int32_t y = TgaPictureRowOf(rowNumber, image.height, target.layout.view);
+    const int32_t y = band.top + TgaPictureRowOf(rowNumber, band.count, target.layout.view);
     FileRowToRgba(row, image.width, target.layout, target.palette, image.Row(y));
     ++target.deliveredRows;
     target.warmer->Filled(static_cast<std::size_t>(target.deliveredRows) * image.RowBytes());
@@ -73,8 +76,9 @@ int32_t FLTAPI deliverRow(uintptr_t callbackParam, BitmapDescriptor* bitmap, con
 // success did not deliver are zeroed here, so that none shows stale memory.
 void zeroUndeliveredRows(const LoadTarget& target) {
     RgbaImage& image = *target.image;
-    for (int32_t stored = target.deliveredRows; stored < image.height; ++stored) {
-        const int32_t y = TgaPictureRowOf(stored, image.height, target.layout.view);
+    const TgaRowBand& band = target.band;
+    for (int32_t stored = target.deliveredRows; stored < band.count; ++stored) {
+        const int32_t y = band.top + TgaPictureRowOf(stored, band.count, target.layout.view);
         std::memset(image.Row(y), 0, image.RowBytes());
     }
 }
@@ -84,10 +88,11 @@ std::string sizeWords(const TgaDescription& description) {
            " picture of " + std::to_string(description.bitsPerPixel) + " bits";
 }
 
-// Hands rows first to first + count - 1 (picture rows for uncompressed
-// files; run-length files give all their rows) to fltLoad, into image.
+// Hands picture rows first + band.top to first + band.top + band.count - 1
+// (run-length files give all their rows) to fltLoad, into the band's rows of
+// image.
 int32_t loadRows(const FilterModule& module, ThreadContext& host, const std::string& path,
-                 const TgaDescription& description, int32_t first, int32_t count,
+                 const TgaDescription& description, int32_t first, TgaRowBand band,
                  RgbaImage& image) {
     LoadTarget target;
     target.bitmap.Width = description.width;
@@ -96,23 +101,27 @@ int32_t loadRows(const FilterModule& module, ThreadContext& host, const std::str
     target.bitmap.BitsPerPixel = static_cast<int32_t>(TgaBytesOfBits(description.bitsPerPixel) * 8);
     target.layout = description.layout;
     target.image = &image;
+    target.band = band;
     const TgaHeader& header = description.facts.header;
     target.fiveBitPalette = TgaIsColorMappedType(header.ImageType) &&
                             TgaColorMapChannelBits(header.ColorMapEntrySize) == 5;
     // A palette stored for an earlier bitmap at this address must not be taken.
     ImgForgetPalette(&target.bitmap);
 
+    const int32_t view = description.layout.view;
     LoadRequest request = TgaRowsRequest(
         path, target.bitmap, deliverRow, reinterpret_cast<uintptr_t>(&target), host,
-        TgaBandFirstRowOf(description.layout.view, description.height, first, count), count);
-    PageWarmer warmer(image.pixels.data(), image.pixels.size(),
-                      fillOrderOf(description.layout.view));
+        TgaBandFirstRowOf(view, description.height, first + band.top, band.count), band.count);
+    const std::size_t bandBytes = image.RowBytes() * static_cast<std::size_t>(band.count);
+    // A band short of the whole image is one of several filled at once.
+    const Warming warming = band.count == image.height ? Warming::Ahead : Warming::AccountOnly;
+    PageWarmer warmer(image.Row(band.top), bandBytes, fillOrderOf(view), warming);
     target.warmer = &warmer;
     const int32_t result = module.Load(&request);
     ImgForgetPalette(&target.bitmap);
     if (result == RESULT_SUCCESS) {
         zeroUndeliveredRows(target);
-        warmer.Filled(image.pixels.size());
+        warmer.Filled(bandBytes);
     }
     return result;
 }
@@ -191,9 +200,15 @@ TgaLoadOutcome LoadTga(const FilterModule& module, ThreadContext& host, const st
     TgaLoadOutcome outcome;
     outcome.facts = description.facts;
     outcome.pictureBytes = bytes;
-    const int32_t loaded = description.runLength
-                               ? loadRows(module, host, path, description, 0, height, image)
-                               : loadRows(module, host, path, description, first, count, image);
+    const int32_t loaded =
+        description.runLength
+            ? loadRows(module, host, path, description, 0, TgaRowBand{0, height}, image)
+            : LoadTgaRowBands(host, count, image.RowBytes(), options.threads,
+                              TgaViewIsTopFirst(description.layout.view),
+                              [&](ThreadContext& bandHost, TgaRowBand band) {
+                                  return loadRows(module, bandHost, path, description, first, band,
+                                                  image);
+                              });
     if (loaded != RESULT_SUCCESS) {
         image = RgbaImage{};
         outcome.status = {loaded, "fltLoad: " + DescribeResult(loaded)};

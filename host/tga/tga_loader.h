@@ -26,6 +26,10 @@ struct TgaLoadOptions {
     int32_t rowCount = kAllRows;
     uint64_t maxPictureBytes = kMaxRgbaImageBytes;  // the largest RGBA picture taken on
     TgaAlphaChoice alpha = TgaAlphaChoice::Auto;    // the file's rule, or the caller's overrule
+    // The threads an uncompressed file's rows may be loaded on, in bands
+    // (host/tga/tga_row_bands.h); run-length files load on one. The host's
+    // routines must then serve several threads at once, as files on disk do.
+    unsigned threads = 1;
 };
 
 struct TgaLoadOutcome {

@@ -100,7 +100,8 @@ void addFileArguments(CLI::App& command, FileArguments& files) {
             },
             ""));
     addThreads(command, files.threads,
-               "files converted at once; spare threads deflate a decode's PNG in bands");
+               "files converted at once; spare threads load a decode's TGA and deflate its "
+               "PNG in bands");
     command.add_flag_callback(
         "--no-sync", [&files] { files.durability = Durability::Unsynced; },
         "skip flushing each output to disk before it replaces the old file (for scratch work)");
