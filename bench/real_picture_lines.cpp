@@ -216,7 +216,9 @@ void AddRealPictureLines(const Workload& workload, RatioTable& table) {
             InterleavedMedians({{tgatool, "decode", "--no-sync", picture.tga, toolPng},
                                 {tgatool, "decode", "--no-sync", "-j", "1", picture.tga, toolPng},
                                 {kPython, "-c", kPillowSave, picture.tga, otherPng},
-                                {kMagick, picture.tga, otherPng},
+                                // Upright, as the others write it: ImageMagick 6
+                                // keeps a bottom-first file's rows in stored order.
+                                {kMagick, picture.tga, "-auto-orient", otherPng},
                                 {tgatool, "decode", picture.tga, toolPng}},
                                kRuns);
         toPngPillow.Add(picture.name, toPng[0], toPng[2]);
