@@ -35,17 +35,24 @@ std::string nameOf(const std::filesystem::path& source) {
 
 }  // namespace
 
+std::vector<RealPictureSource> InstalledRealPictureSources() {
+    std::vector<RealPictureSource> sources;
+    for (const char* source : kSources) {
+        if (std::filesystem::exists(source)) sources.push_back({nameOf(source), source});
+    }
+    return sources;
+}
+
 std::vector<RealPicture> PrepareRealPictures(const std::string& directory) {
     std::vector<RealPicture> pictures;
-    for (const char* source : kSources) {
-        if (!std::filesystem::exists(source)) continue;
+    for (const RealPictureSource& source : InstalledRealPictureSources()) {
         RealPicture picture;
-        picture.name = nameOf(source);
+        picture.name = source.name;
         picture.tga = directory + "/" + picture.name + ".tga";
         picture.png = directory + "/" + picture.name + ".png";
         picture.runLength = pictures.size() % 2 == 1;
-        SecondsToRun({"/usr/bin/python3", "-c", kPillowConvert, source, picture.tga, picture.png,
-                      picture.runLength ? "rle" : "raw"});
+        SecondsToRun({"/usr/bin/python3", "-c", kPillowConvert, source.path, picture.tga,
+                      picture.png, picture.runLength ? "rle" : "raw"});
         pictures.push_back(picture);
     }
     return pictures;

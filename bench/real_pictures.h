@@ -13,6 +13,15 @@ struct RealPicture {
     bool runLength;
 };
 
+// A picture's name ("Path", the wallpaper's name) and its source file.
+struct RealPictureSource {
+    std::string name;
+    std::string path;
+};
+
+// The pictures among the benchmark's sources that are installed.
+std::vector<RealPictureSource> InstalledRealPictureSources();
+
 // Each installed picture converted by Pillow into directory; the ones not
 // installed are left out.
 std::vector<RealPicture> PrepareRealPictures(const std::string& directory);

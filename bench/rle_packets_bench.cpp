@@ -16,16 +16,10 @@
 #include <vector>
 
 #include "bench/process_timing.h"
+#include "bench/real_pictures.h"
 #include "tga/rle_packets.h"
 
 namespace {
-
-constexpr const char* kSources[] = {
-    "/usr/share/wallpapers/SafeLanding/contents/images/5120x2880.jpg",  // photographs
-    "/usr/share/wallpapers/Volna/contents/images/5120x2880.jpg",
-    "/usr/share/wallpapers/Altai/contents/images/5120x2880.png",  // illustrations
-    "/usr/share/wallpapers/Patak/contents/images/5120x2880.png",
-};
 
 // Writes the picture's width and height (two little-endian 32-bit numbers),
 // then its pixels, once as RGB and once as RGBA.
@@ -63,21 +57,14 @@ Picture readPixels(const std::string& path, const std::string& name, uint32_t pi
     return picture;
 }
 
-// "SafeLanding" from .../wallpapers/SafeLanding/contents/images/...
-std::string nameOf(const std::filesystem::path& source) {
-    return source.parent_path().parent_path().parent_path().filename().string();
-}
-
 std::vector<Picture> preparePictures(const std::string& directory) {
     std::vector<Picture> pictures;
-    for (const char* source : kSources) {
-        if (!std::filesystem::exists(source)) continue;
-        const std::string name = nameOf(source);
-        const std::string rgb = directory + "/" + name + ".rgb";
-        const std::string rgba = directory + "/" + name + ".rgba";
-        SecondsToRun({"/usr/bin/python3", "-c", kPillowPixels, source, rgb, rgba});
-        pictures.push_back(readPixels(rgb, name, 3));
-        pictures.push_back(readPixels(rgba, name, 4));
+    for (const RealPictureSource& source : InstalledRealPictureSources()) {
+        const std::string rgb = directory + "/" + source.name + ".rgb";
+        const std::string rgba = directory + "/" + source.name + ".rgba";
+        SecondsToRun({"/usr/bin/python3", "-c", kPillowPixels, source.path, rgb, rgba});
+        pictures.push_back(readPixels(rgb, source.name, 3));
+        pictures.push_back(readPixels(rgba, source.name, 4));
     }
     return pictures;
 }
