@@ -4,9 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <system_error>
-#include <thread>
 
+#include "host/picture/shared_work.h"
 #include "host/png/png_file.h"
 #include "host/png/png_rows.h"
 
@@ -133,7 +132,8 @@ HostStatus DeflatePngImageData(const RgbaImage& image, PngChannels channels,
     std::vector<Band> bands(static_cast<std::size_t>(bandCount));
 
     std::atomic<int32_t> next{0};
-    const auto work = [&] {
+    const unsigned workers = std::clamp<unsigned>(choice.threads, 1, bandCount);
+    ShareWork(workers, [&](unsigned) {
         for (int32_t index = next++; index < bandCount; index = next++) {
             const int32_t first = index * rowsPerBand;
             const Rows rows{first, std::min(rowsPerBand, image.height - first),
@@ -141,18 +141,7 @@ HostStatus DeflatePngImageData(const RgbaImage& image, PngChannels channels,
             bands[static_cast<std::size_t>(index)] =
                 makeBand(image, channels, choice.zlibLevel, rows);
         }
-    };
-    const unsigned workers = std::clamp<unsigned>(choice.threads, 1, bandCount);
-    std::vector<std::thread> helpers;
-    // Reserved first: a growth that failed while threads ran would end the process.
-    helpers.reserve(workers);
-    try {
-        for (unsigned i = 1; i < workers; ++i) helpers.emplace_back(work);
-    } catch (const std::system_error&) {
-        // Fewer threads than asked for: the ones there are deflate every band.
-    }
-    work();
-    for (std::thread& helper : helpers) helper.join();
+    });
 
     pieces.clear();
     uLong adler = 1;

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <system_error>
-#include <thread>
 #include <vector>
 
+#include "host/picture/shared_work.h"
 #include "host/status/host_status.h"
 
 namespace {
@@ -44,26 +43,17 @@ int32_t LoadTgaRowBands(ThreadContext& host, int32_t rows, std::size_t rowBytes,
     if (bands == 1) return loadBand(host, TgaRowBand{0, rows});
 
     std::vector<int32_t> results(static_cast<std::size_t>(bands), RESULT_FAILURE);
+    // The helper threads' copies of the host's record, made here before they start.
+    std::vector<ThreadContext> helperHosts(static_cast<std::size_t>(bands - 1), host);
     std::atomic<int32_t> next{0};
-    const auto work = [&](ThreadContext& threadHost) {
+    ShareWork(static_cast<unsigned>(bands), [&](unsigned worker) {
+        ThreadContext& threadHost = worker == 0 ? host : helperHosts[worker - 1];
         for (int32_t index = next++; index < bands; index = next++) {
             int32_t& result = results[static_cast<std::size_t>(index)];
             const HostStatus caught =
                 CatchNoMemory([&] { result = loadBand(threadHost, bandOf(index, bands, rows)); });
             if (!caught.Ok()) result = caught.result;
         }
-    };
-    std::vector<std::thread> helpers;
-    // Reserved first: a growth that failed while threads ran would end the process.
-    helpers.reserve(static_cast<std::size_t>(bands - 1));
-    try {
-        for (int32_t i = 1; i < bands; ++i) {
-            helpers.emplace_back([&work, bandHost = host]() mutable { work(bandHost); });
-        }
-    } catch (const std::system_error&) {
-        // Fewer threads than bands: the ones there are load every band.
-    }
-    work(host);
-    for (std::thread& helper : helpers) helper.join();
+    });
     return failureMetFirst(results, topFirst);
 }
