@@ -1,5 +1,5 @@
-"""Paths, bytes and file objects read and write alike; info as tgatool's;
-errors with the tool's message and result code."""
+"""Paths, bytes and file objects read and write alike; info and check as
+tgatool's; errors with the tool's message and result code."""
 
 import io
 import json
@@ -49,23 +49,13 @@ def test_every_kind_of_target_gets_the_bytes_of_the_path(card, tmp_path):
     assert without_stamp((tmp_path / "opened.tga").read_bytes()) == expected
 
 
+@pytest.mark.parametrize("command", ["info", "check"])
 @pytest.mark.parametrize("tga", corpus_files(), ids=file_id)
-def test_info_has_the_keys_and_values_of_tgatool_info_json(tga):
-    described = run_tool("info", "--json", tga, check=False)
-    expected = json.loads(described.stdout)
-    assert tgafilter.info(tga) == expected
-    from_bytes = tgafilter.info(tga.read_bytes())
-    assert from_bytes.pop("file") == "<bytes>"
-    expected.pop("file")
-    assert from_bytes == expected
-
-
-@pytest.mark.parametrize("tga", corpus_files(), ids=file_id)
-def test_check_has_the_findings_and_verdict_of_tgatool_check_json(tga):
-    checked = run_tool("check", "--json", tga, check=False)
-    expected = json.loads(checked.stdout)
-    assert tgafilter.check(tga) == expected
-    from_bytes = tgafilter.check(tga.read_bytes())
+def test_info_and_check_give_what_tgatool_json_gives(command, tga):
+    function = getattr(tgafilter, command)
+    expected = json.loads(run_tool(command, "--json", tga, check=False).stdout)
+    assert function(tga) == expected
+    from_bytes = function(tga.read_bytes())
     assert from_bytes.pop("file") == "<bytes>"
     expected.pop("file")
     assert from_bytes == expected
