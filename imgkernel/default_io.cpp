@@ -25,10 +25,14 @@
 
 namespace {
 
+bool readOnly(int32_t openFlags) {
+    return (openFlags & OPEN_ACCESS_MASK) == OPEN_READ_ONLY;
+}
+
 // A file created for writing is cut to what is written, so saving over a
 // longer file leaves no stale tail behind the new data.
 bool truncatesOnCreate(int32_t openFlags) {
-    return (openFlags & OPEN_CREATE) != 0 && (openFlags & OPEN_ACCESS_MASK) != OPEN_READ_ONLY;
+    return (openFlags & OPEN_CREATE) != 0 && !readOnly(openFlags);
 }
 
 #ifdef _WIN32
@@ -54,8 +58,25 @@ int nativeOpenFlags(int32_t openFlags) {
     if (openFlags & OPEN_APPEND) flags |= O_APPEND;
     if (openFlags & OPEN_CREATE) flags |= O_CREAT;
     if (openFlags & OPEN_EXCLUSIVE) flags |= O_EXCL;
-    if ((openFlags & OPEN_TRUNCATE) || truncatesOnCreate(openFlags)) flags |= O_TRUNC;
+    // A read-only handle cannot cut its file afterwards (see cutToEmpty).
+    if ((openFlags & OPEN_TRUNCATE) && readOnly(openFlags)) flags |= O_TRUNC;
     return flags;
+}
+
+bool cutsWritableFile(int32_t openFlags) {
+    return ((openFlags & OPEN_TRUNCATE) != 0 && !readOnly(openFlags)) ||
+           truncatesOnCreate(openFlags);
+}
+
+// Writable files are cut after opening, and only when they hold something:
+// ext4 takes any truncation to zero, of an empty file too, for a file being
+// replaced and starts writing it back when it is closed. Saving into the
+// empty temporary file a replacement is made in waited some 30 ms at its
+// close for a 44 MB picture.
+bool cutToEmpty(int handle) {
+    struct stat facts {};
+    if (fstat(handle, &facts) != 0) return false;
+    return !S_ISREG(facts.st_mode) || facts.st_size == 0 || ftruncate(handle, 0) == 0;
 }
 
 // Windows files are always readable; the write permission decides between a
@@ -78,7 +99,15 @@ extern "C" {
 int32_t FLTAPI ImgDefaultOpen(const char* name, int32_t openFlags, int32_t permissionFlags,
                               uintptr_t /*user*/) {
     if (name == nullptr || name[0] == '\0') return -1;
-    return LOW_OPEN(name, nativeOpenFlags(openFlags), nativePermissions(permissionFlags));
+    const int handle =
+        LOW_OPEN(name, nativeOpenFlags(openFlags), nativePermissions(permissionFlags));
+#ifndef _WIN32
+    if (handle != -1 && cutsWritableFile(openFlags) && !cutToEmpty(handle)) {
+        LOW_CLOSE(handle);
+        return -1;
+    }
+#endif
+    return handle;
 }
 
 int32_t FLTAPI ImgDefaultRead(int32_t handle, void* buffer, uint32_t count, uintptr_t /*user*/) {

@@ -24,7 +24,10 @@ HostStatus WritePngFile(const std::string& path, const RgbaImage& image,
     if (!noPixels.empty()) return {RESULT_BAD_PARAMETER, noPixels};
     ReplacementFile file(path, options.durability);
     if (!file.Status().Ok()) return file.Status();
-    std::FILE* stream = OpenNamedFile(file.TemporaryPath(), "wb");
+    // The temporary file is made empty; opening it "wb" would truncate it,
+    // and ext4 takes any truncation to zero for a file being replaced and
+    // starts writing it back at its close.
+    std::FILE* stream = OpenNamedFile(file.TemporaryPath(), file.WritesDirectly() ? "wb" : "r+b");
     if (stream == nullptr) return {RESULT_CREATE_FAILED, std::strerror(errno)};
     HostStatus written = WritePngStream(stream, image, options);
     if (std::fclose(stream) != 0 && written.Ok())

@@ -136,7 +136,7 @@ TEST(KernelDefaultIo, RefusesMissingNamesAndFiles) {
     EXPECT_EQ(ImgDefaultOpen(scratchPath("missing").c_str(), OPEN_READ_ONLY, PERMIT_READ, 0), -1);
 }
 
-TEST(KernelDefaultIo, KeepsBytesAsWrittenAndCutsARecreatedFile) {
+TEST(KernelDefaultIo, KeepsBytesAsWrittenAndCutsARecreatedOrTruncatedFile) {
     const std::string path = scratchPath("binary");
     std::remove(path.c_str());
     // Bytes that a text-mode file would rewrite.
@@ -152,6 +152,13 @@ TEST(KernelDefaultIo, KeepsBytesAsWrittenAndCutsARecreatedFile) {
     EXPECT_EQ(writeAll(handle, bytes), 8);
     ImgDefaultClose(handle, 0);
     EXPECT_EQ(readAll(path), bytes);
+
+    // Truncation asked for without creation cuts the file too.
+    handle = ImgDefaultOpen(path.c_str(), OPEN_WRITE_ONLY | OPEN_TRUNCATE, PERMIT_WRITE, 0);
+    ASSERT_NE(handle, -1);
+    EXPECT_EQ(writeAll(handle, "new"), 3);
+    ImgDefaultClose(handle, 0);
+    EXPECT_EQ(readAll(path), "new");
     std::remove(path.c_str());
 }
 
