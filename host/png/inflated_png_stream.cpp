@@ -19,6 +19,9 @@ namespace {
 
 constexpr uint8_t kSignature[8] = {137, 'P', 'N', 'G', '\r', '\n', 26, '\n'};
 constexpr uint8_t kImageData[4] = {'I', 'D', 'A', 'T'};
+constexpr uint8_t kImageEnd[4] = {'I', 'E', 'N', 'D'};
+// Set in the first letter of an ancillary chunk's type, clear in a critical one's.
+constexpr uint8_t kAncillaryBit = 0x20;
 constexpr std::size_t kChunkHeadBytes = 8;  // length and type
 constexpr std::size_t kCrcBytes = 4;
 constexpr uint32_t kLongestChunk = 0x7fffffff;
@@ -146,8 +149,7 @@ private:
         // The run of IDAT chunks ends at the header of the chunk after it;
         // any IDAT chunk after that goes to libpng as the file holds it.
         if (!rewriteImageData(head)) return;
-        if (!emit(head, sizeof head)) return;
-        passRest();
+        passChunksThroughEnd(head);
     }
 
     // Reads a chunk header; a cut-short one goes on as it is.
@@ -164,15 +166,45 @@ private:
     }
 
     // Copies chunks through until one is IDAT, whose header is left in head.
-    // A length beyond PNG's limit stops the parsing: the rest goes through.
     bool passChunksUntilImageData(uint8_t* head) {
         while (!isImageData(head)) {
-            const uint32_t length = bigEndian32(head);
-            if (!emit(head, kChunkHeadBytes)) return false;
-            if (length > kLongestChunk) return passRest();
-            if (!passThrough(uint64_t{length} + kCrcBytes) || !readHead(head)) return false;
+            if (!passChunk(head) || !readHead(head)) return false;
         }
         return true;
+    }
+
+    // Copies the chunks after the image data through, up to IEND: libpng
+    // reads nothing after it.
+    void passChunksThroughEnd(uint8_t* head) {
+        while (passChunk(head) && std::memcmp(head + 4, kImageEnd, sizeof kImageEnd) != 0 &&
+               readHead(head)) {
+        }
+    }
+
+    // Copies through the chunk whose header is in head. libpng checks the
+    // CRCs of ancillary chunks only (see png_file.cpp), so a critical chunk's
+    // is checked here, and a mismatch is told in libpng's words where libpng
+    // would have read it. A length beyond PNG's limit stops the parsing: the
+    // rest goes through, for libpng to refuse.
+    bool passChunk(const uint8_t* head) {
+        const uint32_t length = bigEndian32(head);
+        if (!emit(head, kChunkHeadBytes)) return false;
+        if (length > kLongestChunk) return passRest();
+        const bool critical = (head[4] & kAncillaryBit) == 0;
+        if (!critical) return passThrough(uint64_t{length} + kCrcBytes);
+        uint32_t crc = crc32_gzip_refl(0, head + 4, 4);
+        if (!passThrough(length, &crc)) return false;
+        uint8_t stated[kCrcBytes];
+        const std::size_t got = readUpTo(stated, sizeof stated);
+        if (got < sizeof stated) {
+            emit(stated, got);
+            return false;
+        }
+        if (bigEndian32(stated) != crc) {
+            const std::string why = std::string(head + 4, head + 8) + ": CRC error";
+            return fail(why.c_str());
+        }
+        return emit(stated, sizeof stated);
     }
 
     // From the first IDAT chunk, whose header is in head, to the header of
@@ -314,11 +346,13 @@ private:
         return push();
     }
 
-    // Copies count bytes of the file through unchanged.
-    bool passThrough(uint64_t count) {
+    // Copies count bytes of the file through unchanged, adding them to crc
+    // when there is one.
+    bool passThrough(uint64_t count, uint32_t* crc = nullptr) {
         while (count > 0) {
             const auto wanted = static_cast<std::size_t>(std::min<uint64_t>(count, kInputBytes));
             const std::size_t got = readUpTo(input_.get(), wanted);
+            if (crc != nullptr) *crc = crc32_gzip_refl(*crc, input_.get(), got);
             if (!emit(input_.get(), got) || got < wanted) return false;
             count -= got;
         }

@@ -2,20 +2,22 @@
 // inflated. Inflating is most of the time a PNG read takes, and zlib's
 // inflate, the one under libpng, is two to four times slower than ISA-L's.
 //
-// A thread of its own reads the file ahead of libpng, checks each IDAT
-// chunk's CRC and inflates the image data with ISA-L. libpng is handed the
-// same chunks in the same order, the IDAT chunks holding that data as stored
-// (uncompressed) deflate blocks with CRCs of their own: libpng still parses
-// and checks every chunk, unfilters and converts the rows, while zlib under
-// it only copies, and the reading and inflating overlap libpng's own work.
+// A thread of its own reads the file ahead of libpng, checks the CRC of
+// each critical chunk (IHDR, PLTE, IDAT, IEND) and inflates the image data
+// with ISA-L. libpng is handed the same chunks in the same order, the IDAT
+// chunks holding that data as stored (uncompressed) deflate blocks with CRCs
+// of their own: libpng still parses and checks every chunk (the CRCs of the
+// ancillary ones), unfilters and converts the rows, while zlib under it only
+// copies, and the reading and inflating overlap libpng's own work.
 //
 // Whatever the image data does not decide passes through as the file holds
-// it: every other chunk, the data after the end of the compressed stream
-// (dropped as libpng drops it), and the whole rest of a stream that stops
-// looking like a PNG (a wrong signature, a chunk length beyond PNG's limit),
-// so that libpng gives its own answer to such a file. Compressed data that
-// does not inflate, or a CRC that does not match, ends the stream with
-// libpng's words for them where the rows before it have been handed on.
+// it: every other chunk up to IEND, the data after the end of the compressed
+// stream (dropped as libpng drops it), and the whole rest of a stream that
+// stops looking like a PNG (a wrong signature, a chunk length beyond PNG's
+// limit), so that libpng gives its own answer to such a file. Compressed
+// data that does not inflate, or a critical chunk's CRC that does not match,
+// ends the stream with libpng's words for them where the bytes before it
+// have been handed on; ancillary chunks' CRCs are left to libpng.
 #ifndef TGAHOST_INFLATED_PNG_STREAM_H
 #define TGAHOST_INFLATED_PNG_STREAM_H
 

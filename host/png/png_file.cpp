@@ -148,8 +148,11 @@ bool readHeader(png_structp png, png_infop info, uint64_t maxPictureBytes, png_u
     // inflated_png_stream.h), read in large pieces rather than libpng's 8 KiB
     // ones. zlib's copy of it is not checked again: the chunks' CRCs guard
     // every compressed byte, and inflating them gives the same rows every time.
+    // Nor are the CRCs of critical chunks: the stream has checked the file's
+    // and made those of the stored blocks itself.
     png_set_compression_buffer_size(png, kInflateBlockBytes);
     png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+    png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_DEFAULT);
     png_read_info(png, info);
     png_set_expand(png);
     png_set_scale_16(png);

@@ -1,7 +1,8 @@
 // PNG reading with the image data inflated ahead of libpng: files whose
 // image data is laid out in every way a writer may choose read as the same
 // picture, and damaged image data is refused with its reason, whatever
-// chunks and pieces the damage falls in.
+// chunks and pieces the damage falls in, and so are the other critical
+// chunks whose CRCs do not match.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -71,6 +72,22 @@ Bytes withImageData(const Bytes& png, const Bytes& data, std::size_t pieceBytes,
     return pngOf(chunks);
 }
 
+// png with one bit of the first type chunk's CRC changed.
+Bytes withCrcDamaged(Bytes png, const std::string& type) {
+    constexpr std::size_t kSignatureBytes = 8, kChunkFrameBytes = 12;
+    for (std::size_t at = kSignatureBytes; at + kChunkFrameBytes <= png.size();) {
+        const uint32_t length = bigEndian32(png, at);
+        if (std::string(png.begin() + static_cast<std::ptrdiff_t>(at) + 4,
+                        png.begin() + static_cast<std::ptrdiff_t>(at) + 8) == type) {
+            png[at + 8 + length] ^= 1;
+            return png;
+        }
+        at += kChunkFrameBytes + length;
+    }
+    ADD_FAILURE() << "no " << type << " chunk";
+    return png;
+}
+
 enum class Content { NoiseAndRuns, Flat };
 
 // Noise broken by runs, 300 x 300 RGBA: more image data than one piece of
@@ -110,6 +127,9 @@ void expectReadAsThePicture(Content content) {
         {"chunks of 1000 bytes", withImageData(png, data, 1000)},
         {"one chunk with data after the compressed stream", withImageData(png, withExtra, 1 << 20)},
         {"a text chunk before the image data", withImageData(png, data, 4096, {text})},
+        // libpng passes over an ancillary chunk whose CRC does not match.
+        {"a text chunk whose CRC does not match",
+         withCrcDamaged(withImageData(png, data, 4096, {text}), "tEXt")},
         {"empty IDAT chunks between",
          withImageData(png, data, 1 << 20, {{"IDAT", {}}, {"IDAT", {}}})},
     };
@@ -145,6 +165,8 @@ TEST(InflatedPngStream, DamagedImageDataIsRefusedWithItsReason) {
         std::string reason;
     } cases[] = {
         {"a CRC that does not match", badCrc, RESULT_BAD_FORMAT, "IDAT: CRC error"},
+        {"the header's CRC", withCrcDamaged(png, "IHDR"), RESULT_BAD_FORMAT, "IHDR: CRC error"},
+        {"the end's CRC", withCrcDamaged(png, "IEND"), RESULT_BAD_FORMAT, "IEND: CRC error"},
         {"a zlib header that does not check", changed([](Bytes& d) { d[1] ^= 1; }),
          RESULT_BAD_FORMAT, "IDAT: incorrect header check"},
         {"a reserved block type", changed([](Bytes& d) { d[2] = 0x07; }), RESULT_BAD_FORMAT,
