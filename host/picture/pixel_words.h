@@ -4,6 +4,7 @@
 #ifndef TGAHOST_PIXEL_WORDS_H
 #define TGAHOST_PIXEL_WORDS_H
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -25,6 +26,32 @@ inline void StorePixelWord(uint8_t* pixel, uint32_t word) {
 
 inline uint32_t SwapRedAndBlue(uint32_t word) {
     return (word & 0xFF00FF00u) | (word >> 16 & 0xFFu) | (word & 0xFFu) << 16;
+}
+
+// Copies count pixel words from source to target with red and blue swapped
+// and orMask ORed in, and gives the AND of the source words. Eight words go
+// at a time, which the compiler turns into vector code where the target has
+// it; a plain word loop it leaves scalar at -O2.
+inline uint32_t SwapRedAndBlueWords(const uint8_t* source, std::size_t count, uint32_t orMask,
+                                    uint8_t* target) {
+    constexpr std::size_t kBlockWords = 8;
+    uint32_t all = 0xFFFFFFFFu;
+    std::size_t done = 0;
+    for (; done + kBlockWords <= count; done += kBlockWords) {
+        uint32_t words[kBlockWords];
+        std::memcpy(words, source + done * 4, sizeof words);
+        for (uint32_t& word : words) {
+            all &= word;
+            word = SwapRedAndBlue(word) | orMask;
+        }
+        std::memcpy(target + done * 4, words, sizeof words);
+    }
+    for (; done < count; ++done) {
+        const uint32_t word = LoadPixelWord(source + done * 4);
+        all &= word;
+        StorePixelWord(target + done * 4, SwapRedAndBlue(word) | orMask);
+    }
+    return all;
 }
 
 #endif  // TGAHOST_PIXEL_WORDS_H

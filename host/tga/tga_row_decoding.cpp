@@ -38,8 +38,7 @@ void trueColorPixel(const uint8_t* pixel, bool alphaByte, uint8_t* rgba) {
     put(rgba, pixel[2], pixel[1], pixel[0], alphaByte ? pixel[3] : kOpaque);
 }
 
-// A 32-bit pixel as one word, alpha ORed with opaqueMask: whole words that
-// the compiler turns into vector code.
+// A 32-bit pixel as one word, alpha ORed with opaqueMask.
 void trueColorWord(const uint8_t* pixel, uint32_t opaqueMask, uint8_t* rgba) {
     StorePixelWord(rgba, SwapRedAndBlue(LoadPixelWord(pixel)) | opaqueMask);
 }
@@ -86,10 +85,15 @@ void FileRowToRgba(const uint8_t* fileRow, int32_t width, const TgaPixelLayout& 
                               });
             } else {
                 const uint32_t opaqueMask = alpha ? 0 : kAlphaByteMask;
-                convertRow<4>(fileRow, width, mirrored, rgbaRow,
-                              [opaqueMask](const uint8_t* pixel, uint8_t* rgba) {
-                                  trueColorWord(pixel, opaqueMask, rgba);
-                              });
+                if (mirrored) {
+                    convertRow<4>(fileRow, width, mirrored, rgbaRow,
+                                  [opaqueMask](const uint8_t* pixel, uint8_t* rgba) {
+                                      trueColorWord(pixel, opaqueMask, rgba);
+                                  });
+                } else {
+                    SwapRedAndBlueWords(fileRow, width > 0 ? static_cast<std::size_t>(width) : 0,
+                                        opaqueMask, rgbaRow);
+                }
             }
             break;
     }

@@ -62,15 +62,10 @@ bool threeByteRow(const uint8_t* rgbaRow, int32_t width, uint8_t* fileRow) {
     return (allWords & LoadPixelWord(rgbaRow) & kAlphaByteMask) == kAlphaByteMask;
 }
 
-// A plain word loop, which the compiler may widen to vector registers.
 bool fourByteRow(const uint8_t* rgbaRow, int32_t width, uint8_t* fileRow) {
-    uint32_t allWords = kAlphaByteMask;  // the AND of every word: alpha stays 255 if all are
-    for (int32_t x = 0; x < width; ++x, rgbaRow += kRgbaBytes, fileRow += kRgbaBytes) {
-        const uint32_t word = LoadPixelWord(rgbaRow);
-        allWords &= word;
-        StorePixelWord(fileRow, SwapRedAndBlue(word));
-    }
-    return (allWords & kAlphaByteMask) == kAlphaByteMask;
+    const std::size_t count = width > 0 ? static_cast<std::size_t>(width) : 0;
+    // The AND of every word: its alpha stays 255 if all are.
+    return (SwapRedAndBlueWords(rgbaRow, count, 0, fileRow) & kAlphaByteMask) == kAlphaByteMask;
 }
 
 bool fiveBitRow(const uint8_t* rgbaRow, int32_t width, uint8_t* fileRow) {

@@ -163,28 +163,43 @@ TEST(HostRows, RowConversionTellsWhetherEveryPixelWasOpaque) {
 }
 
 // 24-bit rows are stored two pixels a word, then one, then the last by
-// bytes: every width up to a few words gets each pixel right, writes nothing
-// past the row, and sees a translucent pixel wherever it lies.
-TEST(HostRows, TwentyFourBitRowsOfEveryWidthConvertWholly) {
-    for (int32_t width = 1; width <= 9; ++width) {
-        for (int32_t translucent = -1; translucent < width; ++translucent) {
-            Bytes rgba, expected;
-            for (int32_t x = 0; x < width; ++x) {
-                const uint8_t r = static_cast<uint8_t>(3 * x + 1);
-                const uint8_t alpha = x == translucent ? 200 : 255;
-                rgba.insert(rgba.end(),
-                            {r, static_cast<uint8_t>(r + 1), static_cast<uint8_t>(r + 2), alpha});
-                expected.insert(expected.end(),
-                                {static_cast<uint8_t>(r + 2), static_cast<uint8_t>(r + 1), r});
+// bytes; 32-bit rows eight words at a time, then a word at a time. Every
+// width over a few of those steps gets each pixel right both ways, writes
+// nothing past the row, and sees a translucent pixel wherever it lies.
+TEST(HostRows, TrueColourRowsOfEveryWidthConvertWholly) {
+    for (const int32_t bitsPerPixel : {24, 32}) {
+        for (int32_t width = 1; width <= 19; ++width) {
+            for (int32_t translucent = -1; translucent < width; ++translucent) {
+                Bytes rgba, expected, opaqueRgba;
+                for (int32_t x = 0; x < width; ++x) {
+                    const uint8_t r = static_cast<uint8_t>(3 * x + 1);
+                    const uint8_t g = static_cast<uint8_t>(r + 1), b = static_cast<uint8_t>(r + 2);
+                    const uint8_t alpha = x == translucent ? 200 : 255;
+                    rgba.insert(rgba.end(), {r, g, b, alpha});
+                    opaqueRgba.insert(opaqueRgba.end(), {r, g, b, 255});
+                    expected.insert(expected.end(), {b, g, r});
+                    if (bitsPerPixel == 32) expected.push_back(alpha);
+                }
+                Bytes fileRow(expected.size() + 8, 0xEE);
+                const bool opaque = RgbaToFileRow(rgba.data(), width, bitsPerPixel, fileRow.data());
+                const std::string what = std::to_string(bitsPerPixel) + " bits, width " +
+                                         std::to_string(width) + ", translucent " +
+                                         std::to_string(translucent);
+                EXPECT_EQ(Bytes(fileRow.begin(), fileRow.begin() + expected.size()), expected)
+                    << what;
+                EXPECT_EQ(Bytes(fileRow.begin() + expected.size(), fileRow.end()), Bytes(8, 0xEE))
+                    << what;
+                EXPECT_EQ(opaque, translucent < 0) << what;
+                if (bitsPerPixel != 32) continue;
+                for (const bool alphaByte : {true, false}) {
+                    Bytes back(rgba.size() + 8, 0xEE);
+                    FileRowToRgba(fileRow.data(), width, {kTrueColor, 32, alphaByte, VIEW_TOP_LEFT},
+                                  nullptr, back.data());
+                    Bytes wanted = alphaByte ? rgba : opaqueRgba;
+                    wanted.insert(wanted.end(), 8, 0xEE);
+                    EXPECT_EQ(back, wanted) << what << (alphaByte ? ", read back" : ", opaque");
+                }
             }
-            Bytes fileRow(expected.size() + 8, 0xEE);
-            const bool opaque = RgbaToFileRow(rgba.data(), width, 24, fileRow.data());
-            const std::string what =
-                "width " + std::to_string(width) + ", translucent " + std::to_string(translucent);
-            EXPECT_EQ(Bytes(fileRow.begin(), fileRow.begin() + expected.size()), expected) << what;
-            EXPECT_EQ(Bytes(fileRow.begin() + expected.size(), fileRow.end()), Bytes(8, 0xEE))
-                << what;
-            EXPECT_EQ(opaque, translucent < 0) << what;
         }
     }
 }
