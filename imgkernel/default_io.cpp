@@ -29,13 +29,13 @@ bool readOnly(int32_t openFlags) {
     return (openFlags & OPEN_ACCESS_MASK) == OPEN_READ_ONLY;
 }
 
+#ifdef _WIN32
 // A file created for writing is cut to what is written, so saving over a
 // longer file leaves no stale tail behind the new data.
 bool truncatesOnCreate(int32_t openFlags) {
     return (openFlags & OPEN_CREATE) != 0 && !readOnly(openFlags);
 }
 
-#ifdef _WIN32
 int nativeOpenFlags(int32_t openFlags) {
     // The numbering is the run-time's own. Text mode would rewrite pixel
     // bytes, so files are always binary.
@@ -63,9 +63,11 @@ int nativeOpenFlags(int32_t openFlags) {
     return flags;
 }
 
+// A file opened for writing with truncation asked for, or created, is cut
+// to what is written, so saving over a longer file leaves no stale tail
+// behind the new data.
 bool cutsWritableFile(int32_t openFlags) {
-    return ((openFlags & OPEN_TRUNCATE) != 0 && !readOnly(openFlags)) ||
-           truncatesOnCreate(openFlags);
+    return !readOnly(openFlags) && (openFlags & (OPEN_TRUNCATE | OPEN_CREATE)) != 0;
 }
 
 // Writable files are cut after opening, and only when they hold something:
