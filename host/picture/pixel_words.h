@@ -28,13 +28,15 @@ inline uint32_t SwapRedAndBlue(uint32_t word) {
     return (word & 0xFF00FF00u) | (word >> 16 & 0xFFu) | (word & 0xFFu) << 16;
 }
 
-// Copies count pixel words from source to target with red and blue swapped
-// and orMask ORed in, and gives the AND of the source words. Eight words go
-// at a time, which the compiler turns into vector code where the target has
-// it; a plain word loop it leaves scalar at -O2.
-inline uint32_t SwapRedAndBlueWords(const uint8_t* source, std::size_t count, uint32_t orMask,
+// Copies a row of width pixel words (none if width is not positive) from
+// source to target with red and blue swapped and orMask ORed in, and gives
+// the AND of the source words. Eight words go at a time, which the compiler
+// turns into vector code where the target has it; a plain word loop it
+// leaves scalar at -O2.
+inline uint32_t SwapRedAndBlueWords(const uint8_t* source, int32_t width, uint32_t orMask,
                                     uint8_t* target) {
     constexpr std::size_t kBlockWords = 8;
+    const std::size_t count = width > 0 ? static_cast<std::size_t>(width) : 0;
     uint32_t all = 0xFFFFFFFFu;
     std::size_t done = 0;
     for (; done + kBlockWords <= count; done += kBlockWords) {

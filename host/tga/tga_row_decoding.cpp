@@ -91,8 +91,7 @@ void FileRowToRgba(const uint8_t* fileRow, int32_t width, const TgaPixelLayout& 
                                       trueColorWord(pixel, opaqueMask, rgba);
                                   });
                 } else {
-                    SwapRedAndBlueWords(fileRow, width > 0 ? static_cast<std::size_t>(width) : 0,
-                                        opaqueMask, rgbaRow);
+                    SwapRedAndBlueWords(fileRow, width, opaqueMask, rgbaRow);
                 }
             }
             break;

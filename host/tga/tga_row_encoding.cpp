@@ -63,9 +63,8 @@ bool threeByteRow(const uint8_t* rgbaRow, int32_t width, uint8_t* fileRow) {
 }
 
 bool fourByteRow(const uint8_t* rgbaRow, int32_t width, uint8_t* fileRow) {
-    const std::size_t count = width > 0 ? static_cast<std::size_t>(width) : 0;
     // The AND of every word: its alpha stays 255 if all are.
-    return (SwapRedAndBlueWords(rgbaRow, count, 0, fileRow) & kAlphaByteMask) == kAlphaByteMask;
+    return (SwapRedAndBlueWords(rgbaRow, width, 0, fileRow) & kAlphaByteMask) == kAlphaByteMask;
 }
 
 bool fiveBitRow(const uint8_t* rgbaRow, int32_t width, uint8_t* fileRow) {
