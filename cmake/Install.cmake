@@ -1,13 +1,15 @@
 # cmake --install: the tool in bin/, the module and the stand-in imaging
 # kernel in lib/ (bin/ for the DLLs, with their import libraries and .def
 # files in lib/), the headers a host includes in
-# include/tgafilter/, and a package config for find_package(tgafilter).
+# include/tgafilter/, a package config for find_package(tgafilter) and a
+# pkg-config file, tgafilter.pc.
 # The tool finds the module at ../lib from its own folder, so the folders
 # are fixed rather than taken from GNUInstallDirs.
 include(CMakePackageConfigHelpers)
 
 set(TGAFILTER_INSTALL_INCLUDE_DIR include)
-set(TGAFILTER_INSTALL_CONFIG_DIR lib/cmake/tgafilter)
+set(TGAFILTER_INSTALL_LIB_DIR lib)
+set(TGAFILTER_INSTALL_CONFIG_DIR ${TGAFILTER_INSTALL_LIB_DIR}/cmake/tgafilter)
 
 install(TARGETS tgafilter imgkernel RUNTIME DESTINATION bin LIBRARY DESTINATION lib
         ARCHIVE DESTINATION lib)
@@ -41,3 +43,17 @@ write_basic_package_version_file(${CMAKE_BINARY_DIR}/tgafilterConfigVersion.cmak
 install(FILES ${CMAKE_BINARY_DIR}/tgafilterConfig.cmake
         ${CMAKE_BINARY_DIR}/tgafilterConfigVersion.cmake
         DESTINATION ${TGAFILTER_INSTALL_CONFIG_DIR})
+
+# pkg-config finds its files relative to the folder the .pc file lies in, so
+# the install can move to any prefix, as the CMake package can.
+if(NOT WIN32)
+  set(TGAFILTER_PC_DIR ${TGAFILTER_INSTALL_LIB_DIR}/pkgconfig)
+  file(RELATIVE_PATH TGAFILTER_PC_PREFIX_FROM_PC_DIR /${TGAFILTER_PC_DIR} /)
+  string(REGEX REPLACE "/$" "" TGAFILTER_PC_PREFIX_FROM_PC_DIR ${TGAFILTER_PC_PREFIX_FROM_PC_DIR})
+  set(TGAFILTER_MODULE_FILE_NAME libtgafilter.so.${PROJECT_VERSION_MAJOR})
+  if(CMAKE_DL_LIBS)
+    set(TGAFILTER_PC_DL_LIBS -l${CMAKE_DL_LIBS})
+  endif()
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/tgafilter.pc.in ${CMAKE_BINARY_DIR}/tgafilter.pc @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/tgafilter.pc DESTINATION ${TGAFILTER_PC_DIR})
+endif()
