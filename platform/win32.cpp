@@ -7,7 +7,7 @@
 #include "platform/platform.h"
 
 namespace {
-// Registered while contexts exist (README, "Kept for hosts").
+// Registered while contexts exist (docs/host-guide.md, "Kept for hosts").
 const char kWindowClassName[] = "VondGlobalHotKeyClass";
 }  // namespace
 

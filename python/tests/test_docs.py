@@ -1,33 +1,37 @@
-"""The README's Python examples run as written, in a copy of the corpus."""
+"""The Python examples of the README and of docs/python.md run as written, on
+the samples scripts/make-samples.py writes: the README's from the top of a
+clone, docs/python.md's inside samples/."""
 
 import os
 import pathlib
 import re
-import shutil
+import subprocess
+import sys
 
 import pytest
 
-from support import CORPUS
-
-README = pathlib.Path(os.environ["TGAFILTER_SOURCE"]) / "README.md"
+SOURCE = pathlib.Path(os.environ["TGAFILTER_SOURCE"])
+PAGES = {"README.md": ".", "docs/python.md": "samples"}
 
 
 def python_examples():
-    text = README.read_text()
-    section = text[text.index("\n## Python\n"):]
-    section = section[:section.index("\n## ", 1)]
-    return re.findall(r"```python\n(.*?)```", section, re.S)
+    """(page, number, code, folder) of every python block of each page."""
+    examples = []
+    for page, folder in PAGES.items():
+        blocks = re.findall(r"```python\n(.*?)```", (SOURCE / page).read_text(), re.S)
+        examples += [(page, number, code, folder) for number, code in enumerate(blocks, 1)]
+    return examples
 
 
-def test_the_section_has_examples():
-    assert len(python_examples()) >= 3
+def test_each_page_has_examples():
+    pages = {page for page, _, _, _ in python_examples()}
+    assert pages == set(PAGES)
 
 
-@pytest.mark.parametrize("number", range(len(python_examples())))
-def test_the_example_runs(number, tmp_path, monkeypatch):
-    if not CORPUS.is_dir():
-        pytest.skip(f"no corpus at {CORPUS}")
-    for folder in ("conformance", "gimp"):
-        shutil.copytree(CORPUS / folder, tmp_path / folder)
-    monkeypatch.chdir(tmp_path)
-    exec(compile(python_examples()[number], f"README example {number + 1}", "exec"), {})
+@pytest.mark.parametrize("page, number, code, folder", [
+    pytest.param(*example, id=f"{example[0]}-{example[1]}") for example in python_examples()])
+def test_the_example_runs(page, number, code, folder, tmp_path, monkeypatch):
+    subprocess.run([sys.executable, SOURCE / "scripts" / "make-samples.py", tmp_path / "samples"],
+                   check=True, capture_output=True)
+    monkeypatch.chdir(tmp_path / folder)
+    exec(compile(code, f"{page} example {number}", "exec"), {})
