@@ -25,7 +25,7 @@ demo_packages=(
 )
 python_packages=(
   "${demo_packages[@]}"
-  python3-dev python3-venv pybind11-dev python3-setuptools python3-wheel python3-numpy
+  python3-dev python3-venv pybind11-dev python3-pybind11 python3-setuptools python3-wheel python3-numpy
   python3-pil
 )
 
@@ -35,6 +35,8 @@ packages=(
   libgtest-dev googletest libbenchmark-dev
   libstb-dev
   python3-pytest
+  pandoc man-db bsdextrautils bash-completion
+  debhelper devscripts equivs lintian dpkg-dev fakeroot zip unzip
   python3-distributed
   "$@"
 )
