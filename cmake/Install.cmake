@@ -3,18 +3,18 @@
 # files in lib/), the headers a host includes in
 # include/tgafilter/, a package config for find_package(tgafilter) and a
 # pkg-config file, tgafilter.pc.
-# The tool finds the module at ../lib from its own folder, so the folders
-# are fixed rather than taken from GNUInstallDirs.
+# The folders are GNUInstallDirs' (lib/x86_64-linux-gnu in Debian's
+# packages); the tool finds the module from its own folder through them.
 include(CMakePackageConfigHelpers)
 
-set(TGAFILTER_INSTALL_INCLUDE_DIR include)
-set(TGAFILTER_INSTALL_LIB_DIR lib)
+set(TGAFILTER_INSTALL_INCLUDE_DIR ${CMAKE_INSTALL_INCLUDEDIR})
+set(TGAFILTER_INSTALL_LIB_DIR ${CMAKE_INSTALL_LIBDIR})
 set(TGAFILTER_INSTALL_CONFIG_DIR ${TGAFILTER_INSTALL_LIB_DIR}/cmake/tgafilter)
 
-install(TARGETS tgafilter imgkernel RUNTIME DESTINATION bin LIBRARY DESTINATION lib
-        ARCHIVE DESTINATION lib)
+install(TARGETS tgafilter imgkernel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+        LIBRARY DESTINATION ${TGAFILTER_INSTALL_LIB_DIR} ARCHIVE DESTINATION ${TGAFILTER_INSTALL_LIB_DIR})
 if(TARGET tgatool)
-  install(TARGETS tgatool RUNTIME DESTINATION bin)
+  install(TARGETS tgatool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 
 # The public headers, as the tree itself includes them: <tgafilter/...>.
@@ -24,13 +24,13 @@ if(WIN32)
   # The exports of the module and of the kernel, from which MSVC's lib /def:
   # makes import libraries.
   install(FILES ${PROJECT_SOURCE_DIR}/filter/tgafilter.def ${PROJECT_SOURCE_DIR}/imgkernel/imgkernel.def
-          DESTINATION lib)
-  set(TGAFILTER_MODULE_FILE bin/tgafilter.dll)
-  set(TGAFILTER_KERNEL_FILE bin/imgkernel.dll)
-  set(TGAFILTER_KERNEL_IMPORT_FILE lib/libimgkernel.dll.a)
+          DESTINATION ${TGAFILTER_INSTALL_LIB_DIR})
+  set(TGAFILTER_MODULE_FILE ${CMAKE_INSTALL_BINDIR}/tgafilter.dll)
+  set(TGAFILTER_KERNEL_FILE ${CMAKE_INSTALL_BINDIR}/imgkernel.dll)
+  set(TGAFILTER_KERNEL_IMPORT_FILE ${TGAFILTER_INSTALL_LIB_DIR}/libimgkernel.dll.a)
 else()
-  set(TGAFILTER_MODULE_FILE lib/libtgafilter.so)
-  set(TGAFILTER_KERNEL_FILE lib/libimgkernel.so)
+  set(TGAFILTER_MODULE_FILE ${TGAFILTER_INSTALL_LIB_DIR}/libtgafilter.so.${PROJECT_VERSION_MAJOR})
+  set(TGAFILTER_KERNEL_FILE ${TGAFILTER_INSTALL_LIB_DIR}/libimgkernel.so)
   set(TGAFILTER_KERNEL_IMPORT_FILE "")
 endif()
 configure_package_config_file(
