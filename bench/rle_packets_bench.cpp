@@ -17,7 +17,7 @@
 
 #include "bench/process_timing.h"
 #include "bench/real_pictures.h"
-#include "tga/rle_packets.h"
+#include "module/tga/rle_packets.h"
 
 namespace {
 

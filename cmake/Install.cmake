@@ -21,8 +21,9 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/tgafilter DESTINATION ${TGAFILTE
 if(WIN32)
   # The exports of the module and of the kernel, from which MSVC's lib /def:
   # makes import libraries.
-  install(FILES ${PROJECT_SOURCE_DIR}/filter/tgafilter.def ${PROJECT_SOURCE_DIR}/imgkernel/imgkernel.def
-          DESTINATION lib)
+  install(FILES ${PROJECT_SOURCE_DIR}/module/filter/tgafilter.def DESTINATION lib)
+  install(FILES ${PROJECT_SOURCE_DIR}/imgkernel/imgkernel_exports.def DESTINATION lib
+          RENAME imgkernel.def)
   set(TGAFILTER_MODULE_FILE bin/tgafilter.dll)
   set(TGAFILTER_KERNEL_FILE bin/imgkernel.dll)
   set(TGAFILTER_KERNEL_IMPORT_FILE lib/libimgkernel.dll.a)

@@ -2,11 +2,11 @@
 
 #include "host/files/foreign_formats.h"
 #include "host/png/png_file.h"
+#include "host/report/file_notes.h"
 #include "python/native/reading.h"
 #include "python/native/source_files.h"
 #include "python/native/tga_failure.h"
 #include "python/native/writing.h"
-#include "tools/tgatool/file_notes.h"
 
 namespace {
 

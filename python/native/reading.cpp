@@ -4,11 +4,11 @@
 
 #include "host/check/tga_check.h"
 #include "host/files/foreign_formats.h"
+#include "host/report/check_json.h"
+#include "host/report/info_json.h"
 #include "host/tga/tga_description.h"
 #include "python/native/shared_module.h"
 #include "python/native/tga_failure.h"
-#include "tools/tgatool/check_json.h"
-#include "tools/tgatool/info_json.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "host/files/memory_files.h"
 #include "host/png/palette_quantizer.h"
+#include "host/report/file_notes.h"
 #include "python/native/shared_module.h"
 #include "python/native/tga_failure.h"
-#include "tools/tgatool/file_notes.h"
 
 namespace {
 

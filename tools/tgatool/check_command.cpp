@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "host/check/tga_check.h"
+#include "host/report/check_json.h"
+#include "host/report/printable_text.h"
 #include "tools/tgatool/batch.h"
-#include "tools/tgatool/check_json.h"
 #include "tools/tgatool/standard_streams.h"
-#include "tools/tgatool/tga_words.h"
 
 namespace fs = std::filesystem;
 

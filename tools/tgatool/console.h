@@ -3,11 +3,8 @@
 #ifndef TGATOOL_CONSOLE_H
 #define TGATOOL_CONSOLE_H
 
-#include <cstdint>
 #include <mutex>
 #include <string>
-
-#include "host/status/host_status.h"
 
 class Console {
 public:
@@ -32,11 +29,5 @@ private:
     const bool terminal_;
     std::string progress_;
 };
-
-// "words (-9 RESULT_BAD_FORMAT)": what went wrong, with the result code of
-// the module or the host that says so.
-std::string WithResultCode(const std::string& words, int32_t result);
-// The same of a failure's message and result.
-std::string WithResultCode(const HostStatus& failure);
 
 #endif  // TGATOOL_CONSOLE_H

@@ -1,9 +1,10 @@
 #include "tools/tgatool/encode_command.h"
 
+#include "host/module/result_names.h"
 #include "host/png/palette_quantizer.h"
+#include "host/report/file_notes.h"
 #include "host/tga/tga_saver.h"
 #include "tools/tgatool/conversions.h"
-#include "tools/tgatool/file_notes.h"
 #include "tools/tgatool/picture_input.h"
 
 namespace {

@@ -4,9 +4,10 @@
 
 #include "host/files/foreign_formats.h"
 #include "host/files/host_files.h"
+#include "host/module/result_names.h"
+#include "host/report/info_json.h"
+#include "host/report/info_text.h"
 #include "host/tga/tga_description.h"
-#include "tools/tgatool/info_json.h"
-#include "tools/tgatool/info_text.h"
 #include "tools/tgatool/standard_streams.h"
 
 namespace {

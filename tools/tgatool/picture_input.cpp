@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "host/files/host_files.h"
+#include "host/module/result_names.h"
 #include "host/png/png_file.h"
 
 namespace {

@@ -13,7 +13,7 @@ std::string ChosenModulePath(const std::string& moduleOption) {
 }
 
 int PrintVersions(const FilterModule& module, Console& console) {
-    std::printf("tgatool %s\n", TGATOOL_VERSION);
+    std::printf("tgatool %s\n", TGAFILTER_VERSION);
     if (!module.Loaded()) {
         std::fflush(stdout);
         console.Line("cannot load the filter module: " + module.Status().message);
