@@ -23,8 +23,9 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/tgafilter DESTINATION ${TGAFILTE
 if(WIN32)
   # The exports of the module and of the kernel, from which MSVC's lib /def:
   # makes import libraries.
-  install(FILES ${PROJECT_SOURCE_DIR}/filter/tgafilter.def ${PROJECT_SOURCE_DIR}/imgkernel/imgkernel.def
-          DESTINATION ${TGAFILTER_INSTALL_LIB_DIR})
+  install(FILES ${PROJECT_SOURCE_DIR}/module/filter/tgafilter.def DESTINATION ${TGAFILTER_INSTALL_LIB_DIR})
+  install(FILES ${PROJECT_SOURCE_DIR}/imgkernel/imgkernel_exports.def DESTINATION ${TGAFILTER_INSTALL_LIB_DIR}
+          RENAME imgkernel.def)
   set(TGAFILTER_MODULE_FILE ${CMAKE_INSTALL_BINDIR}/tgafilter.dll)
   set(TGAFILTER_KERNEL_FILE ${CMAKE_INSTALL_BINDIR}/imgkernel.dll)
   set(TGAFILTER_KERNEL_IMPORT_FILE ${TGAFILTER_INSTALL_LIB_DIR}/libimgkernel.dll.a)

@@ -11,6 +11,8 @@
 
 #include <vector>
 
+namespace tgahost {
+
 namespace {
 
 // The platform's loader: open a module, find a symbol, close the module.
@@ -140,3 +142,5 @@ std::string DefaultFilterModulePath() {
     return installed;
 }
 #endif
+
+}  // namespace tgahost

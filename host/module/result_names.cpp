@@ -2,6 +2,8 @@
 
 #include <tgafilter/records.h>
 
+namespace tgahost {
+
 namespace {
 
 struct ResultName {
@@ -47,3 +49,13 @@ std::string DescribeResult(int32_t result) {
 std::string ResultConstantName(int32_t result) {
     return nameOf(result).constant;
 }
+
+std::string WithResultCode(const std::string& words, int32_t result) {
+    return words + " (" + std::to_string(result) + " " + ResultConstantName(result) + ")";
+}
+
+std::string WithResultCode(const HostStatus& failure) {
+    return WithResultCode(failure.message, failure.result);
+}
+
+}  // namespace tgahost

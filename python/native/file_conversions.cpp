@@ -2,11 +2,15 @@
 
 #include "host/files/foreign_formats.h"
 #include "host/png/png_file.h"
+#include "host/report/file_notes.h"
 #include "python/native/reading.h"
 #include "python/native/source_files.h"
 #include "python/native/tga_failure.h"
 #include "python/native/writing.h"
-#include "tools/tgatool/file_notes.h"
+
+using namespace tgahost;
+
+namespace tgapy {
 
 namespace {
 
@@ -48,3 +52,5 @@ std::vector<std::string> EncodeToTga(const std::string& input, const std::string
     if (!notCarried.empty()) picture.warnings.push_back(output + ": " + notCarried);
     return picture.warnings;
 }
+
+}  // namespace tgapy

@@ -4,11 +4,15 @@
 
 #include "host/check/tga_check.h"
 #include "host/files/foreign_formats.h"
+#include "host/report/check_json.h"
+#include "host/report/info_json.h"
 #include "host/tga/tga_description.h"
 #include "python/native/shared_module.h"
 #include "python/native/tga_failure.h"
-#include "tools/tgatool/check_json.h"
-#include "tools/tgatool/info_json.h"
+
+using namespace tgahost;
+
+namespace tgapy {
 
 namespace {
 
@@ -47,3 +51,5 @@ LoadedPicture LoadPicture(SourceFiles& source, const TgaLoadOptions& options) {
 std::string CheckFileJson(SourceFiles& source) {
     return CheckJson(source.Name(), CheckTga(SharedModule(), source.Host(), source.Name()));
 }
+
+}  // namespace tgapy

@@ -2,9 +2,13 @@
 
 #include "host/files/memory_files.h"
 #include "host/png/palette_quantizer.h"
+#include "host/report/file_notes.h"
 #include "python/native/shared_module.h"
 #include "python/native/tga_failure.h"
-#include "tools/tgatool/file_notes.h"
+
+using namespace tgahost;
+
+namespace tgapy {
 
 namespace {
 
@@ -39,3 +43,5 @@ std::string SavePictureBytes(const RgbaImage& image, const std::string& name,
     bytes = *memory.Find(name);
     return warning;
 }
+
+}  // namespace tgapy

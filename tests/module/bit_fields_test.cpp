@@ -1,8 +1,10 @@
 // Colour-map channels of entries narrower than 24 bits, on entries whose
 // channels are known: each channel's bits become the top bits of its byte.
-#include "tga/bit_fields.h"
+#include "module/tga/bit_fields.h"
 
 #include <gtest/gtest.h>
+
+using namespace tgafilter;
 
 #include <cstdint>
 

@@ -21,7 +21,7 @@
 #include <tgafilter/imgkernel_controls.h>
 #include <tgafilter/kernel.h>
 
-#include "filter/module_entry.h"
+#include "module/filter/module_entry.h"
 #include "tests/support/context_requests.h"
 #include "tests/support/info_query.h"
 #include "tests/support/memory_host.h"

@@ -10,10 +10,14 @@
 #include <vector>
 
 #include "host/check/tga_check.h"
+#include "host/report/check_json.h"
+#include "host/report/printable_text.h"
 #include "tools/tgatool/batch.h"
-#include "tools/tgatool/check_json.h"
 #include "tools/tgatool/standard_streams.h"
-#include "tools/tgatool/tga_words.h"
+
+using namespace tgahost;
+
+namespace tgatool {
 
 namespace fs = std::filesystem;
 
@@ -162,3 +166,5 @@ int RunCheck(const FilterModule& module, const CheckOptions& options, Console& c
                                     [failing](TgaVerdict verdict) { return verdict >= failing; });
     return failed ? kExitSomeFailed : kExitSucceeded;
 }
+
+}  // namespace tgatool

@@ -2,9 +2,12 @@
 
 #include <cstdio>
 
-#include "host/module/result_names.h"
+#include "host/report/printable_text.h"
 #include "tools/tgatool/system.h"
-#include "tools/tgatool/tga_words.h"
+
+using namespace tgahost;
+
+namespace tgatool {
 
 Console::Console() : terminal_(StandardErrorIsConsole()) {}
 
@@ -40,10 +43,4 @@ void Console::ClearProgress() {
     std::fflush(stderr);
 }
 
-std::string WithResultCode(const std::string& words, int32_t result) {
-    return words + " (" + std::to_string(result) + " " + ResultConstantName(result) + ")";
-}
-
-std::string WithResultCode(const HostStatus& failure) {
-    return WithResultCode(failure.message, failure.result);
-}
+}  // namespace tgatool

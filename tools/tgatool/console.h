@@ -3,11 +3,10 @@
 #ifndef TGATOOL_CONSOLE_H
 #define TGATOOL_CONSOLE_H
 
-#include <cstdint>
 #include <mutex>
 #include <string>
 
-#include "host/status/host_status.h"
+namespace tgatool {
 
 class Console {
 public:
@@ -33,10 +32,6 @@ private:
     std::string progress_;
 };
 
-// "words (-9 RESULT_BAD_FORMAT)": what went wrong, with the result code of
-// the module or the host that says so.
-std::string WithResultCode(const std::string& words, int32_t result);
-// The same of a failure's message and result.
-std::string WithResultCode(const HostStatus& failure);
+}  // namespace tgatool
 
 #endif  // TGATOOL_CONSOLE_H

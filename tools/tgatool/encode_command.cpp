@@ -1,10 +1,15 @@
 #include "tools/tgatool/encode_command.h"
 
+#include "host/module/result_names.h"
 #include "host/png/palette_quantizer.h"
+#include "host/report/file_notes.h"
 #include "host/tga/tga_saver.h"
 #include "tools/tgatool/conversions.h"
-#include "tools/tgatool/file_notes.h"
 #include "tools/tgatool/picture_input.h"
+
+using namespace tgahost;
+
+namespace tgatool {
 
 namespace {
 
@@ -61,3 +66,5 @@ int RunEncode(const FilterModule& module, const EncodeOptions& options, Console&
                               return encodeFile(module, options, conversion, input, console);
                           });
 }
+
+}  // namespace tgatool

@@ -4,10 +4,15 @@
 
 #include "host/files/foreign_formats.h"
 #include "host/files/host_files.h"
+#include "host/module/result_names.h"
+#include "host/report/info_json.h"
+#include "host/report/info_text.h"
 #include "host/tga/tga_description.h"
-#include "tools/tgatool/info_json.h"
-#include "tools/tgatool/info_text.h"
 #include "tools/tgatool/standard_streams.h"
+
+using namespace tgahost;
+
+namespace tgatool {
 
 namespace {
 
@@ -74,3 +79,5 @@ int RunInfo(const FilterModule& module, const InfoOptions& options, Console& con
     }
     return allDescribed ? kExitSucceeded : kExitSomeFailed;
 }
+
+}  // namespace tgatool

@@ -3,7 +3,12 @@
 #include <cstring>
 
 #include "host/files/host_files.h"
+#include "host/module/result_names.h"
 #include "host/png/png_file.h"
+
+using namespace tgahost;
+
+namespace tgatool {
 
 namespace {
 
@@ -49,3 +54,5 @@ bool ReadPicture(const FilterModule& module, InputFiles& input, const TgaLoadOpt
     if (!read.Ok()) console.Line(InputName(input.Name()) + ": " + read.message);
     return read.Ok();
 }
+
+}  // namespace tgatool

@@ -5,6 +5,10 @@
 
 #include "tools/tgatool/options.h"
 
+using namespace tgahost;
+
+namespace tgatool {
+
 std::string ChosenModulePath(const std::string& moduleOption) {
     if (!moduleOption.empty()) return moduleOption;
     const char* fromEnvironment = std::getenv("TGAFILTER_MODULE");
@@ -13,7 +17,7 @@ std::string ChosenModulePath(const std::string& moduleOption) {
 }
 
 int PrintVersions(const FilterModule& module, Console& console) {
-    std::printf("tgatool %s\n", TGATOOL_VERSION);
+    std::printf("tgatool %s\n", TGAFILTER_VERSION);
     if (!module.Loaded()) {
         std::fflush(stdout);
         console.Line("cannot load the filter module: " + module.Status().message);
@@ -24,3 +28,5 @@ int PrintVersions(const FilterModule& module, Console& console) {
                 module.File().c_str());
     return kExitSucceeded;
 }
+
+}  // namespace tgatool
