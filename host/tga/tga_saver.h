@@ -15,9 +15,7 @@
 #include "host/picture/indexed_image.h"
 #include "host/picture/rgba_image.h"
 #include "host/tga/tga_file_facts.h"
-
-// Where the file's first stored row and pixel lie.
-enum class TgaOrigin { BottomLeft, TopLeft, BottomRight, TopRight };
+#include "host/tga/tga_origin.h"
 
 // Picks the depth by the picture: 32 bits when any alpha is below 255, else
 // 8 (the grey ramp) when every pixel is grey, else 24.
@@ -26,7 +24,7 @@ constexpr int32_t kDepthByAlpha = 0;
 struct TgaSaveOptions {
     int32_t bitsPerPixel = kDepthByAlpha;  // 8, 16, 24, 32 or kDepthByAlpha
     bool runLength = false;
-    TgaOrigin origin = TgaOrigin::BottomLeft;
+    tgahost::TgaOrigin origin = tgahost::TgaOrigin::BottomLeft;
     // Makes the palette of 8-bit output of a picture that is not grey; grey
     // pictures take the grey ramp.
     Quantizer quantize = nullptr;

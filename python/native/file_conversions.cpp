@@ -34,7 +34,8 @@ std::vector<std::string> DecodeToPng(const std::string& input, const std::string
 std::vector<std::string> EncodeToTga(const std::string& input, const std::string& output) {
     SourceFiles source(input, std::nullopt);
     LoadedPicture picture;
-    TgaSaveOptions save = EncodeOptions(kDepthByAlpha, false, TgaOrigin::BottomLeft, false);
+    TgaSaveOptions save =
+        EncodeOptions(kDepthByAlpha, false, tgahost::TgaOrigin::BottomLeft, false);
     std::string notCarried;
     if (startsAsPng(source.Host(), input)) {
         const HostStatus read = ReadPngFile(input, picture.image);

@@ -15,7 +15,8 @@ std::string warningOf(const std::string& name, const TgaSaveOutcome& outcome) {
 
 }  // namespace
 
-TgaSaveOptions EncodeOptions(int32_t bitsPerPixel, bool runLength, TgaOrigin origin, bool tga1) {
+TgaSaveOptions EncodeOptions(int32_t bitsPerPixel, bool runLength, tgahost::TgaOrigin origin,
+                             bool tga1) {
     TgaSaveOptions options;
     if (!tga1) options.extension = ToolExtensionArea();
     options.bitsPerPixel = bitsPerPixel;

@@ -12,7 +12,8 @@
 
 // The options tgatool encode gives the host: 8-bit output quantized, and
 // unless tga1 the tool's TGA 2.0 extension area and footer.
-TgaSaveOptions EncodeOptions(int32_t bitsPerPixel, bool runLength, TgaOrigin origin, bool tga1);
+TgaSaveOptions EncodeOptions(int32_t bitsPerPixel, bool runLength, tgahost::TgaOrigin origin,
+                             bool tga1);
 
 // Saves to path, leaving an existing file as it was on failure; returns the
 // warning line ("" when none). Throws TgaFailure with tgatool's message.

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "host/tga/tga_origin.h"
 #include "tools/tgatool/nearest_name.h"
 
 namespace {
@@ -34,23 +35,6 @@ CLI::Validator accepting(const std::string& what, std::function<bool(const std::
             return accept(text) ? std::string() : text + " is not " + what;
         },
         "");
-}
-
-const struct {
-    const char* name;
-    TgaOrigin origin;
-} kOrigins[] = {
-    {"bottom-left", TgaOrigin::BottomLeft},
-    {"top-left", TgaOrigin::TopLeft},
-    {"bottom-right", TgaOrigin::BottomRight},
-    {"top-right", TgaOrigin::TopRight},
-};
-
-std::optional<TgaOrigin> originNamed(const std::string& name) {
-    for (const auto& origin : kOrigins) {
-        if (name == origin.name) return origin.origin;
-    }
-    return std::nullopt;
 }
 
 // --alpha auto|keep|opaque, for the loads of TGA files.
@@ -233,14 +217,21 @@ bool ParseCommandLine(int argc, char** argv, Console& console, CommandLine& line
                           }))
         ->each([&line](const std::string& text) { line.encode.depth = std::stoi(text); });
     encode->add_flag("--rle", line.encode.runLength, "run-length encode the pixels");
-    encode
-        ->add_option("--origin",
-                     "first stored pixel: bottom-left (default), top-left, "
-                     "bottom-right or top-right")
+    std::string origins;
+    for (const std::string& name : tgahost::TgaOriginNames())
+        origins += (origins.empty() ? "" : ", ") + name;
+    encode->add_option("--origin")
+        ->description("first stored pixel: " + origins +
+                      " (default: " + tgahost::TgaOriginName(line.encode.origin) + ")")
         ->type_name("O")
-        ->check(accepting("one of bottom-left, top-left, bottom-right, top-right",
-                          [](const std::string& text) { return originNamed(text).has_value(); }))
-        ->each([&line](const std::string& text) { line.encode.origin = *originNamed(text); });
+        ->check(accepting("one of " + origins,
+                          [](const std::string& text) {
+                              tgahost::TgaOrigin ignored;
+                              return tgahost::ParseTgaOrigin(text, ignored);
+                          }))
+        ->each([&line](const std::string& text) {
+            tgahost::ParseTgaOrigin(text, line.encode.origin);
+        });
     addAlphaOption(*encode, line.encode.alpha);
     encode->add_flag("--tga1", line.encode.tga1,
                      "write a bare TGA 1.0 file: no extension area and footer");

@@ -45,7 +45,7 @@ struct EncodeOptions {
     FileArguments files;
     std::optional<int32_t> depth;  // by the picture's alpha when absent
     bool runLength = false;
-    TgaOrigin origin = TgaOrigin::BottomLeft;
+    tgahost::TgaOrigin origin = tgahost::TgaOrigin::BottomLeft;
     TgaAlphaChoice alpha = TgaAlphaChoice::Auto;  // of TGA inputs
     bool tga1 = false;                            // no extension area and footer
     bool strip = false;  // nothing carried from a TGA input's image ID and extension area
