@@ -10,6 +10,8 @@
 #include "host/report/tga_words.h"
 #include "tools/tgatool/console.h"
 
+namespace tgahost {
+
 namespace {
 
 // The lines of one file, labels in a column.
@@ -161,3 +163,5 @@ std::string InfoText(const std::string& file, const TgaDescription& description)
     lines.Add("host", hostWords(description));
     return lines.Text();
 }
+
+}  // namespace tgahost

@@ -6,6 +6,8 @@
 
 #include "host/tga/tga_origin.h"
 
+namespace tgahost {
+
 std::string AttributesTypeMeaning(uint8_t attributesType) {
     switch (attributesType) {
         case TGA_ATTRIBUTES_NO_ALPHA: return "no alpha";
@@ -18,8 +20,8 @@ std::string AttributesTypeMeaning(uint8_t attributesType) {
 }
 
 std::string ViewName(int32_t view) {
-    const std::optional<tgahost::TgaOrigin> origin = tgahost::TgaOriginOfView(view);
-    return origin ? tgahost::TgaOriginName(*origin) : "unknown";
+    const std::optional<TgaOrigin> origin = TgaOriginOfView(view);
+    return origin ? TgaOriginName(*origin) : "unknown";
 }
 
 std::string OriginOf(uint8_t imageDescriptor) {
@@ -28,3 +30,5 @@ std::string OriginOf(uint8_t imageDescriptor) {
            (TgaViewIsTopFirst(view) ? ": rows top to bottom" : ": rows bottom to top") +
            (TgaViewIsRightToLeft(view) ? ", pixels right to left" : ", pixels left to right");
 }
+
+}  // namespace tgahost

@@ -16,6 +16,8 @@
 #include "host/tga/tga_file_additions.h"
 #include "host/tga/tga_row_encoding.h"
 
+namespace tgahost {
+
 namespace {
 
 constexpr int32_t kMostTgaSide = 65535;
@@ -138,11 +140,11 @@ int32_t FLTAPI releaseBitmap(BitmapDescriptor* descriptor, BitmapDescriptor** pr
 // indices of that view map to the picture. fltSave writes top-left files
 // only as bottom-left ones, so for top-left the source claims bottom-left
 // but hands out its top row first; the top-first bit is set afterwards.
-int32_t sourceViewFor(tgahost::TgaOrigin origin, SaveSource& source) {
+int32_t sourceViewFor(TgaOrigin origin, SaveSource& source) {
     switch (origin) {
-        case tgahost::TgaOrigin::TopLeft: return VIEW_BOTTOM_LEFT;
-        case tgahost::TgaOrigin::BottomRight: source.mirrored = true; return VIEW_TOP_RIGHT;
-        case tgahost::TgaOrigin::TopRight:
+        case TgaOrigin::TopLeft: return VIEW_BOTTOM_LEFT;
+        case TgaOrigin::BottomRight: source.mirrored = true; return VIEW_TOP_RIGHT;
+        case TgaOrigin::TopRight:
             source.mirrored = true;
             source.bottomFirst = true;
             return VIEW_BOTTOM_RIGHT;
@@ -156,8 +158,7 @@ constexpr uint8_t kThirtyTwoBitAttributeBits = 8;
 TgaFileAdditions additionsFor(const RgbaImage& image, int32_t bitsPerPixel,
                               const TgaSaveOptions& options) {
     TgaFileAdditions additions;
-    if (options.origin == tgahost::TgaOrigin::TopLeft)
-        additions.descriptorBits |= TGA_DESCRIPTOR_TOP_FIRST;
+    if (options.origin == TgaOrigin::TopLeft) additions.descriptorBits |= TGA_DESCRIPTOR_TOP_FIRST;
     if (bitsPerPixel == 32) additions.descriptorBits |= kThirtyTwoBitAttributeBits;
     additions.imageId = options.imageId;
     additions.extension = options.extension;
@@ -272,3 +273,5 @@ TgaSaveOutcome SaveTgaFile(const FilterModule& module, const RgbaImage& image,
     if (!committed.Ok()) return failed(outcome, std::move(committed));
     return outcome;
 }
+
+}  // namespace tgahost

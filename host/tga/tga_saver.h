@@ -17,6 +17,8 @@
 #include "host/tga/tga_file_facts.h"
 #include "host/tga/tga_origin.h"
 
+namespace tgahost {
+
 // Picks the depth by the picture: 32 bits when any alpha is below 255, else
 // 8 (the grey ramp) when every pixel is grey, else 24.
 constexpr int32_t kDepthByAlpha = 0;
@@ -24,7 +26,7 @@ constexpr int32_t kDepthByAlpha = 0;
 struct TgaSaveOptions {
     int32_t bitsPerPixel = kDepthByAlpha;  // 8, 16, 24, 32 or kDepthByAlpha
     bool runLength = false;
-    tgahost::TgaOrigin origin = tgahost::TgaOrigin::BottomLeft;
+    TgaOrigin origin = TgaOrigin::BottomLeft;
     // Makes the palette of 8-bit output of a picture that is not grey; grey
     // pictures take the grey ramp.
     Quantizer quantize = nullptr;
@@ -56,5 +58,7 @@ TgaSaveOutcome SaveTga(const FilterModule& module, ThreadContext& host, const Rg
 // existing file at path is left exactly as it was.
 TgaSaveOutcome SaveTgaFile(const FilterModule& module, const RgbaImage& image,
                            const std::string& path, const TgaSaveOptions& options);
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_TGA_SAVER_H

@@ -8,6 +8,10 @@
 #include "python/native/tga_failure.h"
 #include "python/native/writing.h"
 
+using namespace tgahost;
+
+namespace tgapy {
+
 namespace {
 
 // Encode reads PNG and TGA files; any other format it tells by its first
@@ -34,8 +38,7 @@ std::vector<std::string> DecodeToPng(const std::string& input, const std::string
 std::vector<std::string> EncodeToTga(const std::string& input, const std::string& output) {
     SourceFiles source(input, std::nullopt);
     LoadedPicture picture;
-    TgaSaveOptions save =
-        EncodeOptions(kDepthByAlpha, false, tgahost::TgaOrigin::BottomLeft, false);
+    TgaSaveOptions save = EncodeOptions(kDepthByAlpha, false, TgaOrigin::BottomLeft, false);
     std::string notCarried;
     if (startsAsPng(source.Host(), input)) {
         const HostStatus read = ReadPngFile(input, picture.image);
@@ -49,3 +52,5 @@ std::vector<std::string> EncodeToTga(const std::string& input, const std::string
     if (!notCarried.empty()) picture.warnings.push_back(output + ": " + notCarried);
     return picture.warnings;
 }
+
+}  // namespace tgapy

@@ -21,6 +21,10 @@
 #include "python/native/tga_failure.h"
 #include "python/native/writing.h"
 
+using namespace tgahost;
+
+namespace tgapy {
+
 namespace py = pybind11;
 
 namespace {
@@ -65,9 +69,9 @@ RgbaImage imageOf(const RgbaArray& array) {
 }
 
 // write() has held name to ORIGINS, which are the host's names.
-tgahost::TgaOrigin originNamed(const std::string& name) {
-    tgahost::TgaOrigin origin;
-    if (!tgahost::ParseTgaOrigin(name, origin)) {
+TgaOrigin originNamed(const std::string& name) {
+    TgaOrigin origin;
+    if (!ParseTgaOrigin(name, origin)) {
         throw std::invalid_argument("origin: " + name + " is not one of ORIGINS");
     }
     return origin;
@@ -139,11 +143,15 @@ std::vector<std::string> withoutGil(const std::string& input, const std::string&
 
 }  // namespace
 
+}  // namespace tgapy
+
+using namespace tgapy;
+
 PYBIND11_MODULE(_native, module) {
     module.doc() = "The reference host's reading and writing of TGA files through the module.";
     RegisterTgaFailure();
     module.attr("ALL_ROWS") = kAllRows;
-    module.attr("ORIGINS") = py::tuple(py::cast(tgahost::TgaOriginNames()));
+    module.attr("ORIGINS") = py::tuple(py::cast(TgaOriginNames()));
     // The format's rules the Pillow plugin needs before a file is read, from
     // the shared TGA header rather than copied into Python.
     module.attr("HEADER_BYTES") = TGA_HEADER_BYTES;

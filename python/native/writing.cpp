@@ -6,6 +6,10 @@
 #include "python/native/shared_module.h"
 #include "python/native/tga_failure.h"
 
+using namespace tgahost;
+
+namespace tgapy {
+
 namespace {
 
 std::string warningOf(const std::string& name, const TgaSaveOutcome& outcome) {
@@ -15,8 +19,7 @@ std::string warningOf(const std::string& name, const TgaSaveOutcome& outcome) {
 
 }  // namespace
 
-TgaSaveOptions EncodeOptions(int32_t bitsPerPixel, bool runLength, tgahost::TgaOrigin origin,
-                             bool tga1) {
+TgaSaveOptions EncodeOptions(int32_t bitsPerPixel, bool runLength, TgaOrigin origin, bool tga1) {
     TgaSaveOptions options;
     if (!tga1) options.extension = ToolExtensionArea();
     options.bitsPerPixel = bitsPerPixel;
@@ -40,3 +43,5 @@ std::string SavePictureBytes(const RgbaImage& image, const std::string& name,
     bytes = *memory.Find(name);
     return warning;
 }
+
+}  // namespace tgapy

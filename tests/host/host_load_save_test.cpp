@@ -27,6 +27,8 @@
 #include "tests/support/temporary_directory.h"
 #include "tests/support/tga_builder.h"
 
+using namespace tgahost;
+
 namespace {
 
 using Pixel = std::array<uint8_t, 4>;
@@ -199,7 +201,7 @@ protected:
 };
 
 TgaSaveOptions SaveOptions(int32_t depth, bool runLength = false, Quantizer quantize = nullptr,
-                           tgahost::TgaOrigin origin = tgahost::TgaOrigin::BottomLeft) {
+                           TgaOrigin origin = TgaOrigin::BottomLeft) {
     TgaSaveOptions options;
     options.bitsPerPixel = depth;
     options.runLength = runLength;
@@ -528,21 +530,21 @@ TEST_F(HostLoadSave, SavedPicturesLoadBackAtEveryDepth) {
 TEST_F(HostLoadSave, SavedPicturesLoadBackFromEveryOrigin) {
     const RgbaImage source = Sample();
     const struct {
-        tgahost::TgaOrigin origin;
+        TgaOrigin origin;
         uint8_t originBits;
     } cases[] = {
-        {tgahost::TgaOrigin::BottomLeft, 0x00},
-        {tgahost::TgaOrigin::TopLeft, TGA_DESCRIPTOR_TOP_FIRST},
-        {tgahost::TgaOrigin::BottomRight, TGA_DESCRIPTOR_RIGHT_TO_LEFT},
-        {tgahost::TgaOrigin::TopRight, TGA_DESCRIPTOR_TOP_FIRST | TGA_DESCRIPTOR_RIGHT_TO_LEFT},
+        {TgaOrigin::BottomLeft, 0x00},
+        {TgaOrigin::TopLeft, TGA_DESCRIPTOR_TOP_FIRST},
+        {TgaOrigin::BottomRight, TGA_DESCRIPTOR_RIGHT_TO_LEFT},
+        {TgaOrigin::TopRight, TGA_DESCRIPTOR_TOP_FIRST | TGA_DESCRIPTOR_RIGHT_TO_LEFT},
     };
     for (const auto& c : cases) {
         // The name the tool and Python take for the origin is the one info
         // shows for a file with these bits.
-        tgahost::TgaOrigin named = tgahost::TgaOrigin::BottomLeft;
-        EXPECT_TRUE(tgahost::ParseTgaOrigin(tgahost::TgaOriginName(c.origin), named));
+        TgaOrigin named = TgaOrigin::BottomLeft;
+        EXPECT_TRUE(ParseTgaOrigin(TgaOriginName(c.origin), named));
         EXPECT_EQ(named, c.origin);
-        EXPECT_EQ(tgahost::TgaOriginOfView(TgaViewOfDescriptor(c.originBits)), c.origin);
+        EXPECT_EQ(TgaOriginOfView(TgaViewOfDescriptor(c.originBits)), c.origin);
         for (const int32_t depth : {8, 32}) {
             const std::string what =
                 "origin bits " + std::to_string(c.originBits) + " at " + std::to_string(depth);
@@ -632,7 +634,7 @@ TEST_F(HostLoadSave, RealFilesAreReplacedOnlyWhenComplete) {
     EXPECT_EQ(ReadRealFile(target), old);
     EXPECT_EQ(entries(), 1) << "the temporary file is gone";
 
-    const TgaSaveOptions topLeft = SaveOptions(32, false, nullptr, tgahost::TgaOrigin::TopLeft);
+    const TgaSaveOptions topLeft = SaveOptions(32, false, nullptr, TgaOrigin::TopLeft);
     ASSERT_EQ(SaveTgaFile(Module(), Sample(true), target, topLeft).status.result, RESULT_SUCCESS);
     EXPECT_EQ(entries(), 1);
     ThreadContext files = FileSystemContext();

@@ -15,6 +15,8 @@
 #include "tests/support/module_under_test.h"
 #include "tests/support/save_host.h"
 
+using namespace tgahost;
+
 namespace {
 
 // 4 x 3 pixels of distinct colours; alpha varying when translucent.
@@ -78,11 +80,10 @@ TEST_F(TgaSavedFile, TheImageIdAndExtensionAreaGoAroundThePixelsTheModuleWrote) 
     const std::string id = "the card, again";
     for (const int32_t depth : {16, 24, 32}) {
         for (const bool runLength : {false, true}) {
-            for (const tgahost::TgaOrigin origin :
-                 {tgahost::TgaOrigin::BottomLeft, tgahost::TgaOrigin::TopLeft}) {
-                const std::string what =
-                    std::to_string(depth) + " bits" + (runLength ? ", run-length" : "") +
-                    (origin == tgahost::TgaOrigin::TopLeft ? ", top-left" : "");
+            for (const TgaOrigin origin : {TgaOrigin::BottomLeft, TgaOrigin::TopLeft}) {
+                const std::string what = std::to_string(depth) + " bits" +
+                                         (runLength ? ", run-length" : "") +
+                                         (origin == TgaOrigin::TopLeft ? ", top-left" : "");
                 const RgbaImage picture = Picture(depth == 32);
                 TgaSaveOptions options;
                 options.bitsPerPixel = depth;
@@ -101,7 +102,7 @@ TEST_F(TgaSavedFile, TheImageIdAndExtensionAreaGoAroundThePixelsTheModuleWrote) 
                     << what;
                 EXPECT_EQ(std::string(facts.imageId.begin(), facts.imageId.end()), id) << what;
                 const uint8_t originBits =
-                    origin == tgahost::TgaOrigin::TopLeft ? TGA_DESCRIPTOR_TOP_FIRST : 0;
+                    origin == TgaOrigin::TopLeft ? TGA_DESCRIPTOR_TOP_FIRST : 0;
                 EXPECT_EQ(facts.header.ImageDescriptor, originBits | (depth == 32 ? 8 : 0)) << what;
                 ASSERT_TRUE(facts.footer.has_value()) << what;
                 EXPECT_EQ(facts.footer->extensionOffset, bareBytes + id.size()) << what;

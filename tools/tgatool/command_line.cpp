@@ -8,6 +8,10 @@
 #include "tools/tgatool/nearest_name.h"
 #include "tools/tgatool/subcommands.h"
 
+using namespace tgahost;
+
+namespace tgatool {
+
 namespace {
 
 // CLI11's words for what went wrong, made one line in the tool's manner.
@@ -125,3 +129,5 @@ bool ParseCommandLine(int argc, char** argv, Console& console, CommandLine& line
     exitStatus = kExitUsage;
     return false;
 }
+
+}  // namespace tgatool

@@ -1,6 +1,8 @@
 #include "tools/tgatool/shared_options.h"
 #include "tools/tgatool/subcommands.h"
 
+using namespace tgahost;
+
 namespace tgatool {
 
 namespace {

@@ -2,6 +2,8 @@
 #include "tools/tgatool/shared_options.h"
 #include "tools/tgatool/subcommands.h"
 
+using namespace tgahost;
+
 namespace tgatool {
 
 CLI::App* AddEncodeCommand(CLI::App& app, EncodeOptions& options) {
@@ -18,18 +20,17 @@ CLI::App* AddEncodeCommand(CLI::App& app, EncodeOptions& options) {
                           }))
         ->each([&options](const std::string& text) { options.depth = std::stoi(text); });
     encode->add_flag("--rle", options.runLength, "run-length encode the pixels");
-    const std::string origins = NameList(tgahost::TgaOriginNames());
+    const std::string origins = NameList(TgaOriginNames());
     encode->add_option("--origin")
         ->description("first stored pixel: " + origins +
-                      " (default: " + tgahost::TgaOriginName(options.origin) + ")")
+                      " (default: " + TgaOriginName(options.origin) + ")")
         ->type_name("O")
         ->check(Accepting("one of " + origins,
                           [](const std::string& text) {
-                              tgahost::TgaOrigin ignored;
-                              return tgahost::ParseTgaOrigin(text, ignored);
+                              TgaOrigin ignored;
+                              return ParseTgaOrigin(text, ignored);
                           }))
-        ->each(
-            [&options](const std::string& text) { tgahost::ParseTgaOrigin(text, options.origin); });
+        ->each([&options](const std::string& text) { ParseTgaOrigin(text, options.origin); });
     AddAlphaOption(*encode, options.alpha);
     encode->add_flag("--tga1", options.tga1,
                      "write a bare TGA 1.0 file: no extension area and footer");

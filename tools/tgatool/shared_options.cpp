@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+using namespace tgahost;
+
 namespace tgatool {
 
 namespace {

@@ -31,7 +31,7 @@ void AddThreadsOption(CLI::App& command, unsigned& threads, const std::string& w
 void AddFileArguments(CLI::App& command, FileArguments& files);
 
 // --alpha auto|keep|opaque, for the loads of TGA files.
-void AddAlphaOption(CLI::App& command, TgaAlphaChoice& alpha);
+void AddAlphaOption(CLI::App& command, tgahost::TgaAlphaChoice& alpha);
 
 }  // namespace tgatool
 
