@@ -18,7 +18,7 @@ from .errors import TgaError, TgaWarning
 
 __all__ = ["info", "check", "read", "write", "TgaError", "TgaWarning"]
 
-ORIGINS = ("bottom-left", "top-left", "bottom-right", "top-right")
+ORIGINS = _native.ORIGINS
 DEPTHS = (8, 16, 24, 32)
 ALPHA_CHOICES = ("auto", "keep", "opaque")
 MOST_IMAGE_ID_BYTES = 255
