@@ -9,8 +9,13 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh test
 # A package of debian/control's build dependencies, installed and kept.
+build_deps_log=$(mktemp)
 (cd "$(mktemp -d)" && mk-build-deps --install --remove \
-  --tool 'apt-get -y -q --no-install-recommends' "$OLDPWD/debian/control") >/dev/null
+  --tool 'apt-get -y -q --no-install-recommends' "$OLDPWD/debian/control") >"$build_deps_log" 2>&1 || {
+  cat "$build_deps_log" >&2
+  echo "build-debs: the build dependencies cannot be installed" >&2
+  exit 1
+}
 
 # dpkg-buildpackage writes the packages beside the tree it builds: a copy of
 # the tree's files (committed or not, ignored ones left out) in build/debian.

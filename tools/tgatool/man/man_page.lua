@@ -57,7 +57,7 @@ end
 -- A table as a list of its first column's entries, each followed by the
 -- rest of its row: man's tables cannot wrap a long first column, and the
 -- manual's tables are all lists of that kind.
-function table_as_definitions(table_block)
+local function table_as_definitions(table_block)
   local simple = pandoc.utils.to_simple_table(table_block)
   local items = {}
   for _, row in ipairs(simple.rows) do
