@@ -6,12 +6,12 @@ namespace tgadesktop {
 
 namespace {
 
-const QString kImageId = QStringLiteral("Image ID");
+const QString kImageId = QStringLiteral("ImageID");
 const QString kAuthor = QStringLiteral("Author");
 const QString kComment = QStringLiteral("Comment");
 const QString kJob = QStringLiteral("Job");
 const QString kSoftware = QStringLiteral("Software");
-const QString kCreationTime = QStringLiteral("Creation Time");
+const QString kCreationDate = QStringLiteral("CreationDate");
 
 // The format's texts end at their first NUL and hold at most 255 bytes.
 constexpr int kLongestImageId = 255;
@@ -59,7 +59,7 @@ QMap<QString, QString> TextsOfFile(const TgaFileFacts& facts) {
     putIfSet(texts, kComment, latin1(area.authorComment));
     putIfSet(texts, kJob, latin1(area.jobName));
     putIfSet(texts, kSoftware, softwareOf(area));
-    putIfSet(texts, kCreationTime, creationTimeOf(area.stamp));
+    putIfSet(texts, kCreationDate, creationTimeOf(area.stamp));
     return texts;
 }
 
