@@ -19,6 +19,30 @@ ORIGINS = ("bottom-left", "top-left", "bottom-right", "top-right")
 VARIANTS = [(depth, rle, origin) for depth in DEPTHS for rle in (False, True) for origin in ORIGINS]
 
 
+def pkg_config_variable(name):
+    return subprocess.run(["pkg-config", f"--variable={name}", "gdk-pixbuf-2.0"],
+                          capture_output=True, text=True, check=True).stdout.strip()
+
+
+PIXBUF_PEER = pathlib.Path(pkg_config_variable("gdk_pixbuf_moduledir")) / "libpixbufloader-tga.so"
+
+
+def loader_cache(folder, loaders):
+    """A cache of the loaders for GDK_PIXBUF_MODULE_FILE, listed as
+    gdk-pixbuf-query-loaders lists a folder holding them all (by file name),
+    as gdk-pixbuf's own folder is listed once they are installed there."""
+    modules = folder / "loaders"
+    modules.mkdir()
+    for loader in loaders:
+        (modules / loader.name).symlink_to(loader)
+    listed = subprocess.run([pkg_config_variable("gdk_pixbuf_query_loaders")],
+                            env={**os.environ, "GDK_PIXBUF_MODULEDIR": str(modules)},
+                            capture_output=True, text=True, check=True)
+    cache = folder / "loaders.cache"
+    cache.write_text(listed.stdout)
+    return cache
+
+
 def need(present, reason):
     """Skips for want of what the test needs, except under CI=true, where
     the test command has installed everything."""

@@ -12,36 +12,16 @@ import numpy
 import pytest
 from PIL import Image
 
-from support import Files, file_cases, header, hostile_file, need, png_picture, probe
+from support import (PIXBUF_PEER, Files, file_cases, header, hostile_file, loader_cache, need,
+                     probe)
 
 OUR_LOADER = pathlib.Path(os.environ["TGADESKTOP_PIXBUF_LOADER"])
-SYSTEM_LOADERS = pathlib.Path(
-    subprocess.run(["pkg-config", "--variable=gdk_pixbuf_moduledir", "gdk-pixbuf-2.0"],
-                   capture_output=True, text=True, check=True).stdout.strip())
-PEER = SYSTEM_LOADERS / "libpixbufloader-tga.so"
-QUERY_LOADERS = subprocess.run(
-    ["pkg-config", "--variable=gdk_pixbuf_query_loaders", "gdk-pixbuf-2.0"],
-    capture_output=True, text=True, check=True).stdout.strip()
-
-
-def loader_cache(folder, loaders):
-    """A cache of the loaders as gdk-pixbuf-query-loaders lists a folder
-    holding them (sorted by file name), for GDK_PIXBUF_MODULE_FILE."""
-    modules = folder / "loaders"
-    modules.mkdir()
-    for loader in loaders:
-        (modules / loader.name).symlink_to(loader)
-    cache = folder / "loaders.cache"
-    listed = subprocess.run([QUERY_LOADERS], env={**os.environ, "GDK_PIXBUF_MODULEDIR": str(modules)},
-                            capture_output=True, text=True, check=True)
-    cache.write_text(listed.stdout)
-    return cache
 
 
 # gdk-pixbuf reads its cache once, when the process first needs a loader.
 CACHE_FOLDER = pathlib.Path(tempfile.mkdtemp(prefix="pixbuf-loaders-"))
 os.environ["GDK_PIXBUF_MODULE_FILE"] = str(
-    loader_cache(CACHE_FOLDER, [OUR_LOADER] + ([PEER] if PEER.exists() else [])))
+    loader_cache(CACHE_FOLDER, [OUR_LOADER] + ([PIXBUF_PEER] if PIXBUF_PEER.exists() else [])))
 
 import gi  # noqa: E402
 
@@ -83,7 +63,7 @@ def test_reads_every_file_as_tgatool_decodes_it(files, case):
 
 
 def test_gdk_pixbuf_takes_this_loader_with_its_own_installed(files):
-    need(PEER.exists(), f"gdk-pixbuf's own TGA loader is not installed at {PEER}")
+    need(PIXBUF_PEER.exists(), f"gdk-pixbuf's own TGA loader is not installed at {PIXBUF_PEER}")
     picture_format, width, height = GdkPixbuf.Pixbuf.get_file_info(
         str(files.path("variant_16_raw_top-right.tga")))
     assert (picture_format.get_name(), width, height) == ("tgafilter", 200, 32)
