@@ -22,6 +22,7 @@ struct PixbufLoad {
     gpointer userData;
     std::vector<uint8_t> bytes;
     bool sizeTold = false;
+    bool failed = false;  // an increment failed: the load ends without a picture
 };
 
 GdkPixbufError errorCodeOf(int32_t result) {
@@ -107,11 +108,13 @@ gboolean LoadPixbufIncrement(gpointer context, const guchar* bytes, guint count,
         const bool headerIn = load.bytes.size() >= TGA_HEADER_BYTES;
         return !appended.Ok() || load.sizeTold || !headerIn ? appended : tellSize(*module, load);
     });
+    load.failed = !status.Ok();
     return status.Ok() ? TRUE : failed(status, error);
 }
 
 gboolean StopPixbufLoad(gpointer context, GError** error) {
     const std::unique_ptr<PixbufLoad> load(static_cast<PixbufLoad*>(context));
+    if (load->failed) return FALSE;  // said so when the increment failed
     HostStatus status;
     const FilterModule* module = DesktopModule(status);
     if (module == nullptr) return failed(status, error);

@@ -93,6 +93,20 @@ def test_incremental_loading_emits_prepared_and_updated(files):
                              files.decoded("variant_32_rle_bottom-left.tga"))
 
 
+def test_a_caller_asking_no_pixels_gets_none(files):
+    """gdk_pixbuf_get_file_info asks for a size of 0 to learn the size alone:
+    the load stops there, and nothing is decoded."""
+    loader = GdkPixbuf.PixbufLoader.new()
+    heard = []
+    loader.connect("size-prepared", lambda it, width, height: (heard.append((width, height)),
+                                                                it.set_size(0, 0)))
+    loader.connect("area-prepared", lambda _: heard.append("prepared"))
+    with pytest.raises(GLib.Error):
+        loader.write(files.path("variant_24_raw_bottom-left.tga").read_bytes())
+        loader.close()
+    assert heard == [(200, 32)]
+
+
 @pytest.mark.parametrize("contents, words", [
     (header(4, 4, 24)[:10], "the file ends inside its 18-byte header"),
     (header(4, 4, 24), "too short for a 4 x 4 picture of 24 bits"),
