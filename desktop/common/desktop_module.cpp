@@ -2,6 +2,8 @@
 
 #include <memory>
 
+using namespace tgahost;
+
 namespace tgadesktop {
 
 const FilterModule* DesktopModule(HostStatus& status) {

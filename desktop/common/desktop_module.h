@@ -14,7 +14,7 @@ namespace tgadesktop {
 // plug-in's own run path, the folder its build put the module in (build/lib,
 // or PREFIX/lib once installed), where it also finds the imaging kernel it
 // links.
-const FilterModule* DesktopModule(HostStatus& status);
+const tgahost::FilterModule* DesktopModule(tgahost::HostStatus& status);
 
 }  // namespace tgadesktop
 

@@ -4,11 +4,13 @@
 
 #include "host/tga/tga_bytes.h"
 
+using namespace tgahost;
+
 namespace tgadesktop {
 
 HostStatus AppendFileBytes(std::vector<uint8_t>& bytes, const uint8_t* data, std::size_t count,
                            uint64_t maxPictureBytes) {
-    const uint64_t most = tgahost::MostTgaFileBytes(maxPictureBytes);
+    const uint64_t most = MostTgaFileBytes(maxPictureBytes);
     if (count > most - bytes.size()) {
         return {RESULT_NO_MEMORY, "the file is longer than " + std::to_string(most) +
                                       " bytes, more than a TGA picture within the limit of " +

@@ -14,8 +14,8 @@ namespace tgadesktop {
 // Appends count bytes from data to bytes; RESULT_NO_MEMORY, leaving bytes as
 // they were, when they would exceed the most a TGA file of a picture within
 // maxPictureBytes of RGBA can need, or when memory runs out.
-HostStatus AppendFileBytes(std::vector<uint8_t>& bytes, const uint8_t* data, std::size_t count,
-                           uint64_t maxPictureBytes);
+tgahost::HostStatus AppendFileBytes(std::vector<uint8_t>& bytes, const uint8_t* data,
+                                    std::size_t count, uint64_t maxPictureBytes);
 
 }  // namespace tgadesktop
 

@@ -11,6 +11,8 @@
 #include "desktop/common/file_bytes.h"
 #include "host/tga/tga_bytes.h"
 
+using namespace tgahost;
+
 namespace tgadesktop {
 
 namespace {
@@ -41,7 +43,7 @@ gboolean failed(const HostStatus& status, GError** error) {
 HostStatus tellSize(const FilterModule& module, PixbufLoad& load) {
     const std::vector<uint8_t> header(load.bytes.begin(), load.bytes.begin() + TGA_HEADER_BYTES);
     TgaDescription description;
-    const HostStatus described = tgahost::DescribeTgaBytes(module, header, description);
+    const HostStatus described = DescribeTgaBytes(module, header, description);
     if (!described.Ok()) return described;
     load.sizeTold = true;
     gint width = description.width;
@@ -74,7 +76,7 @@ GdkPixbuf* pixbufOf(const RgbaImage& picture) {
 
 HostStatus decode(const FilterModule& module, PixbufLoad& load) {
     RgbaImage picture;
-    const TgaLoadOutcome outcome = tgahost::LoadTgaBytes(module, std::move(load.bytes), picture);
+    const TgaLoadOutcome outcome = LoadTgaBytes(module, std::move(load.bytes), picture);
     if (!outcome.status.Ok()) return outcome.status;
     GdkPixbuf* pixbuf = pixbufOf(picture);
     if (pixbuf == nullptr) return {RESULT_NO_MEMORY, kNoMemoryWords};

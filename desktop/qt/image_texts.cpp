@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+using namespace tgahost;
+
 namespace tgadesktop {
 
 namespace {

@@ -13,7 +13,7 @@ namespace tgadesktop {
 
 // The keys the file gives texts for, each with its text (Latin-1, as the
 // format's ASCII fields are read by other programs too).
-QMap<QString, QString> TextsOfFile(const TgaFileFacts& facts);
+QMap<QString, QString> TextsOfFile(const tgahost::TgaFileFacts& facts);
 
 // Qt's Description option: "Key: text" pairs separated by blank lines.
 QString DescriptionOf(const QMap<QString, QString>& texts);
@@ -21,7 +21,7 @@ QMap<QString, QString> TextsOfDescription(const QString& description);
 
 // Writes the image ID, author, comment and job of texts into a save whose
 // extension area is set; the format cuts each to its field.
-void PutTexts(const QMap<QString, QString>& texts, TgaSaveOptions& options);
+void PutTexts(const QMap<QString, QString>& texts, tgahost::TgaSaveOptions& options);
 
 }  // namespace tgadesktop
 

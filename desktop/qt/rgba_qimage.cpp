@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+using namespace tgahost;
+
 namespace tgadesktop {
 
 namespace {

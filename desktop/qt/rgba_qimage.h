@@ -9,10 +9,10 @@
 namespace tgadesktop {
 
 // ARGB32, or RGB32 when every pixel is opaque; a null image when memory runs out.
-QImage QImageOf(const RgbaImage& picture);
+QImage QImageOf(const tgahost::RgbaImage& picture);
 
 // The picture of any QImage; false when memory runs out.
-bool RgbaImageOf(const QImage& image, RgbaImage& picture);
+bool RgbaImageOf(const QImage& image, tgahost::RgbaImage& picture);
 
 }  // namespace tgadesktop
 

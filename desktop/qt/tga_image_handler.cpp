@@ -17,6 +17,8 @@
 #include "host/report/file_notes.h"
 #include "host/tga/tga_bytes.h"
 
+using namespace tgahost;
+
 namespace tgadesktop {
 
 namespace {
@@ -49,7 +51,7 @@ bool reported(Work&& work) {
 // The rest of the device, within what a picture within limit can need.
 HostStatus readDevice(QIODevice& device, uint64_t limit, std::vector<uint8_t>& bytes) {
     const qint64 left = device.bytesAvailable();
-    if (left > 0 && uint64_t(left) <= tgahost::MostTgaFileBytes(limit)) {
+    if (left > 0 && uint64_t(left) <= MostTgaFileBytes(limit)) {
         bytes.reserve(static_cast<std::size_t>(left));
     }
     std::vector<uint8_t> chunk(kReadChunkBytes);
@@ -73,7 +75,7 @@ std::optional<TgaFileFacts> factsOfDevice(QIODevice& device) {
     const bool described = reported([&] {
         std::vector<uint8_t> bytes;
         const HostStatus read = readDevice(device, pictureLimit(), bytes);
-        return read.Ok() ? tgahost::DescribeTgaBytes(*module, std::move(bytes), description) : read;
+        return read.Ok() ? DescribeTgaBytes(*module, std::move(bytes), description) : read;
     });
     device.rollbackTransaction();
     if (!described) return std::nullopt;
@@ -88,7 +90,7 @@ std::optional<TgaDescription> describeHeader(QIODevice* device) {
     const QByteArray header = device->peek(TGA_HEADER_BYTES);
     TgaDescription description;
     const std::vector<uint8_t> bytes(header.begin(), header.end());
-    if (!tgahost::DescribeTgaBytes(*module, bytes, description).Ok()) return std::nullopt;
+    if (!DescribeTgaBytes(*module, bytes, description).Ok()) return std::nullopt;
     return description;
 }
 
@@ -127,8 +129,7 @@ HostStatus TgaImageHandler::readPicture(QImage& image) {
     if (!status.Ok()) return status;
 
     RgbaImage picture;
-    const TgaLoadOutcome outcome =
-        tgahost::LoadTgaBytes(*module, std::move(bytes), picture, options);
+    const TgaLoadOutcome outcome = LoadTgaBytes(*module, std::move(bytes), picture, options);
     if (!outcome.status.Ok()) return outcome.status;
     QImage result = QImageOf(picture);
     picture = RgbaImage{};
@@ -163,7 +164,7 @@ HostStatus TgaImageHandler::writePicture(const QImage& image) {
     }
     PutTexts(texts, options);
     std::vector<uint8_t> bytes;
-    const TgaSaveOutcome saved = tgahost::SaveTgaBytes(*module, picture, options, bytes);
+    const TgaSaveOutcome saved = SaveTgaBytes(*module, picture, options, bytes);
     if (!saved.status.Ok()) return saved.status;
     const qint64 length = static_cast<qint64>(bytes.size());
     if (device()->write(reinterpret_cast<const char*>(bytes.data()), length) != length) {

@@ -36,8 +36,8 @@ public:
     static bool CanRead(QIODevice* device);
 
 private:
-    HostStatus readPicture(QImage& image);
-    HostStatus writePicture(const QImage& image);
+    tgahost::HostStatus readPicture(QImage& image);
+    tgahost::HostStatus writePicture(const QImage& image);
 
     QSize scaledSize_;
     int compressionRatio_ = 0;
