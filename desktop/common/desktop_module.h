@@ -11,9 +11,9 @@ namespace tgadesktop {
 // The module, or null with why in status. A plug-in lies in its toolkit's
 // folder, not beside the module: it loads the module by its library name
 // (libtgafilter.so.1), which the system's loader looks up along the
-// plug-in's own run path, the folder its build put the module in (build/lib,
-// or PREFIX/lib once installed), where it also finds the imaging kernel it
-// links.
+// plug-in's own run path, the folder its build put the module in (the build
+// tree's lib folder, or the install's library folder), where it also finds
+// the imaging kernel it links.
 const tgahost::FilterModule* DesktopModule(tgahost::HostStatus& status);
 
 }  // namespace tgadesktop
