@@ -65,8 +65,8 @@ def file_cases():
     """Every corpus file and every variant tgatool encode writes, as
     pytest parameters named for the file."""
     cases = [pytest.param(path, id=f"{path.parent.name}/{path.name}") for path in corpus_files()]
-    cases += [pytest.param(variant_name(*variant), id=variant_name(*variant)) for variant in VARIANTS]
-    return cases
+    names = [variant_name(*variant) for variant in VARIANTS]
+    return cases + [pytest.param(name, id=name) for name in names]
 
 
 def run_tool(*arguments, check=True):

@@ -63,5 +63,6 @@ def test_a_plugin_is_not_installed_under_another_prefix(tmp_path):
     refused = install(tmp_path, "--component", "qt5-plugin", "--prefix", str(tmp_path / "other"),
                       check=False)
     assert refused.returncode != 0
-    assert f"configure with -DCMAKE_INSTALL_PREFIX={tmp_path / 'other'}" in " ".join(refused.stderr.split())
+    words = " ".join(refused.stderr.split())
+    assert f"configure with -DCMAKE_INSTALL_PREFIX={tmp_path / 'other'}" in words
     assert not list(tmp_path.rglob("00-tgafilter.so"))

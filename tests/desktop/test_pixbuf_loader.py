@@ -12,8 +12,8 @@ import numpy
 import pytest
 from PIL import Image
 
-from support import (PIXBUF_PEER, Files, file_cases, header, hostile_file, loader_cache, need,
-                     probe)
+from support import (CORPUS, PIXBUF_PEER, Files, file_cases, header, hostile_file, loader_cache,
+                     need, probe)
 
 OUR_LOADER = pathlib.Path(os.environ["TGADESKTOP_PIXBUF_LOADER"])
 
@@ -133,7 +133,8 @@ def mean_difference(a, b):
     return float(numpy.abs(a.astype(int) - b.astype(int)).mean())
 
 
-@pytest.mark.parametrize("case", ["variant_16_raw_bottom-right.tga", "b5-cmap.tga"])
+@pytest.mark.parametrize("case", ["variant_16_raw_bottom-right.tga",
+                                  CORPUS / "conformance" / "b5-cmap.tga"], ids=str)
 def test_the_thumbnailer_gives_the_picture(files, tmp_path, case):
     """gdk-pixbuf-thumbnailer, as GNOME's file manager runs it, on a
     bottom-right 16-bit file and a 15-bit colour-mapped one: the thumbnail
@@ -141,19 +142,17 @@ def test_the_thumbnailer_gives_the_picture(files, tmp_path, case):
     from it mirrored or with red and blue swapped, as other readers show them."""
     thumbnailer = shutil.which("gdk-pixbuf-thumbnailer")
     need(thumbnailer, "gdk-pixbuf-thumbnailer is not installed")
-    if case.startswith("variant"):
-        path = files.path(case)
-    else:
-        path = files.path(next(p.values[0] for p in file_cases() if p.id.endswith(case)))
+    need(not isinstance(case, pathlib.Path) or case.exists(), f"no corpus file {case}")
+    path = files.path(case)
     thumbnail = tmp_path / "thumbnail.png"
     subprocess.run([thumbnailer, "-s", "256", str(path), str(thumbnail)], check=True)
     expected = files.decoded(path)
     with Image.open(thumbnail) as image:
         assert max(image.size) == 256
         scaled = numpy.asarray(image.convert("RGBA"))
-    rows = ((numpy.arange(expected.shape[0]) + 0.5) * scaled.shape[0] / expected.shape[0]).astype(int)
-    columns = ((numpy.arange(expected.shape[1]) + 0.5) * scaled.shape[1] / expected.shape[1])
-    back = scaled[rows][:, columns.astype(int)]
+    centres = [((numpy.arange(count) + 0.5) * scale / count).astype(int)
+               for count, scale in zip(expected.shape[:2], scaled.shape[:2])]
+    back = scaled[centres[0]][:, centres[1]]
     assert mean_difference(back, expected) < 4
     for wrong in (expected[:, ::-1], expected[:, :, [2, 1, 0, 3]]):
         assert mean_difference(back, wrong) > 3 * mean_difference(back, expected) + 8

@@ -69,18 +69,20 @@ def test_qt_takes_this_plugin_with_its_peers_installed(files):
     assert report["plugins"] == str(OUR_PLUGIN.resolve())
 
 
-@pytest.mark.skipif(QT != "5", reason="Qt 6 takes the plugins of one folder as the file system "
-                    "lists them, so no name decides there (docs/desktop.md)")
-def test_qt5_takes_this_plugin_from_one_folder_with_its_peers(files, tmp_path):
-    missing = [str(peer) for peer in PEERS if not peer.exists()]
-    need(not missing, f"the peers to choose between are not installed: {', '.join(missing)}")
-    folder = tmp_path / "imageformats"
-    folder.mkdir()
-    for plugin in PEERS + [OUR_PLUGIN]:
-        (folder / plugin.name).symlink_to(plugin.resolve())
-    report = probe("qt5", files.path("variant_8_rle_top-right.tga"), QT_PLUGIN_PATH=str(tmp_path))
-    assert report["read"] == "True", report["log"]
-    assert report["plugins"] == str(OUR_PLUGIN.resolve())
+if QT == "5":
+    # Qt 6 takes the plugins of one folder as the file system lists them, so
+    # that no file name decides there (docs/desktop.md).
+    def test_qt5_takes_this_plugin_from_one_folder_with_its_peers(files, tmp_path):
+        missing = [str(peer) for peer in PEERS if not peer.exists()]
+        need(not missing, f"the peers to choose between are not installed: {', '.join(missing)}")
+        folder = tmp_path / "imageformats"
+        folder.mkdir()
+        for plugin in PEERS + [OUR_PLUGIN]:
+            (folder / plugin.name).symlink_to(plugin.resolve())
+        report = probe("qt5", files.path("variant_8_rle_top-right.tga"),
+                       QT_PLUGIN_PATH=str(tmp_path))
+        assert report["read"] == "True", report["log"]
+        assert report["plugins"] == str(OUR_PLUGIN.resolve())
 
 
 @pytest.mark.parametrize("name, size, format_name", [
