@@ -138,7 +138,7 @@ HostStatus TgaImageHandler::readPicture(QImage& image) {
     for (auto text = texts.cbegin(); text != texts.cend(); ++text) {
         result.setText(text.key(), text.value());
     }
-    if (scaledSize_.isValid() && scaledSize_ != result.size()) {
+    if (!scaledSize_.isEmpty() && scaledSize_ != result.size()) {
         result = result.scaled(scaledSize_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         if (result.isNull()) return {RESULT_NO_MEMORY, kNoMemoryWords};
     }
