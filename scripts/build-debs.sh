@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian packages of this tree (tgatool, libtgafilter1,
-# libtgafilter-dev, python3-tgafilter) with dpkg-buildpackage into
-# build/debian/, after installing the build dependencies debian/control
-# lists, and runs lintian over them: any error fails. The last line printed
-# is the folder that holds the packages.
+# libtgafilter-dev, python3-tgafilter and the three desktop plug-ins) with
+# dpkg-buildpackage into build/debian/, after installing the build
+# dependencies debian/control lists, and runs lintian over them: any error
+# fails. The last line printed is the folder that holds the packages.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
