@@ -7,16 +7,20 @@ namespace {
 constexpr uint8_t kOpaque = 255;
 constexpr std::size_t kAlpha = 3;
 
-bool carriesAlphaByte(TgaPixelKind kind, int32_t bitsPerPixel) {
-    return (kind == TgaPixelKind::TrueColor && bitsPerPixel == 32) ||
-           (kind == TgaPixelKind::Grey && bitsPerPixel == 16);
-}
+struct AlphaSpan {
+    bool anyAboveZero = false;
+    bool anyBelowOpaque = false;
+};
 
-bool everyAlphaIsZero(const RgbaImage& image) {
+// Stops as soon as it has seen both.
+AlphaSpan spanOf(const RgbaImage& image) {
+    AlphaSpan span;
     for (std::size_t i = kAlpha; i < image.pixels.size(); i += kRgbaBytes) {
-        if (image.pixels[i] != 0) return false;
+        span.anyAboveZero |= image.pixels[i] != 0;
+        span.anyBelowOpaque |= image.pixels[i] != kOpaque;
+        if (span.anyAboveZero && span.anyBelowOpaque) break;
     }
-    return true;
+    return span;
 }
 
 void makeOpaque(RgbaImage& image) {
@@ -39,44 +43,86 @@ void unpremultiply(RgbaImage& image) {
     }
 }
 
+bool assignedAttributesType(uint8_t attributesType) {
+    return attributesType <= TGA_ATTRIBUTES_PREMULTIPLIED_ALPHA;
+}
+
 }  // namespace
 
+const TgaAlphaChoiceName kTgaAlphaChoices[4] = {
+    {"auto", TgaAlphaChoice::Auto,
+     "the byte beside the colour is alpha, as other readers take it, unless it is 0 in every "
+     "pixel"},
+    {"declared", TgaAlphaChoice::Declared,
+     "as the extension area's attributes type, else the header's attribute bits, say"},
+    {"keep", TgaAlphaChoice::Keep, "the byte as it stands, even 0 everywhere"},
+    {"opaque", TgaAlphaChoice::Opaque, "never alpha"},
+};
+
+std::string TgaAlphaChoiceList() {
+    std::string list;
+    for (const TgaAlphaChoiceName& named : kTgaAlphaChoices) {
+        list += (list.empty() ? "" : ", ") + std::string(named.name);
+    }
+    return list;
+}
+
 bool ParseTgaAlphaChoice(const std::string& word, TgaAlphaChoice& choice) {
-    if (word == "auto") {
-        choice = TgaAlphaChoice::Auto;
-    } else if (word == "keep") {
-        choice = TgaAlphaChoice::Keep;
-    } else if (word == "opaque") {
-        choice = TgaAlphaChoice::Opaque;
-    } else {
-        return false;
+    for (const TgaAlphaChoiceName& named : kTgaAlphaChoices) {
+        if (word == named.name) {
+            choice = named.choice;
+            return true;
+        }
     }
-    return true;
+    return false;
 }
 
-TgaAlpha TgaAlphaOf(TgaPixelKind kind, int32_t bitsPerPixel, std::optional<uint8_t> attributesType,
+TgaAlphaDeclaration TgaAlphaDeclarationOf(const TgaFileFacts& facts) {
+    TgaAlphaDeclaration declaration;
+    declaration.attributeBits = facts.header.ImageDescriptor & TGA_DESCRIPTOR_ATTRIBUTE_BITS;
+    if (facts.extension) declaration.attributesType = facts.extension->attributesType;
+    return declaration;
+}
+
+bool TgaCarriesAlphaByte(TgaPixelKind kind, int32_t bitsPerPixel) {
+    return (kind == TgaPixelKind::TrueColor && bitsPerPixel == 32) ||
+           (kind == TgaPixelKind::Grey && bitsPerPixel == 16);
+}
+
+TgaAlpha TgaDeclaredAlpha(const TgaAlphaDeclaration& declaration) {
+    const std::optional<uint8_t>& type = declaration.attributesType;
+    if (type && assignedAttributesType(*type)) {
+        if (*type == TGA_ATTRIBUTES_ALPHA) return TgaAlpha::Straight;
+        return *type == TGA_ATTRIBUTES_PREMULTIPLIED_ALPHA ? TgaAlpha::Premultiplied
+                                                           : TgaAlpha::None;
+    }
+    return declaration.attributeBits != 0 ? TgaAlpha::Straight : TgaAlpha::None;
+}
+
+TgaAlpha TgaAlphaOf(TgaPixelKind kind, int32_t bitsPerPixel, const TgaAlphaDeclaration& declaration,
                     TgaAlphaChoice choice) {
-    if (choice == TgaAlphaChoice::Opaque || !carriesAlphaByte(kind, bitsPerPixel)) {
-        return TgaAlpha::None;
+    if (!TgaCarriesAlphaByte(kind, bitsPerPixel)) return TgaAlpha::None;
+    switch (choice) {
+        case TgaAlphaChoice::Opaque: return TgaAlpha::None;
+        case TgaAlphaChoice::Declared: return TgaDeclaredAlpha(declaration);
+        case TgaAlphaChoice::Auto:
+        case TgaAlphaChoice::Keep: break;
     }
-    const bool premultiplied = attributesType == TGA_ATTRIBUTES_PREMULTIPLIED_ALPHA;
-    if (choice == TgaAlphaChoice::Keep)
-        return premultiplied ? TgaAlpha::Premultiplied : TgaAlpha::Straight;
-    if (!attributesType) return TgaAlpha::Straight;
-    switch (*attributesType) {
-        case TGA_ATTRIBUTES_NO_ALPHA:
-        case TGA_ATTRIBUTES_UNDEFINED_IGNORED:
-        case TGA_ATTRIBUTES_UNDEFINED_RETAINED: return TgaAlpha::None;
-        case TGA_ATTRIBUTES_PREMULTIPLIED_ALPHA: return TgaAlpha::Premultiplied;
-        default: return TgaAlpha::Straight;  // 3, and values the format leaves unassigned
-    }
+    return declaration.attributesType == TGA_ATTRIBUTES_PREMULTIPLIED_ALPHA
+               ? TgaAlpha::Premultiplied
+               : TgaAlpha::Straight;
 }
 
-void FinishTgaAlpha(TgaAlpha alpha, RgbaImage& image) {
-    if (alpha == TgaAlpha::None) return;
-    if (everyAlphaIsZero(image)) {
+bool FinishTgaAlpha(TgaAlpha alpha, TgaAlphaChoice choice, RgbaImage& image) {
+    const AlphaSpan span = spanOf(image);
+    if (alpha == TgaAlpha::None) {
+        makeOpaque(image);
+        return span.anyAboveZero && span.anyBelowOpaque;
+    }
+    if (choice == TgaAlphaChoice::Auto && !span.anyAboveZero) {
         makeOpaque(image);
     } else if (alpha == TgaAlpha::Premultiplied) {
         unpremultiply(image);
     }
+    return false;
 }

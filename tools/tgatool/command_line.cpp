@@ -53,14 +53,18 @@ std::optional<TgaOrigin> originNamed(const std::string& name) {
     return std::nullopt;
 }
 
-// --alpha auto|keep|opaque, for the loads of TGA files.
+// --alpha and the host's choices, for the loads of TGA files.
 void addAlphaOption(CLI::App& command, TgaAlphaChoice& alpha) {
-    command
-        .add_option("--alpha",
-                    "alpha of TGA input: auto (default: as the file's extension area says), "
-                    "keep (the 4th byte of 32-bit pixels whatever it says), opaque")
+    std::string help = "alpha of TGA input";
+    const char* separator = ": ";
+    for (const TgaAlphaChoiceName& named : kTgaAlphaChoices) {
+        help += separator + std::string(named.name) + " (" + named.meaning + ")";
+        separator = "; ";
+    }
+    command.add_option("--alpha")
+        ->description(help + "; default " + kTgaAlphaChoices[0].name)
         ->type_name("A")
-        ->check(accepting("one of auto, keep, opaque",
+        ->check(accepting("one of " + TgaAlphaChoiceList(),
                           [](const std::string& text) {
                               TgaAlphaChoice ignored;
                               return ParseTgaAlphaChoice(text, ignored);
@@ -225,18 +229,25 @@ bool ParseCommandLine(int argc, char** argv, Console& console, CommandLine& line
     encode
         ->add_option(
             "--depth",
-            "bits per pixel: 8, 16, 24 or 32 (default: 32 with alpha, 8 for grey, else 24)")
+            "bits per pixel: 8, 16, 24 or 32 (default: a TGA input's own, 16 for 15; else 32 "
+            "with alpha, 8 for grey, else 24)")
         ->type_name("D")
         ->check(accepting("one of 8, 16, 24, 32",
                           [](const std::string& text) {
                               return text == "8" || text == "16" || text == "24" || text == "32";
                           }))
         ->each([&line](const std::string& text) { line.encode.depth = std::stoi(text); });
-    encode->add_flag("--rle", line.encode.runLength, "run-length encode the pixels");
+    CLI::Option* rle = encode->add_flag_callback(
+        "--rle", [&line] { line.encode.runLength = true; },
+        "run-length encode the pixels (default: as a TGA input is, else raw)");
+    encode
+        ->add_flag_callback(
+            "--raw", [&line] { line.encode.runLength = false; }, "store the pixels uncompressed")
+        ->excludes(rle);
     encode
         ->add_option("--origin",
-                     "first stored pixel: bottom-left (default), top-left, "
-                     "bottom-right or top-right")
+                     "first stored pixel: bottom-left, top-left, bottom-right or top-right "
+                     "(default: a TGA input's own, else bottom-left)")
         ->type_name("O")
         ->check(accepting("one of bottom-left, top-left, bottom-right, top-right",
                           [](const std::string& text) { return originNamed(text).has_value(); }))

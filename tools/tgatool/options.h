@@ -41,11 +41,13 @@ struct DecodeOptions {
     TgaAlphaChoice alpha = TgaAlphaChoice::Auto;
 };
 
+// What is not given is a TGA input's own (host/tga/tga_file_kind.h); for
+// PNG input, the depth by the picture's alpha, raw pixels, bottom-left.
 struct EncodeOptions {
     FileArguments files;
-    std::optional<int32_t> depth;  // by the picture's alpha when absent
-    bool runLength = false;
-    TgaOrigin origin = TgaOrigin::BottomLeft;
+    std::optional<int32_t> depth;
+    std::optional<bool> runLength;
+    std::optional<TgaOrigin> origin;
     TgaAlphaChoice alpha = TgaAlphaChoice::Auto;  // of TGA inputs
     bool tga1 = false;                            // no extension area and footer
     bool strip = false;  // nothing carried from a TGA input's image ID and extension area
