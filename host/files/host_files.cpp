@@ -8,6 +8,8 @@
 
 #include "host/files/system_files.h"
 
+namespace tgahost {
+
 ThreadContext FileSystemContext() {
     ThreadContext context{};
     context.Io = IoRoutines{OpenNamedHandle,
@@ -87,3 +89,5 @@ HostStatus CreateWholeFile(const ThreadContext& context, const std::string& name
     if (handle == -1) return {RESULT_CREATE_FAILED, "cannot create " + name};
     return writeWholeHandle(io, handle, name, bytes);
 }
+
+}  // namespace tgahost

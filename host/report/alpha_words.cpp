@@ -7,6 +7,8 @@
 #include "host/report/tga_words.h"
 #include "host/tga/tga_alpha.h"
 
+namespace tgahost {
+
 namespace {
 
 // "the 4th byte" of 32-bit pixels, "the 2nd byte" of 16-bit grey.
@@ -48,3 +50,5 @@ std::string TgaAlphaWords(const TgaDescription& description) {
     }
     return words;
 }
+
+}  // namespace tgahost

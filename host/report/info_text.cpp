@@ -10,7 +10,8 @@
 #include "host/report/alpha_words.h"
 #include "host/report/printable_text.h"
 #include "host/report/tga_words.h"
-#include "tools/tgatool/console.h"
+
+namespace tgahost {
 
 namespace {
 
@@ -162,3 +163,5 @@ std::string InfoText(const std::string& file, const TgaDescription& description)
     lines.Add("host", hostWords(description));
     return lines.Text();
 }
+
+}  // namespace tgahost

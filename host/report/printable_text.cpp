@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace tgahost {
+
 namespace {
 
 std::string escapedByte(unsigned char byte) {
@@ -74,3 +76,5 @@ std::vector<std::string> TextLines(const std::string& text) {
     }
     return lines;
 }
+
+}  // namespace tgahost

@@ -2,6 +2,8 @@
 
 #include <tgafilter/tga_format.h>
 
+namespace tgahost {
+
 namespace {
 
 constexpr uint8_t kOpaque = 255;
@@ -59,12 +61,13 @@ const TgaAlphaChoiceName kTgaAlphaChoices[4] = {
     {"opaque", TgaAlphaChoice::Opaque, "never alpha"},
 };
 
-std::string TgaAlphaChoiceList() {
-    std::string list;
-    for (const TgaAlphaChoiceName& named : kTgaAlphaChoices) {
-        list += (list.empty() ? "" : ", ") + std::string(named.name);
-    }
-    return list;
+const std::vector<std::string>& TgaAlphaChoiceNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (const TgaAlphaChoiceName& named : kTgaAlphaChoices) all.push_back(named.name);
+        return all;
+    }();
+    return names;
 }
 
 bool ParseTgaAlphaChoice(const std::string& word, TgaAlphaChoice& choice) {
@@ -126,3 +129,5 @@ bool FinishTgaAlpha(TgaAlpha alpha, TgaAlphaChoice choice, RgbaImage& image) {
     }
     return false;
 }
+
+}  // namespace tgahost

@@ -17,10 +17,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "host/picture/rgba_image.h"
 #include "host/tga/tga_file_facts.h"
 #include "host/tga/tga_row_decoding.h"
+
+namespace tgahost {
 
 enum class TgaAlpha {
     None,           // the picture is opaque
@@ -45,8 +48,8 @@ struct TgaAlphaChoiceName {
 };
 extern const TgaAlphaChoiceName kTgaAlphaChoices[4];
 
-// "auto, declared, keep, opaque": the names, for help and refusals.
-std::string TgaAlphaChoiceList();
+// "auto", "declared", "keep", "opaque": the names of kTgaAlphaChoices.
+const std::vector<std::string>& TgaAlphaChoiceNames();
 
 // A choice by its name; false for any other word.
 bool ParseTgaAlphaChoice(const std::string& word, TgaAlphaChoice& choice);
@@ -79,5 +82,7 @@ TgaAlpha TgaAlphaOf(TgaPixelKind kind, int32_t bitsPerPixel, const TgaAlphaDecla
 // is 0). True when it made the picture opaque over alpha that auto would
 // have shown, so that the caller can say alpha was dropped.
 bool FinishTgaAlpha(TgaAlpha alpha, TgaAlphaChoice choice, RgbaImage& image);
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_TGA_ALPHA_H

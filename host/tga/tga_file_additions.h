@@ -13,6 +13,8 @@
 
 #include "host/tga/tga_file_facts.h"
 
+namespace tgahost {
+
 struct TgaFileAdditions {
     uint8_t descriptorBits = 0;    // ORed into the image descriptor
     bool grey = false;             // the image type becomes grey (3, or 11 for run-length)
@@ -33,5 +35,7 @@ bool NothingToAdd(const TgaFileAdditions& additions);
 // when the file cannot be read or written.
 HostStatus AddToSavedTga(const ThreadContext& host, const std::string& name,
                          const TgaFileAdditions& additions);
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_TGA_FILE_ADDITIONS_H

@@ -2,6 +2,10 @@
 
 #include <tgafilter/tga_format.h>
 
+#include "host/tga/tga_origin.h"
+
+namespace tgahost {
+
 namespace {
 
 int32_t depthOf(const TgaHeader& source) {
@@ -19,18 +23,12 @@ int32_t depthOf(const TgaHeader& source) {
 
 }  // namespace
 
-TgaOrigin TgaOriginOfDescriptor(uint8_t imageDescriptor) {
-    switch (TgaViewOfDescriptor(imageDescriptor)) {
-        case VIEW_TOP_LEFT: return TgaOrigin::TopLeft;
-        case VIEW_TOP_RIGHT: return TgaOrigin::TopRight;
-        case VIEW_BOTTOM_RIGHT: return TgaOrigin::BottomRight;
-        default: return TgaOrigin::BottomLeft;
-    }
-}
-
 void SaveAsKindOf(const TgaHeader& source, TgaSaveOptions& save) {
     save.bitsPerPixel = depthOf(source);
     save.grey = TgaIsGreyType(source.ImageType) && save.bitsPerPixel != kDepthByAlpha;
     save.runLength = TgaIsRunLengthType(source.ImageType);
-    save.origin = TgaOriginOfDescriptor(source.ImageDescriptor);
+    save.origin = TgaOriginOfView(TgaViewOfDescriptor(source.ImageDescriptor))
+                      .value_or(TgaOrigin::BottomLeft);
 }
+
+}  // namespace tgahost

@@ -4,14 +4,11 @@
 #ifndef TGAHOST_TGA_FILE_KIND_H
 #define TGAHOST_TGA_FILE_KIND_H
 
-#include <cstdint>
-
 #include <tgafilter/records.h>
 
 #include "host/tga/tga_saver.h"
 
-// The origin of a file's first stored pixel, by its image descriptor.
-TgaOrigin TgaOriginOfDescriptor(uint8_t imageDescriptor);
+namespace tgahost {
 
 // Sets save's depth, grey, runLength and origin to write a picture read from
 // a file with source as its header as a file of the same kind: 15-bit
@@ -19,5 +16,7 @@ TgaOrigin TgaOriginOfDescriptor(uint8_t imageDescriptor);
 // colour-mapped, grey ones grey. A header the host cannot show leaves the
 // depth to the picture.
 void SaveAsKindOf(const TgaHeader& source, TgaSaveOptions& save);
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_TGA_FILE_KIND_H

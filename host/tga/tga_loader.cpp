@@ -11,6 +11,8 @@
 #include "host/tga/five_bit_channels.h"
 #include "host/tga/tga_row_bands.h"
 
+namespace tgahost {
+
 namespace {
 
 // Uncompressed files are read 64 KiB at a time; the module keeps run-length
@@ -229,3 +231,5 @@ TgaLoadOutcome LoadTga(const FilterModule& module, ThreadContext& host, const st
     }
     return outcome;
 }
+
+}  // namespace tgahost

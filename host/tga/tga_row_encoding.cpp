@@ -6,6 +6,8 @@
 #include "host/picture/rgba_image.h"
 #include "host/tga/five_bit_channels.h"
 
+namespace tgahost {
+
 namespace {
 
 constexpr uint8_t kOpaque = 255;
@@ -92,3 +94,5 @@ void RgbaToGreyAlphaRow(const uint8_t* rgbaRow, int32_t width, uint8_t* fileRow)
         fileRow[1] = rgbaRow[3];
     }
 }
+
+}  // namespace tgahost

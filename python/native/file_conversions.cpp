@@ -3,10 +3,15 @@
 #include "host/files/foreign_formats.h"
 #include "host/png/png_file.h"
 #include "host/report/file_notes.h"
+#include "host/tga/tga_file_kind.h"
 #include "python/native/reading.h"
 #include "python/native/source_files.h"
 #include "python/native/tga_failure.h"
 #include "python/native/writing.h"
+
+using namespace tgahost;
+
+namespace tgapy {
 
 namespace {
 
@@ -41,6 +46,7 @@ std::vector<std::string> EncodeToTga(const std::string& input, const std::string
         if (!read.Ok()) throw TgaFailure(read.result, input + ": " + read.message);
     } else {
         picture = LoadPicture(source, TgaLoadOptions{});
+        SaveAsKindOf(picture.facts.header, save);
         notCarried = CarrySourceNotes(picture.facts, save);
     }
     const std::string warning = SavePictureFile(picture.image, output, save);
@@ -48,3 +54,5 @@ std::vector<std::string> EncodeToTga(const std::string& input, const std::string
     if (!notCarried.empty()) picture.warnings.push_back(output + ": " + notCarried);
     return picture.warnings;
 }
+
+}  // namespace tgapy

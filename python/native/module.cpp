@@ -6,7 +6,6 @@
 #include <pybind11/stl.h>
 
 #include <cstring>
-#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -16,10 +15,15 @@
 #include <tgafilter/tga_format.h>
 
 #include "host/tga/tga_alpha.h"
+#include "host/tga/tga_origin.h"
 #include "python/native/file_conversions.h"
 #include "python/native/reading.h"
 #include "python/native/tga_failure.h"
 #include "python/native/writing.h"
+
+using namespace tgahost;
+
+namespace tgapy {
 
 namespace py = pybind11;
 
@@ -64,29 +68,35 @@ RgbaImage imageOf(const RgbaArray& array) {
     return image;
 }
 
+// write() has held name to ORIGINS, which are the host's names.
 TgaOrigin originNamed(const std::string& name) {
-    static const std::map<std::string, TgaOrigin> origins = {
-        {"bottom-left", TgaOrigin::BottomLeft},
-        {"top-left", TgaOrigin::TopLeft},
-        {"bottom-right", TgaOrigin::BottomRight},
-        {"top-right", TgaOrigin::TopRight}};
-    const auto found = origins.find(name);
-    if (found == origins.end()) {
-        throw std::invalid_argument(
-            "origin: " + name + " is not one of bottom-left, top-left, bottom-right, top-right");
+    TgaOrigin origin;
+    if (!ParseTgaOrigin(name, origin)) {
+        throw std::invalid_argument("origin: " + name + " is not one of ORIGINS");
     }
-    return found->second;
+    return origin;
 }
 
 // (json, decodable, alpha): see DescribedFile.
-// (json, decodable, alpha): see DescribedFile.
-py::tuple describe(const std::string& name, const std::optional<py::bytes>& data) {
+// read() and the Pillow plugin have held name to ALPHA_CHOICES, which are
+// the host's names.
+TgaAlphaChoice alphaChoiceNamed(const std::string& name) {
+    TgaAlphaChoice choice;
+    if (!ParseTgaAlphaChoice(name, choice)) {
+        throw std::invalid_argument("alpha: " + name + " is not one of ALPHA_CHOICES");
+    }
+    return choice;
+}
+
+py::tuple describe(const std::string& name, const std::optional<py::bytes>& data,
+                   const std::string& alpha) {
+    const TgaAlphaChoice choice = alphaChoiceNamed(alpha);
     const std::optional<ByteView> bytes = viewOf(data);
     DescribedFile described;
     {
         const py::gil_scoped_release released;
         SourceFiles source(name, bytes);
-        described = DescribeFile(source);
+        described = DescribeFile(source, choice);
     }
     return py::make_tuple(described.json, described.decodable, described.alpha);
 }
@@ -102,9 +112,7 @@ std::string check(const std::string& name, const std::optional<py::bytes>& data)
 py::tuple load(const std::string& name, const std::optional<py::bytes>& data, int32_t firstRow,
                int32_t rowCount, const std::string& alpha) {
     TgaLoadOptions options;
-    if (!ParseTgaAlphaChoice(alpha, options.alpha)) {
-        throw std::invalid_argument("alpha: " + alpha + " is not one of auto, keep, opaque");
-    }
+    options.alpha = alphaChoiceNamed(alpha);
     options.firstRow = firstRow;
     options.rowCount = rowCount;
     const std::optional<ByteView> bytes = viewOf(data);
@@ -145,10 +153,16 @@ std::vector<std::string> withoutGil(const std::string& input, const std::string&
 
 }  // namespace
 
+}  // namespace tgapy
+
+using namespace tgapy;
+
 PYBIND11_MODULE(_native, module) {
     module.doc() = "The reference host's reading and writing of TGA files through the module.";
     RegisterTgaFailure();
     module.attr("ALL_ROWS") = kAllRows;
+    module.attr("ORIGINS") = py::tuple(py::cast(TgaOriginNames()));
+    module.attr("ALPHA_CHOICES") = py::tuple(py::cast(TgaAlphaChoiceNames()));
     // The format's rules the Pillow plugin needs before a file is read, from
     // the shared TGA header rather than copied into Python.
     module.attr("HEADER_BYTES") = TGA_HEADER_BYTES;
@@ -170,7 +184,7 @@ PYBIND11_MODULE(_native, module) {
         "is_top_first",
         [](uint8_t descriptor) { return TgaViewIsTopFirst(TgaViewOfDescriptor(descriptor)) != 0; },
         py::arg("image_descriptor"), "Whether the first stored row is the picture's top row.");
-    module.def("describe", &describe, py::arg("name"), py::arg("data"),
+    module.def("describe", &describe, py::arg("name"), py::arg("data"), py::arg("alpha") = "auto",
                "(json, decodable, alpha) of a file, or of bytes held under name.");
     module.def("check", &check, py::arg("name"), py::arg("data"),
                "tgatool check --json's object of a file, or of bytes held under name.");

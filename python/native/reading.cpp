@@ -10,6 +10,10 @@
 #include "python/native/shared_module.h"
 #include "python/native/tga_failure.h"
 
+using namespace tgahost;
+
+namespace tgapy {
+
 namespace {
 
 // A PNG, JPEG or other file that is plainly not TGA is refused by name, as
@@ -21,11 +25,11 @@ void refuseForeign(SourceFiles& source) {
 
 }  // namespace
 
-DescribedFile DescribeFile(SourceFiles& source) {
+DescribedFile DescribeFile(SourceFiles& source, TgaAlphaChoice alpha) {
     refuseForeign(source);
     TgaDescription description;
     const HostStatus described =
-        DescribeTga(SharedModule(), source.Host(), source.Name(), description);
+        DescribeTga(SharedModule(), source.Host(), source.Name(), description, alpha);
     if (!described.Ok()) FailWithCode(source.Name(), described);
     return DescribedFile{InfoJson(source.Name(), description), DecodeObstacleOf(description).Ok(),
                          description.alpha != TgaAlpha::None};
@@ -47,3 +51,5 @@ LoadedPicture LoadPicture(SourceFiles& source, const TgaLoadOptions& options) {
 std::string CheckFileJson(SourceFiles& source) {
     return CheckJson(source.Name(), CheckTga(SharedModule(), source.Host(), source.Name()));
 }
+
+}  // namespace tgapy

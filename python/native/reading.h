@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "host/picture/rgba_image.h"
+#include "host/tga/tga_alpha.h"
 #include "host/tga/tga_file_facts.h"
 #include "host/tga/tga_loader.h"
 #include "python/native/source_files.h"
+
+namespace tgapy {
 
 struct DescribedFile {
     std::string json;        // tgatool info --json's object for the file
@@ -18,19 +21,22 @@ struct DescribedFile {
 };
 
 // Throws when the file cannot be read at all or is plainly another format.
-// A file the host cannot decode is described, not refused.
-DescribedFile DescribeFile(SourceFiles& source);
+// A file the host cannot decode is described, not refused; alpha is the
+// picture's under the choice.
+DescribedFile DescribeFile(SourceFiles& source, tgahost::TgaAlphaChoice alpha);
 
 struct LoadedPicture {
-    RgbaImage image;
+    tgahost::RgbaImage image;
     std::vector<std::string> warnings;  // one line each, named as tgatool names them
-    TgaFileFacts facts;                 // what the file says about itself
+    tgahost::TgaFileFacts facts;        // what the file says about itself
 };
 
-LoadedPicture LoadPicture(SourceFiles& source, const TgaLoadOptions& options);
+LoadedPicture LoadPicture(SourceFiles& source, const tgahost::TgaLoadOptions& options);
 
 // tgatool check --json's object for the file. Never throws for the file:
 // what keeps it from being read is a finding.
 std::string CheckFileJson(SourceFiles& source);
+
+}  // namespace tgapy
 
 #endif  // TGAFILTER_PYTHON_READING_H

@@ -14,6 +14,8 @@
 #include "host/tga/tga_row_decoding.h"
 #include "host/tga/tga_row_encoding.h"
 
+using namespace tgahost;
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -250,7 +252,8 @@ TEST(HostAlpha, EachChoiceReadsTheByteBesideTheColourByItsRule) {
 }
 
 TEST(HostAlpha, ChoicesAreReadFromTheHostsOneListOfNames) {
-    EXPECT_EQ(TgaAlphaChoiceList(), "auto, declared, keep, opaque");
+    EXPECT_EQ(TgaAlphaChoiceNames(),
+              (std::vector<std::string>{"auto", "declared", "keep", "opaque"}));
     for (const TgaAlphaChoiceName& named : kTgaAlphaChoices) {
         TgaAlphaChoice choice = TgaAlphaChoice::Opaque;
         EXPECT_TRUE(ParseTgaAlphaChoice(named.name, choice)) << named.name;

@@ -10,6 +10,8 @@
 #include "tests/support/alpha_table.h"
 #include "tests/tool/tgatool_fixture.h"
 
+using namespace tgahost;
+
 namespace {
 
 struct CraftedFile {
