@@ -9,20 +9,22 @@ namespace {
 constexpr uint8_t kOpaque = 255;
 constexpr std::size_t kAlpha = 3;
 
-struct AlphaSpan {
-    bool anyAboveZero = false;
-    bool anyBelowOpaque = false;
-};
-
-// Stops as soon as it has seen both.
-AlphaSpan spanOf(const RgbaImage& image) {
-    AlphaSpan span;
+bool everyAlphaIsZero(const RgbaImage& image) {
     for (std::size_t i = kAlpha; i < image.pixels.size(); i += kRgbaBytes) {
-        span.anyAboveZero |= image.pixels[i] != 0;
-        span.anyBelowOpaque |= image.pixels[i] != kOpaque;
-        if (span.anyAboveZero && span.anyBelowOpaque) break;
+        if (image.pixels[i] != 0) return false;
     }
-    return span;
+    return true;
+}
+
+// Whether auto would show alpha: some byte below 255, and not every one 0.
+bool showsAlpha(const RgbaImage& image) {
+    bool aboveZero = false, belowOpaque = false;
+    for (std::size_t i = kAlpha; i < image.pixels.size() && !(aboveZero && belowOpaque);
+         i += kRgbaBytes) {
+        aboveZero |= image.pixels[i] != 0;
+        belowOpaque |= image.pixels[i] != kOpaque;
+    }
+    return aboveZero && belowOpaque;
 }
 
 void makeOpaque(RgbaImage& image) {
@@ -117,12 +119,12 @@ TgaAlpha TgaAlphaOf(TgaPixelKind kind, int32_t bitsPerPixel, const TgaAlphaDecla
 }
 
 bool FinishTgaAlpha(TgaAlpha alpha, TgaAlphaChoice choice, RgbaImage& image) {
-    const AlphaSpan span = spanOf(image);
     if (alpha == TgaAlpha::None) {
+        const bool dropped = showsAlpha(image);
         makeOpaque(image);
-        return span.anyAboveZero && span.anyBelowOpaque;
+        return dropped;
     }
-    if (choice == TgaAlphaChoice::Auto && !span.anyAboveZero) {
+    if (choice == TgaAlphaChoice::Auto && everyAlphaIsZero(image)) {
         makeOpaque(image);
     } else if (alpha == TgaAlpha::Premultiplied) {
         unpremultiply(image);

@@ -76,11 +76,12 @@ TgaAlpha TgaAlphaOf(TgaPixelKind kind, int32_t bitsPerPixel, const TgaAlphaDecla
                     TgaAlphaChoice choice = TgaAlphaChoice::Auto);
 
 // Finishes a picture of pixels that carry an alpha byte, decoded with the
-// bytes as they are stored, as choice takes them (alpha is what TgaAlphaOf gave for it): opaque for
-// None, and under auto when every byte is 0; straight alpha where it was
-// premultiplied (each channel c becomes c x 255 / a rounded, and 0 where a
-// is 0). True when it made the picture opaque over alpha that auto would
-// have shown, so that the caller can say alpha was dropped.
+// bytes as they are stored, as choice takes them (alpha is what TgaAlphaOf
+// gave for it): opaque for None, and under auto when every byte is 0;
+// straight alpha where it was premultiplied (each channel c becomes
+// c x 255 / a rounded, and 0 where a is 0). True when it made the picture
+// opaque over alpha that auto would have shown, so that the caller can say
+// alpha was dropped.
 bool FinishTgaAlpha(TgaAlpha alpha, TgaAlphaChoice choice, RgbaImage& image);
 
 }  // namespace tgahost

@@ -33,8 +33,8 @@ struct TgaDescription {
     bool showable = false;    // the host can interpret the pixels
     std::string unshowable;   // otherwise, why not
     TgaPixelLayout layout{};  // its view always, the rest when showable
-    TgaAlpha alpha =
-        TgaAlpha::None;  // what the caller's choice makes of the byte beside the colour
+    // What the caller's choice makes of the byte beside the colour.
+    TgaAlpha alpha = TgaAlpha::None;
 };
 
 // Describes the file through the host's routines. Success once the file is

@@ -77,7 +77,6 @@ TgaOrigin originNamed(const std::string& name) {
     return origin;
 }
 
-// (json, decodable, alpha): see DescribedFile.
 // read() and the Pillow plugin have held name to ALPHA_CHOICES, which are
 // the host's names.
 TgaAlphaChoice alphaChoiceNamed(const std::string& name) {
@@ -88,6 +87,7 @@ TgaAlphaChoice alphaChoiceNamed(const std::string& name) {
     return choice;
 }
 
+// (json, decodable, alpha): see DescribedFile.
 py::tuple describe(const std::string& name, const std::optional<py::bytes>& data,
                    const std::string& alpha) {
     const TgaAlphaChoice choice = alphaChoiceNamed(alpha);
