@@ -17,7 +17,6 @@ namespace {
 struct CraftedFile {
     const AlphaTableRow* row;
     int bitsPerPixel;
-    std::string path;
 };
 
 class TgatoolAlphaTest : public TgatoolTest {
@@ -27,15 +26,15 @@ protected:
         for (const AlphaTableRow& row : rows_) {
             for (const int bits : kAlphaTableDepths) {
                 PutBytes(row.Name(bits) + ".tga", row.File(bits));
-                files_.push_back({&row, bits, File(row.Name(bits) + ".tga")});
-                arguments_ += " " + files_.back().path;
+                files_.push_back({&row, bits});
+                arguments_ += " " + row.Name(bits) + ".tga";
             }
         }
     }
 
     // One JSON object a line, one line a crafted file, in their order.
     std::vector<nlohmann::json> JsonLines(const std::string& command) const {
-        const Outcome outcome = Tool(command + " --json" + arguments_);
+        const Outcome outcome = ToolHere(command + " --json" + arguments_);
         EXPECT_EQ(outcome.err, "");
         std::vector<nlohmann::json> objects;
         for (const std::string& line : LinesOf(outcome.out)) {
@@ -47,7 +46,7 @@ protected:
 
     std::vector<AlphaTableRow> rows_;
     std::vector<CraftedFile> files_;
-    std::string arguments_;  // every crafted file, each behind a space
+    std::string arguments_;  // every crafted file's name, each behind a space
 };
 
 }  // namespace
@@ -55,13 +54,13 @@ protected:
 TEST_F(TgatoolAlphaTest, DecodeShowsEachFileAsTheTableSaysForEachChoice) {
     for (const char* choice : {"auto", "declared", "keep", "opaque", ""}) {
         const std::string asked = *choice == '\0' ? "auto" : choice;
-        const std::string folder = File(std::string("decoded_") + choice);
+        const std::string folder = std::string("decoded_") + choice;
         const std::string alpha = *choice == '\0' ? "" : std::string(" --alpha ") + choice;
-        const Outcome decoded = Tool("decode --no-sync" + alpha + " -o " + folder + arguments_);
+        const Outcome decoded = ToolHere("decode --no-sync" + alpha + " -o " + folder + arguments_);
         ASSERT_EQ(decoded.status, 0) << choice << ": " << decoded.err;
         for (const CraftedFile& file : files_) {
             const std::string name = file.row->Name(file.bitsPerPixel);
-            const RgbaImage picture = Png(folder + "/" + name + ".png");
+            const RgbaImage picture = Png(File(folder + "/" + name + ".png"));
             EXPECT_EQ(Bytes(picture.pixels.begin(), picture.pixels.end()), file.row->Picture(asked))
                 << name << " under --alpha " << asked;
             // Alpha that auto shows, made opaque by the choice, is told of.

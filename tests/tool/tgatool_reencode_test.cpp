@@ -59,22 +59,35 @@ std::ostream& operator<<(std::ostream& out, const Kind& kind) {
 
 class TgatoolReencodeTest : public TgatoolTest {
 protected:
-    // What info --json says of each file, in their order.
-    std::vector<Kind> KindsOf(const std::vector<std::string>& files) const {
+    // Puts a file in the test's directory by the name its stem gives.
+    void PutInput(const std::string& stem, const Bytes& bytes) {
+        PutBytes(stem + ".tga", bytes);
+        stems_.push_back(stem);
+    }
+
+    // " FOLDER/STEM.tga" for each input, FOLDER/ left out when empty.
+    std::string Arguments(const std::string& folder) const {
         std::string arguments;
-        for (const std::string& file : files) arguments += " " + file;
-        const Outcome info = Tool("info --json" + arguments);
+        for (const std::string& stem : stems_) {
+            arguments += " " + (folder.empty() ? "" : folder + "/") + stem + ".tga";
+        }
+        return arguments;
+    }
+
+    // What info --json says of each input, or of its output in folder, in their order.
+    std::vector<Kind> KindsOf(const std::string& folder) const {
+        const Outcome info = ToolHere("info --json" + Arguments(folder));
         std::vector<Kind> kinds;
         for (const std::string& line : LinesOf(info.out)) {
             const nlohmann::json header = nlohmann::json::parse(line)["header"];
             kinds.push_back({header["imageType"], header["pixelDepth"],
                              header["imageDescriptor"].get<int>() & 0x30});
         }
-        EXPECT_EQ(kinds.size(), files.size()) << info.err;
+        EXPECT_EQ(kinds.size(), stems_.size()) << info.err;
         return kinds;
     }
 
-    std::vector<std::string> inputs_;
+    std::vector<std::string> stems_;
 };
 
 }  // namespace
@@ -85,50 +98,39 @@ TEST_F(TgatoolReencodeTest, EncodeKeepsEachTgaFilesKindAndPicture) {
     for (const int depth : {8, 16, 24, 32}) {
         for (const char* compression : {"--raw", "--rle"}) {
             for (const char* origin : {"bottom-left", "top-left", "bottom-right", "top-right"}) {
-                const std::string name =
-                    "variant_" + std::to_string(depth) + compression + "_" + origin + ".tga";
-                const Outcome written =
-                    Tool("encode --no-sync --depth " + std::to_string(depth) + " " + compression +
-                         " --origin " + origin + " " +
-                         File(depth == 32 ? "translucent.png" : "opaque.png") + " " + File(name));
-                ASSERT_EQ(written.status, 0) << name << ": " << written.err;
-                inputs_.push_back(File(name));
+                const std::string stem =
+                    "variant_" + std::to_string(depth) + compression + "_" + origin;
+                const Outcome written = ToolHere(
+                    "encode --no-sync --depth " + std::to_string(depth) + " " + compression +
+                    " --origin " + origin + " " + (depth == 32 ? "translucent.png" : "opaque.png") +
+                    " " + stem + ".tga");
+                ASSERT_EQ(written.status, 0) << stem << ": " << written.err;
+                stems_.push_back(stem);
             }
         }
     }
-    PutBytes("grey8.tga", greyTga(false));
-    PutBytes("grey8_rle.tga", greyTga(true));
-    PutBytes("fifteen.tga", FifteenBitTga());
-    inputs_.insert(inputs_.end(), {File("grey8.tga"), File("grey8_rle.tga"), File("fifteen.tga")});
+    PutInput("grey8", greyTga(false));
+    PutInput("grey8_rle", greyTga(true));
+    PutInput("fifteen", FifteenBitTga());
     for (const AlphaTableRow& row : ReadAlphaTable()) {
-        for (const int bits : kAlphaTableDepths) {
-            PutBytes(row.Name(bits) + ".tga", row.File(bits));
-            inputs_.push_back(File(row.Name(bits) + ".tga"));
-        }
+        for (const int bits : kAlphaTableDepths) PutInput(row.Name(bits), row.File(bits));
     }
     if (!CorpusDirectory().empty()) {
-        for (const std::string& name : CorpusTgaFiles()) inputs_.push_back(Corpus(name));
+        for (const std::string& name : CorpusTgaFiles()) {
+            PutInput(std::filesystem::u8path(name).stem().u8string(), ReadCorpusFile(name));
+        }
     } else {
         EXPECT_FALSE(Required("CI")) << "the TGA corpus is missing";
     }
 
-    std::string arguments;
-    for (const std::string& input : inputs_) arguments += " " + input;
-    const Outcome encoded = Tool("encode --no-sync -o " + File("again") + arguments);
+    const Outcome encoded = ToolHere("encode --no-sync -o again" + Arguments(""));
     ASSERT_EQ(encoded.status, 0) << encoded.err;
     EXPECT_FALSE(Contains(encoded.err, "alpha dropped")) << encoded.err;
-    std::vector<std::string> outputs;
-    std::string outputArguments;
-    for (const std::string& input : inputs_) {
-        const std::string stem = std::filesystem::u8path(input).stem().u8string();
-        outputs.push_back(File("again/" + stem + ".tga"));
-        outputArguments += " " + outputs.back();
-    }
-    ASSERT_EQ(Tool("decode --no-sync -o " + File("before") + arguments).status, 0);
-    ASSERT_EQ(Tool("decode --no-sync -o " + File("after") + outputArguments).status, 0);
-    const std::vector<Kind> before = KindsOf(inputs_), after = KindsOf(outputs);
-    for (std::size_t i = 0; i < inputs_.size() && i < before.size() && i < after.size(); ++i) {
-        const std::string stem = std::filesystem::u8path(inputs_[i]).stem().u8string();
+    ASSERT_EQ(ToolHere("decode --no-sync -o before" + Arguments("")).status, 0);
+    ASSERT_EQ(ToolHere("decode --no-sync -o after" + Arguments("again")).status, 0);
+    const std::vector<Kind> before = KindsOf(""), after = KindsOf("again");
+    for (std::size_t i = 0; i < stems_.size() && i < before.size() && i < after.size(); ++i) {
+        const std::string& stem = stems_[i];
         SCOPED_TRACE(stem);
         Kind expected = before[i];
         if (expected.pixelDepth == 15) expected.pixelDepth = 16;  // the depth fltSave writes
