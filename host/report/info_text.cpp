@@ -8,7 +8,6 @@
 #include "host/module/result_names.h"
 #include "host/report/printable_text.h"
 #include "host/report/tga_words.h"
-#include "tools/tgatool/console.h"
 
 namespace tgahost {
 

@@ -12,6 +12,7 @@ import warnings
 import numpy
 
 from . import _native
+from ._version import __version__
 from ._files import source_of, target_of
 from .errors import TgaError, TgaWarning
 
