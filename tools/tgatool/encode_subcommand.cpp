@@ -45,7 +45,7 @@ CLI::App* AddEncodeCommand(CLI::App& app, EncodeOptions& options) {
         {{"tgatool encode x.png", "writes x.tga: 32 bits with alpha, else 24"},
          {"tgatool encode --rle --origin top-left x.png y.tga", "run-length, top row first"},
          {"tgatool encode -r -o tga pictures", "the tree of pictures/ under tga/"},
-         {"tgatool encode --depth 8 x.png", "a colour-mapped x.tga of 256 colours"}});
+         {"tgatool encode --depth 8 x.png", "8 bits: a palette of up to 256 colours"}});
     return encode;
 }
 
