@@ -47,7 +47,8 @@ void AddRecursiveOption(CLI::App& command, bool& recursive, const std::string& f
 // -q: errors only, no progress line, warnings or notes.
 void AddQuietOption(CLI::App& command, bool& quiet);
 
-// --alpha auto|keep|opaque, for the loads of TGA files.
+// --alpha and the host's choices (host/tga/tga_alpha.h), for the loads of
+// TGA files.
 void AddAlphaOption(CLI::App& command, tgahost::TgaAlphaChoice& alpha);
 
 }  // namespace tgatool
