@@ -14,16 +14,21 @@ bool carriesAlphaByte(TgaPixelKind kind, int32_t bitsPerPixel) {
            (kind == TgaPixelKind::Grey && bitsPerPixel == 16);
 }
 
-bool everyAlphaIsZero(const RgbaImage& image) {
-    for (std::size_t i = kAlpha; i < image.pixels.size(); i += kRgbaBytes) {
-        if (image.pixels[i] != 0) return false;
+bool everyAlphaIsZero(const PictureRows& rows) {
+    for (int32_t y = 0; y < rows.Height(); ++y) {
+        const uint8_t* row = rows.Row(y);
+        for (std::size_t i = kAlpha; i < rows.RowBytes(); i += kRgbaBytes) {
+            if (row[i] != 0) return false;
+        }
     }
     return true;
 }
 
-void makeOpaque(RgbaImage& image) {
-    for (std::size_t i = kAlpha; i < image.pixels.size(); i += kRgbaBytes)
-        image.pixels[i] = kOpaque;
+void makeOpaque(const PictureRows& rows) {
+    for (int32_t y = 0; y < rows.Height(); ++y) {
+        uint8_t* row = rows.Row(y);
+        for (std::size_t i = kAlpha; i < rows.RowBytes(); i += kRgbaBytes) row[i] = kOpaque;
+    }
 }
 
 // c x 255 / a, rounded; stored channels above their alpha are clamped.
@@ -33,11 +38,14 @@ uint8_t straightChannel(uint8_t channel, uint8_t alpha) {
     return static_cast<uint8_t>(straight > kOpaque ? kOpaque : straight);
 }
 
-void unpremultiply(RgbaImage& image) {
-    for (std::size_t i = 0; i < image.pixels.size(); i += kRgbaBytes) {
-        uint8_t* pixel = &image.pixels[i];
-        for (std::size_t c = 0; c < kAlpha; ++c)
-            pixel[c] = straightChannel(pixel[c], pixel[kAlpha]);
+void unpremultiply(const PictureRows& rows) {
+    for (int32_t y = 0; y < rows.Height(); ++y) {
+        uint8_t* row = rows.Row(y);
+        for (std::size_t i = 0; i < rows.RowBytes(); i += kRgbaBytes) {
+            uint8_t* pixel = row + i;
+            for (std::size_t c = 0; c < kAlpha; ++c)
+                pixel[c] = straightChannel(pixel[c], pixel[kAlpha]);
+        }
     }
 }
 
@@ -75,11 +83,15 @@ TgaAlpha TgaAlphaOf(TgaPixelKind kind, int32_t bitsPerPixel, std::optional<uint8
 }
 
 void FinishTgaAlpha(TgaAlpha alpha, RgbaImage& image) {
+    FinishTgaAlpha(alpha, RowsOf(image));
+}
+
+void FinishTgaAlpha(TgaAlpha alpha, const PictureRows& rows) {
     if (alpha == TgaAlpha::None) return;
-    if (everyAlphaIsZero(image)) {
-        makeOpaque(image);
+    if (everyAlphaIsZero(rows)) {
+        makeOpaque(rows);
     } else if (alpha == TgaAlpha::Premultiplied) {
-        unpremultiply(image);
+        unpremultiply(rows);
     }
 }
 

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 
+#include "host/picture/picture_rows.h"
 #include "host/picture/rgba_image.h"
 #include "host/tga/tga_row_decoding.h"
 
@@ -49,6 +50,8 @@ TgaAlpha TgaAlphaOf(TgaPixelKind kind, int32_t bitsPerPixel, std::optional<uint8
 // opaque when every one of them is 0, straight alpha when premultiplied
 // (each channel c becomes c x 255 / a rounded, and 0 where a is 0).
 void FinishTgaAlpha(TgaAlpha alpha, RgbaImage& image);
+// The same for RGBA rows wherever they lie.
+void FinishTgaAlpha(TgaAlpha alpha, const PictureRows& rows);
 
 }  // namespace tgahost
 

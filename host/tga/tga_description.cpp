@@ -174,7 +174,7 @@ std::string alphaByteWords(const TgaPixelLayout& layout) {
 
 }  // namespace
 
-HostStatus DecodeObstacleOf(const TgaDescription& description) {
+HostStatus ObstacleBeforePixelData(const TgaDescription& description) {
     // fltLoad validates the header as fltInfo does.
     if (description.infoResult == RESULT_BAD_FORMAT) {
         return {RESULT_BAD_FORMAT, "not a TGA file the module reads: " + description.refusal};
@@ -188,9 +188,24 @@ HostStatus DecodeObstacleOf(const TgaDescription& description) {
                                         " declared, the file ends after " +
                                         std::to_string(facts.imageId.size())};
     }
+    const uint64_t mapStart = TGA_HEADER_BYTES + uint64_t{facts.header.IdLength};
+    const uint32_t mapBytes = TgaColorMapBytes(&facts.header);
+    if (facts.fileSize < mapStart + mapBytes) {
+        return {RESULT_READ_FAILED, "colour map: " + Counted(mapBytes, "byte") +
+                                        " declared, the file ends after " +
+                                        std::to_string(facts.fileSize - mapStart)};
+    }
+    return {};
+}
+
+HostStatus DecodeObstacleOf(const TgaDescription& description) {
+    const HostStatus before = ObstacleBeforePixelData(description);
+    if (!before.Ok()) return before;
     // An 18-byte header may declare a gigabyte of pixels.
-    const uint64_t least = LeastTgaFileBytes(facts.header);
-    if (facts.fileSize < least) return {RESULT_READ_FAILED, missingPixelsWords(description, least)};
+    const uint64_t least = LeastTgaFileBytes(description.facts.header);
+    if (description.facts.fileSize < least) {
+        return {RESULT_READ_FAILED, missingPixelsWords(description, least)};
+    }
     return {};
 }
 

@@ -53,6 +53,10 @@ uint64_t TgaPixelDataOffset(const TgaHeader& header);
 // when nothing does.
 HostStatus DecodeObstacleOf(const TgaDescription& description);
 
+// The same, short of a file that ends within its pixel data: what keeps a
+// load from giving even the rows a cut file holds.
+HostStatus ObstacleBeforePixelData(const TgaDescription& description);
+
 // How a load takes the byte beside the colour, and why: "none (extension
 // area: attributes type 0), --alpha keep to read the 4th byte".
 std::string TgaAlphaWords(const TgaDescription& description);
