@@ -222,6 +222,9 @@ bool ParseCommandLine(int argc, char** argv, Console& console, CommandLine& line
             line.decode.pngLevel = static_cast<int>(*wholeNumber(text, 0, 9));
         });
     addAlphaOption(*decode, line.decode.alpha);
+    decode->add_flag("--partial", line.decode.partial,
+                     "a file cut short gives the rows it holds, the rest left transparent, "
+                     "with a warning");
 
     CLI::App* encode = app.add_subcommand("encode", "read PNG or TGA files and write them as TGA");
     encode->fallthrough();

@@ -29,6 +29,7 @@ bool decodeFile(const FilterModule& module, const DecodeOptions& options,
     TgaLoadOptions load;
     load.maxPictureBytes = options.files.maxPictureBytes;
     load.alpha = options.alpha;
+    load.partial = options.partial;
     // Standard input is held in memory files, which serve one thread at a time.
     if (input.Held() == nullptr) load.threads = conversion.threads;
     if (options.rows) {

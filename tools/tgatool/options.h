@@ -41,6 +41,7 @@ struct DecodeOptions {
     std::optional<RowBand> rows;
     std::optional<int> pngLevel;  // the host's default when absent
     tgahost::TgaAlphaChoice alpha = tgahost::TgaAlphaChoice::Auto;
+    bool partial = false;  // a file cut short gives the rows it holds
 };
 
 struct EncodeOptions {
