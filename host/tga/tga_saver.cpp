@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <new>
 #include <type_traits>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "host/files/replacement_file.h"
 #include "host/module/result_names.h"
 #include "host/picture/grey_ramp.h"
+#include "host/picture/picture_survey.h"
 #include "host/tga/tga_file_additions.h"
 #include "host/tga/tga_row_encoding.h"
 
@@ -24,14 +26,15 @@ constexpr int32_t kMostTgaSide = 65535;
 
 // Everything PrepareBitmap makes for one save.
 struct SaveSource {
-    const RgbaImage* image = nullptr;
+    const TgaSavePicture* picture = nullptr;
     Quantizer quantize = nullptr;
     bool bottomFirst = false;      // row index 0 is the bottom picture row
     bool mirrored = false;         // rows are handed out right to left
     bool translucentRows = false;  // a true-colour row handed out had alpha below 255
     BitmapDescriptor prepared{};
-    std::vector<uint8_t> indexedRows;  // top-down, for 8 bits only
+    std::vector<uint8_t> indexedRows;  // top-down, for 8 bits from colour rows only
     std::vector<uint8_t> rowBuffer;
+    std::vector<uint8_t> rgbaRow;  // an indexed row through its palette, for true colour
     PaletteBlock palette{};
 };
 
@@ -54,14 +57,46 @@ std::size_t preparedRowBytes(const SaveSource& source) {
            static_cast<std::size_t>(source.prepared.BitsPerPixel / 8);
 }
 
+bool isIndexed(const TgaSavePicture& picture) {
+    return picture.rows.PixelBytes() == 1;
+}
+
+// The colour picture as RGBA, which the quantizers take.
+RgbaImage rgbaCopyOf(const ConstPictureRows& rows) {
+    RgbaImage image;
+    if (!ResizeRgbaImageUnset(image, rows.Width(), rows.Height(), UINT64_MAX)) {
+        throw std::bad_alloc();
+    }
+    for (int32_t y = 0; y < rows.Height(); ++y) {
+        const uint8_t* from = rows.Row(y);
+        uint8_t* to = image.Row(y);
+        if (rows.PixelBytes() == kRgbaBytes) {
+            std::memcpy(to, from, image.RowBytes());
+            continue;
+        }
+        for (int32_t x = 0; x < rows.Width(); ++x, from += 3, to += kRgbaBytes) {
+            to[0] = from[0];
+            to[1] = from[1];
+            to[2] = from[2];
+            to[3] = 255;
+        }
+    }
+    return image;
+}
+
 // Only the result reaches the user, as fltSave's.
 HostStatus prepareIndexed(SaveSource& source) {
+    const TgaSavePicture& picture = *source.picture;
+    if (isIndexed(picture)) {
+        std::memcpy(source.palette.Entries, picture.palette, sizeof source.palette.Entries);
+        return {};
+    }
     IndexedImage indexed;
-    const Quantizer quantize = IsGrey(*source.image) ? QuantizeToGreyRamp : source.quantize;
-    if (quantize == nullptr || !quantize(*source.image, indexed)) {
+    const RgbaImage image = rgbaCopyOf(picture.rows);
+    const Quantizer quantize = IsGrey(image) ? QuantizeToGreyRamp : source.quantize;
+    if (quantize == nullptr || !quantize(image, indexed)) {
         return {RESULT_FAILURE, "no palette for the picture"};
     }
-    const RgbaImage& image = *source.image;
     if (indexed.indices.size() != static_cast<std::size_t>(image.width) * image.height) {
         return {RESULT_FAILURE, "the palette's indices do not cover the picture"};
     }
@@ -82,7 +117,11 @@ int32_t FLTAPI prepareBitmap(BitmapDescriptor* descriptor, BitmapDescriptor** pr
     // No exception may cross back into the module.
     const HostStatus made = CatchNoMemory([&] {
         source.rowBuffer.assign(preparedRowBytes(source), 0);
-        return bitsPerPixel == 8 ? prepareIndexed(source) : HostStatus{};
+        if (bitsPerPixel == 8) return prepareIndexed(source);
+        if (isIndexed(*source.picture)) {
+            source.rgbaRow.resize(static_cast<std::size_t>(descriptor->Width) * kRgbaBytes);
+        }
+        return HostStatus{};
     });
     if (!made.Ok()) return made.result;
     if (bitsPerPixel == 8) *palette = &source.palette;
@@ -99,24 +138,56 @@ void reversePixels(uint8_t* row, int32_t width, std::size_t pixelBytes) {
     }
 }
 
+// An indexed row through its palette, opaque.
+void expandIndices(const uint8_t* indices, int32_t width, const PaletteEntry* palette,
+                   uint8_t* rgba) {
+    for (int32_t x = 0; x < width; ++x, rgba += kRgbaBytes) {
+        const PaletteEntry& entry = palette[indices[x]];
+        rgba[0] = entry.Red;
+        rgba[1] = entry.Green;
+        rgba[2] = entry.Blue;
+        rgba[3] = 255;
+    }
+}
+
+// The picture row as fltSave's true-colour row.
+void trueColorRow(SaveSource& source, int32_t pictureRow, uint8_t* row) {
+    const TgaSavePicture& picture = *source.picture;
+    const uint8_t* pixels = picture.rows.Row(pictureRow);
+    const int32_t width = picture.rows.Width();
+    const int32_t bitsPerPixel = source.prepared.BitsPerPixel;
+    switch (picture.rows.PixelBytes()) {
+        case kRgbaBytes:
+            if (!RgbaToFileRow(pixels, width, bitsPerPixel, row)) source.translucentRows = true;
+            break;
+        case 3: RgbToFileRow(pixels, width, bitsPerPixel, row); break;
+        default:
+            expandIndices(pixels, width, picture.palette, source.rgbaRow.data());
+            RgbaToFileRow(source.rgbaRow.data(), width, bitsPerPixel, row);
+            break;
+    }
+}
+
 // rowIndex counts the source's stored rows in the view it claims.
 int32_t FLTAPI fetchRow(BitmapDescriptor* descriptor, BitmapDescriptor* /*prepared*/,
                         void* rowBuffer, int32_t rowIndex, int32_t rowCount, uint32_t /*flags*/,
                         uintptr_t /*convertParam1*/, uintptr_t /*convertParam2*/,
                         PaletteBlock* /*palette*/) {
     SaveSource& source = sourceOf(descriptor);
-    const int32_t height = source.image->height;
+    const ConstPictureRows& rows = source.picture->rows;
+    const int32_t height = rows.Height();
     if (rowCount != 1 || rowIndex < 0 || rowIndex >= height) return RESULT_FAILURE;
     const int32_t pictureRow = source.bottomFirst ? height - 1 - rowIndex : rowIndex;
     const std::size_t rowBytes = preparedRowBytes(source);
     uint8_t* row = static_cast<uint8_t*>(rowBuffer);
-    if (source.prepared.BitsPerPixel == 8) {
+    if (source.prepared.BitsPerPixel != 8) {
+        trueColorRow(source, pictureRow, row);
+    } else if (isIndexed(*source.picture)) {
+        std::memcpy(row, rows.Row(pictureRow), rowBytes);
+    } else {
         std::memcpy(row,
                     source.indexedRows.data() + static_cast<std::size_t>(pictureRow) * rowBytes,
                     rowBytes);
-    } else if (!RgbaToFileRow(source.image->Row(pictureRow), source.image->width,
-                              source.prepared.BitsPerPixel, row)) {
-        source.translucentRows = true;
     }
     if (source.mirrored) {
         reversePixels(row, source.prepared.Width,
@@ -130,6 +201,7 @@ int32_t FLTAPI releaseBitmap(BitmapDescriptor* descriptor, BitmapDescriptor** pr
     SaveSource& source = sourceOf(descriptor);
     std::vector<uint8_t>().swap(source.indexedRows);
     std::vector<uint8_t>().swap(source.rowBuffer);
+    std::vector<uint8_t>().swap(source.rgbaRow);
     *prepared = nullptr;
     *rowBuffer = nullptr;
     *palette = nullptr;
@@ -155,7 +227,8 @@ int32_t sourceViewFor(TgaOrigin origin, SaveSource& source) {
 // The 32-bit pixel's fourth byte is its alpha.
 constexpr uint8_t kThirtyTwoBitAttributeBits = 8;
 
-TgaFileAdditions additionsFor(const RgbaImage& image, int32_t bitsPerPixel,
+// translucent: the picture saved has alpha below 255 somewhere.
+TgaFileAdditions additionsFor(bool translucent, int32_t bitsPerPixel,
                               const TgaSaveOptions& options) {
     TgaFileAdditions additions;
     if (options.origin == TgaOrigin::TopLeft) additions.descriptorBits |= TGA_DESCRIPTOR_TOP_FIRST;
@@ -163,24 +236,28 @@ TgaFileAdditions additionsFor(const RgbaImage& image, int32_t bitsPerPixel,
     additions.imageId = options.imageId;
     additions.extension = options.extension;
     if (additions.extension) {
-        additions.extension->attributesType = bitsPerPixel == 32 && HasTransparency(image)
-                                                  ? TGA_ATTRIBUTES_ALPHA
-                                                  : TGA_ATTRIBUTES_NO_ALPHA;
+        additions.extension->attributesType =
+            bitsPerPixel == 32 && translucent ? TGA_ATTRIBUTES_ALPHA : TGA_ATTRIBUTES_NO_ALPHA;
     }
     return additions;
 }
 
-int32_t depthFor(const RgbaImage& image, int32_t asked) {
+// The depth asked, or the picture's by one survey of it.
+int32_t depthFor(const TgaSavePicture& picture, int32_t asked) {
     if (asked != kDepthByAlpha) return asked;
-    if (HasTransparency(image)) return 32;
-    return IsGrey(image) ? 8 : 24;
+    if (isIndexed(picture)) return 8;
+    const PictureSurvey survey = SurveyPicture(picture.rows);
+    if (survey.translucent) return 32;
+    return survey.grey ? 8 : 24;
 }
 
 // After a save that handed out every row: true-colour rows told of their
-// alpha as they were converted; colour-mapped ones were made up front.
-bool droppedAlpha(const SaveSource& source, int32_t bitsPerPixel) {
-    if (bitsPerPixel == 32) return false;
-    return bitsPerPixel == 8 ? HasTransparency(*source.image) : source.translucentRows;
+// alpha as they were converted; colour-mapped ones were made up front from
+// colour without alpha, or from RGBA whose alpha is surveyed now.
+bool translucentSource(const SaveSource& source, int32_t bitsPerPixel) {
+    const ConstPictureRows& rows = source.picture->rows;
+    if (bitsPerPixel != 8) return source.translucentRows;
+    return rows.PixelBytes() == kRgbaBytes && SurveyPicture(rows).translucent;
 }
 
 TgaSaveOutcome failed(TgaSaveOutcome outcome, HostStatus status) {
@@ -190,24 +267,32 @@ TgaSaveOutcome failed(TgaSaveOutcome outcome, HostStatus status) {
 }
 
 // Why a TGA file cannot hold the picture, before anything is written: its
-// header keeps each side in 16 bits. "" when it can.
-std::string unsavableReason(const RgbaImage& image) {
-    const std::string noPixels = NoPixelsReason(image.width, image.height);
-    if (!noPixels.empty()) return noPixels;
-    if (image.width <= kMostTgaSide && image.height <= kMostTgaSide) return "";
-    return "a " + std::to_string(image.width) + " x " + std::to_string(image.height) +
-           " picture does not fit a TGA file, which holds at most " + std::to_string(kMostTgaSide) +
-           " pixels a side";
+// header keeps each side in 16 bits, and indices need their palette.
+HostStatus unsavable(const TgaSavePicture& picture) {
+    const int32_t width = picture.rows.Width();
+    const int32_t height = picture.rows.Height();
+    const std::string noPixels = NoPixelsReason(width, height);
+    if (!noPixels.empty()) return {RESULT_BAD_PARAMETER, noPixels};
+    if (width > kMostTgaSide || height > kMostTgaSide) {
+        return {RESULT_BAD_PARAMETER, "a " + std::to_string(width) + " x " +
+                                          std::to_string(height) +
+                                          " picture does not fit a TGA file, which holds at most " +
+                                          std::to_string(kMostTgaSide) + " pixels a side"};
+    }
+    if (isIndexed(picture) && picture.palette == nullptr) {
+        return {RESULT_BAD_PARAMETER, "indices without a palette"};
+    }
+    return {};
 }
 
 // A device or FIFO cannot be read back to add to what fltSave wrote: the
 // file is made whole in memory, then written out.
-TgaSaveOutcome saveThroughMemory(const FilterModule& module, const RgbaImage& image,
+TgaSaveOutcome saveThroughMemory(const FilterModule& module, const TgaSavePicture& picture,
                                  const std::string& path, const TgaSaveOptions& options) {
     const std::string name = "saved.tga";
     MemoryFiles memory;
     ThreadContext memoryHost = memory.Context();
-    TgaSaveOutcome outcome = SaveTga(module, memoryHost, image, name, options);
+    TgaSaveOutcome outcome = SaveTga(module, memoryHost, picture, name, options);
     if (!outcome.status.Ok()) return outcome;
     HostStatus written = WriteWholeFile(FileSystemContext(), path, *memory.Find(name));
     if (!written.Ok()) return failed(outcome, std::move(written));
@@ -216,19 +301,20 @@ TgaSaveOutcome saveThroughMemory(const FilterModule& module, const RgbaImage& im
 
 }  // namespace
 
-TgaSaveOutcome SaveTga(const FilterModule& module, ThreadContext& host, const RgbaImage& image,
-                       const std::string& name, const TgaSaveOptions& options) {
+TgaSaveOutcome SaveTga(const FilterModule& module, ThreadContext& host,
+                       const TgaSavePicture& picture, const std::string& name,
+                       const TgaSaveOptions& options) {
     TgaSaveOutcome outcome;
-    const std::string unsavable = unsavableReason(image);
-    if (!unsavable.empty()) return failed(outcome, {RESULT_BAD_PARAMETER, unsavable});
-    outcome.bitsPerPixel = depthFor(image, options.bitsPerPixel);
+    HostStatus refusal = unsavable(picture);
+    if (!refusal.Ok()) return failed(outcome, std::move(refusal));
+    outcome.bitsPerPixel = depthFor(picture, options.bitsPerPixel);
 
     SaveSource source;
-    source.image = &image;
+    source.picture = &picture;
     source.quantize = options.quantize;
     SourceBitmap bitmap{};
-    bitmap.descriptor.Width = image.width;
-    bitmap.descriptor.Height = image.height;
+    bitmap.descriptor.Width = picture.rows.Width();
+    bitmap.descriptor.Height = picture.rows.Height();
     bitmap.descriptor.BitsPerPixel = 32;
     bitmap.descriptor.ViewPerspective = sourceViewFor(options.origin, source);
     bitmap.source = &source;
@@ -246,32 +332,43 @@ TgaSaveOutcome SaveTga(const FilterModule& module, ThreadContext& host, const Rg
     if (saved != RESULT_SUCCESS) {
         return failed(outcome, {saved, "fltSave: " + DescribeResult(saved)});
     }
-    if (droppedAlpha(source, outcome.bitsPerPixel)) {
+    const bool translucent = translucentSource(source, outcome.bitsPerPixel);
+    if (translucent && outcome.bitsPerPixel != 32) {
         outcome.warning = "alpha dropped: " + std::to_string(outcome.bitsPerPixel) +
                           "-bit TGA pixels keep no alpha";
     }
-    const TgaFileAdditions additions = additionsFor(image, outcome.bitsPerPixel, options);
+    const TgaFileAdditions additions = additionsFor(translucent, outcome.bitsPerPixel, options);
     if (NothingToAdd(additions)) return outcome;
     HostStatus added = AddToSavedTga(host, name, additions);
     if (!added.Ok()) return failed(outcome, std::move(added));
     return outcome;
 }
 
-TgaSaveOutcome SaveTgaFile(const FilterModule& module, const RgbaImage& image,
+TgaSaveOutcome SaveTga(const FilterModule& module, ThreadContext& host, const RgbaImage& image,
+                       const std::string& name, const TgaSaveOptions& options) {
+    return SaveTga(module, host, TgaSavePicture{RowsOf(image)}, name, options);
+}
+
+TgaSaveOutcome SaveTgaFile(const FilterModule& module, const TgaSavePicture& picture,
                            const std::string& path, const TgaSaveOptions& options) {
-    const std::string unsavable = unsavableReason(image);
-    if (!unsavable.empty()) return failed(TgaSaveOutcome{}, {RESULT_BAD_PARAMETER, unsavable});
+    HostStatus refusal = unsavable(picture);
+    if (!refusal.Ok()) return failed(TgaSaveOutcome{}, std::move(refusal));
     ReplacementFile file(path, options.durability);
     if (!file.Status().Ok()) return failed(TgaSaveOutcome{}, file.Status());
     if (file.WritesDirectly()) {
-        return saveThroughMemory(module, image, file.TemporaryPath(), options);
+        return saveThroughMemory(module, picture, file.TemporaryPath(), options);
     }
     ThreadContext host = FileSystemContext();
-    TgaSaveOutcome outcome = SaveTga(module, host, image, file.TemporaryPath(), options);
+    TgaSaveOutcome outcome = SaveTga(module, host, picture, file.TemporaryPath(), options);
     if (!outcome.status.Ok()) return outcome;
     HostStatus committed = file.Commit();
     if (!committed.Ok()) return failed(outcome, std::move(committed));
     return outcome;
+}
+
+TgaSaveOutcome SaveTgaFile(const FilterModule& module, const RgbaImage& image,
+                           const std::string& path, const TgaSaveOptions& options) {
+    return SaveTgaFile(module, TgaSavePicture{RowsOf(image)}, path, options);
 }
 
 }  // namespace tgahost
