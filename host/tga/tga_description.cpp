@@ -1,5 +1,6 @@
 #include "host/tga/tga_description.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -91,7 +92,7 @@ bool layoutOf(const TgaHeader& header, TgaPixelLayout& layout, std::string& unsh
 HostStatus unreadable(const std::string& path, HostStatus status) {
     std::error_code ignored;
     if (std::filesystem::is_directory(std::filesystem::u8path(path), ignored)) {
-        return {RESULT_OPEN_FAILED, "a directory"};
+        return {RESULT_OPEN_FAILED, "a directory", EISDIR};
     }
     return status;
 }
@@ -120,8 +121,11 @@ HostStatus DescribeTga(const FilterModule& module, ThreadContext& host, const st
                        TgaDescription& description, TgaAlphaChoice alpha) {
     description = TgaDescription{};
     {
+        errno = 0;  // routines that are not the system's leave it so
         const HostFile file(host, path);
-        if (!file.IsOpen()) return unreadable(path, {RESULT_OPEN_FAILED, "cannot be opened"});
+        if (!file.IsOpen()) {
+            return unreadable(path, {RESULT_OPEN_FAILED, "cannot be opened", errno});
+        }
         InfoRequest request{};
         request.FileHandle = file.Handle();
         request.Info = &description.info;
