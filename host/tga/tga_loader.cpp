@@ -200,16 +200,13 @@ const char* restWords(TgaPixelFormat format) {
 }
 
 // A run-length file's band, decoded whole into memory of the load's own and
-// copied out: the module gives only whole pictures of those.
+// copied out: the module gives only whole pictures of those. TgaLoadRefusal
+// held the whole picture to the limit.
 TgaLoadOutcome loadBandOfWhole(const FilterModule& module, ThreadContext& host,
                                const std::string& path, const TgaDescription& description,
                                const TgaLoadTarget& target, const TgaLoadOptions& options) {
     const std::size_t rowBytes = target.rows.RowBytes();
     const std::size_t pixelBytes = target.rows.PixelBytes();
-    const HostStatus limit =
-        pictureLimit(description, uint64_t{rowBytes} * static_cast<uint32_t>(description.height),
-                     options.maxPictureBytes);
-    if (!limit.Ok()) return failed(limit);
     std::vector<uint8_t, PictureAllocator<uint8_t>> pixels;
     const HostStatus sized = CatchNoMemory(
         [&] { pixels.resize(rowBytes * static_cast<std::size_t>(description.height)); });
@@ -252,21 +249,27 @@ LoadRequest TgaRowsRequest(const std::string& path, BitmapDescriptor& bitmap,
     return request;
 }
 
+HostStatus TgaLoadRefusal(const TgaDescription& description, const TgaLoadOptions& options,
+                          TgaPixelFormat format) {
+    const int32_t count = bandCountOf(description, options);
+    const HostStatus refusal = refusalOf(description, options.firstRow, count, options.partial);
+    if (!refusal.Ok()) return refusal;
+    // The module delivers every row of a run-length file, whatever the band.
+    const int32_t decodedRows = description.runLength ? description.height : count;
+    const uint64_t bytes = uint64_t{static_cast<uint32_t>(description.width)} *
+                           static_cast<uint32_t>(decodedRows) * TgaPixelFormatBytes(format);
+    return pictureLimit(description, bytes, options.maxPictureBytes);
+}
+
 TgaLoadOutcome LoadTga(const FilterModule& module, ThreadContext& host, const std::string& path,
                        RgbaImage& image, const TgaLoadOptions& options) {
     image = RgbaImage{};
     TgaDescription description;
     const HostStatus described = DescribeTga(module, host, path, description, options.alpha);
     if (!described.Ok()) return failed(described);
-
-    const int32_t count = bandCountOf(description, options);
-    const HostStatus refusal = refusalOf(description, options.firstRow, count, options.partial);
+    const HostStatus refusal = TgaLoadRefusal(description, options);
     if (!refusal.Ok()) return failed(refusal);
-    // The module delivers every row of a run-length file, whatever the band.
-    const int32_t decodedRows = description.runLength ? description.height : count;
-    const HostStatus limit = pictureLimit(
-        description, RgbaImageBytes(description.width, decodedRows), options.maxPictureBytes);
-    if (!limit.Ok()) return failed(limit);
+    const int32_t count = bandCountOf(description, options);
     if (!ResizeRgbaImageUnset(image, description.width, count, options.maxPictureBytes)) {
         return failed({RESULT_NO_MEMORY, "no memory for " + WithArticle(sizeWords(description))});
     }
@@ -283,7 +286,7 @@ TgaLoadOutcome LoadTgaInto(const FilterModule& module, ThreadContext& host, cons
     const int32_t height = description.height;
     const int32_t first = options.firstRow;
     const int32_t count = bandCountOf(description, options);
-    const HostStatus refusal = refusalOf(description, first, count, options.partial);
+    const HostStatus refusal = TgaLoadRefusal(description, options, target.format);
     if (!refusal.Ok()) return failed(refusal);
     const PictureRows& rows = target.rows;
     if (rows.Width() != description.width || rows.Height() != count ||

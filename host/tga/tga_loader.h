@@ -80,6 +80,12 @@ LoadRequest TgaRowsRequest(const std::string& path, BitmapDescriptor& bitmap,
 TgaLoadOutcome LoadTga(const FilterModule& module, ThreadContext& host, const std::string& path,
                        RgbaImage& image, const TgaLoadOptions& options = {});
 
+// Why a load of the described file with options into rows of format would
+// be refused, made before anything is allocated for it: the refusals above,
+// the limit counting the pixels of format. Success when there is none.
+HostStatus TgaLoadRefusal(const TgaDescription& description, const TgaLoadOptions& options,
+                          TgaPixelFormat format = TgaPixelFormat::Rgba);
+
 // Loads the described file into target, which the caller sized for the
 // band of options (the whole picture by default); the same refusals, and
 // RESULT_BAD_PARAMETER for a target of another size or a format that does

@@ -1,12 +1,11 @@
 #include "python/native/reading.h"
 
-#include <utility>
+#include <tgafilter/tga_format.h>
 
 #include "host/check/tga_check.h"
 #include "host/files/foreign_formats.h"
 #include "host/report/check_json.h"
 #include "host/report/info_json.h"
-#include "host/tga/tga_description.h"
 #include "python/native/shared_module.h"
 #include "python/native/tga_failure.h"
 
@@ -23,29 +22,34 @@ void refuseForeign(SourceFiles& source) {
     if (!foreign.empty()) throw TgaFailure(RESULT_BAD_FORMAT, source.Name() + ": " + foreign);
 }
 
-}  // namespace
-
-DescribedFile DescribeFile(SourceFiles& source) {
-    refuseForeign(source);
-    TgaDescription description;
-    const HostStatus described =
-        DescribeTga(SharedModule(), source.Host(), source.Name(), description);
-    if (!described.Ok()) FailWithCode(source.Name(), described);
-    return DescribedFile{InfoJson(source.Name(), description), DecodeObstacleOf(description).Ok(),
-                         description.alpha != TgaAlpha::None};
+PictureKind kindOf(const TgaDescription& description) {
+    const uint8_t imageType = description.facts.header.ImageType;
+    if (TgaIsColorMappedType(imageType)) return PictureKind::ColourMapped;
+    return imageType == TGA_TYPE_GREY || imageType == TGA_TYPE_GREY_RLE ? PictureKind::Grey
+                                                                        : PictureKind::Colour;
 }
 
-LoadedPicture LoadPicture(SourceFiles& source, const TgaLoadOptions& options) {
+}  // namespace
+
+DescribedFile DescribeFile(SourceFiles& source, TgaAlphaChoice alpha) {
     refuseForeign(source);
-    LoadedPicture picture;
-    TgaLoadOutcome outcome =
-        LoadTga(SharedModule(), source.Host(), source.Name(), picture.image, options);
+    DescribedFile described;
+    const HostStatus status =
+        DescribeTga(SharedModule(), source.Host(), source.Name(), described.description, alpha);
+    if (!status.Ok()) FailWithCode(source.Name(), status);
+    described.json = InfoJson(source.Name(), described.description);
+    described.decodable = ObstacleBeforePixelData(described.description).Ok();
+    described.kind = kindOf(described.description);
+    return described;
+}
+
+TgaLoadOutcome LoadDescribedFile(SourceFiles& source, const DescribedFile& described,
+                                 const TgaLoadTarget& target, const TgaLoadOptions& options) {
+    TgaLoadOutcome outcome = LoadTgaInto(SharedModule(), source.Host(), source.Name(),
+                                         described.description, target, options);
     if (!outcome.status.Ok()) FailWithCode(source.Name(), outcome.status);
-    for (const std::string& warning : outcome.warnings) {
-        picture.warnings.push_back(source.Name() + ": " + warning);
-    }
-    picture.facts = std::move(outcome.facts);
-    return picture;
+    for (std::string& warning : outcome.warnings) warning = source.Name() + ": " + warning;
+    return outcome;
 }
 
 std::string CheckFileJson(SourceFiles& source) {
