@@ -17,14 +17,6 @@ void FillGreyRamp(PaletteEntry* palette) {
     }
 }
 
-bool IsGreyRamp(const PaletteEntry* palette) {
-    for (uint32_t grey = 0; grey < PALETTE_CAPACITY; ++grey) {
-        const PaletteEntry& entry = palette[grey];
-        if (entry.Red != grey || entry.Green != grey || entry.Blue != grey) return false;
-    }
-    return true;
-}
-
 bool QuantizeToGreyRamp(const RgbaImage& image, IndexedImage& indexed) {
     if (!IsGrey(image)) return false;
     FillGreyRamp(indexed.palette);

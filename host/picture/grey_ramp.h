@@ -13,9 +13,6 @@ bool IsGrey(const RgbaImage& image);
 
 // Entry i of the grey ramp is grey i, over all 256 entries.
 void FillGreyRamp(PaletteEntry* palette);
-// Whether the 256 entries of palette are the grey ramp: what a grey picture
-// written as 8-bit TGA, which is colour-mapped, carries.
-bool IsGreyRamp(const PaletteEntry* palette);
 
 // A Quantizer for grey pictures: entry i of the palette is grey i, each
 // pixel's index its grey. False when the picture is not grey.

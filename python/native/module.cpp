@@ -152,49 +152,28 @@ std::string check(const std::string& name, const py::object& data) {
     return json;
 }
 
-// A colour-mapped picture's indices through its palette, as R, G, B.
-PictureBytes rgbThrough(const PictureBytes& indices, const PaletteEntry* palette) {
-    PictureBytes rgb(indices.size() * 3);
-    uint8_t* pixel = rgb.data();
-    for (const uint8_t index : indices) {
-        const PaletteEntry& entry = palette[index];
-        *pixel++ = entry.Red;
-        *pixel++ = entry.Green;
-        *pixel++ = entry.Blue;
-    }
-    return rgb;
-}
-
 // (picture, warnings, stored rows present, cut short): the band as an array
-// of its own, or in out (RGBA only). A colour-mapped picture's own channels
-// are known once its palette is: grey for the grey ramp (which grey
-// pictures are written with), else R, G, B.
+// of its own, or in out.
 py::tuple load(const std::string& name, const py::object& data, int32_t firstRow, int32_t rowCount,
                const std::string& alpha, const std::string& channels, bool partial,
                std::optional<py::array> out) {
     SourceFiles source(name, data);
     const DescribedFile described = describeWithoutGil(source, alphaNamed(alpha));
     const TgaPixelFormat format = formatFor(described, channels);
-    if (out && format != TgaPixelFormat::Rgba) {
-        throw std::invalid_argument("out: takes RGBA pictures (channels=\"rgba\")");
-    }
-    const bool throughPalette =
-        format == TgaPixelFormat::Rgb && described.kind == PictureKind::ColourMapped;
-    const TgaPixelFormat loaded = throughPalette ? TgaPixelFormat::Single : format;
     TgaLoadOptions options;
     options.firstRow = firstRow;
     options.rowCount = rowCount;
     options.partial = partial;
-    const HostStatus refusal = TgaLoadRefusal(described.description, options, loaded);
+    const HostStatus refusal = TgaLoadRefusal(described.description, options, format);
     if (!refusal.Ok()) FailWithCode(name, refusal);
 
     const int32_t width = described.description.width;
     const int32_t rows = rowCount == kAllRows ? described.description.height - firstRow : rowCount;
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * TgaPixelFormatBytes(loaded);
+    const std::vector<py::ssize_t> shape = shapeOf(rows, width, format);
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * TgaPixelFormatBytes(format);
     PictureBytes owned;
-    uint8_t* pixels = out ? outputOf(*out, shapeOf(rows, width, format)) : nullptr;
+    uint8_t* pixels = out ? outputOf(*out, shape) : nullptr;
     TgaLoadOutcome outcome;
-    TgaPixelFormat given = loaded;
     {
         const py::gil_scoped_release released;
         if (!out) {
@@ -202,16 +181,12 @@ py::tuple load(const std::string& name, const py::object& data, int32_t firstRow
             pixels = owned.data();
         }
         const TgaLoadTarget target{
-            PictureRows::Strided(pixels, width, rows, TgaPixelFormatBytes(loaded), rowBytes),
-            loaded, !out};
+            PictureRows::Strided(pixels, width, rows, TgaPixelFormatBytes(format), rowBytes),
+            format, !out};
         outcome = LoadDescribedFile(source, described, target, options);
-        if (throughPalette && !IsGreyRamp(outcome.palette)) {
-            owned = rgbThrough(owned, outcome.palette);
-            given = TgaPixelFormat::Rgb;
-        }
     }
     source.RaisePending();
-    py::array picture = out ? *out : arrayOwning(std::move(owned), shapeOf(rows, width, given));
+    py::array picture = out ? *out : arrayOwning(std::move(owned), shape);
     return py::make_tuple(picture, outcome.warnings, outcome.storedRowsPresent, outcome.cutShort);
 }
 

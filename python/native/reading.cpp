@@ -6,6 +6,7 @@
 #include "host/files/foreign_formats.h"
 #include "host/report/check_json.h"
 #include "host/report/info_json.h"
+#include "host/tga/tga_grey_map.h"
 #include "python/native/shared_module.h"
 #include "python/native/tga_failure.h"
 
@@ -22,11 +23,15 @@ void refuseForeign(SourceFiles& source) {
     if (!foreign.empty()) throw TgaFailure(RESULT_BAD_FORMAT, source.Name() + ": " + foreign);
 }
 
-PictureKind kindOf(const TgaDescription& description) {
-    const uint8_t imageType = description.facts.header.ImageType;
-    if (TgaIsColorMappedType(imageType)) return PictureKind::ColourMapped;
-    return imageType == TGA_TYPE_GREY || imageType == TGA_TYPE_GREY_RLE ? PictureKind::Grey
-                                                                        : PictureKind::Colour;
+// Colour-mapped through the grey ramp is grey: how grey pictures are
+// written as 8-bit TGA, so that they read back as grey.
+PictureKind kindOf(SourceFiles& source, const TgaDescription& description) {
+    const TgaHeader& header = description.facts.header;
+    if (header.ImageType == TGA_TYPE_GREY || header.ImageType == TGA_TYPE_GREY_RLE ||
+        TgaMapIsGreyRamp(source.Host(), source.Name(), header)) {
+        return PictureKind::Grey;
+    }
+    return TgaIsColorMappedType(header.ImageType) ? PictureKind::ColourMapped : PictureKind::Colour;
 }
 
 }  // namespace
@@ -39,7 +44,7 @@ DescribedFile DescribeFile(SourceFiles& source, TgaAlphaChoice alpha) {
     if (!status.Ok()) FailWithCode(source.Name(), status);
     described.json = InfoJson(source.Name(), described.description);
     described.decodable = ObstacleBeforePixelData(described.description).Ok();
-    described.kind = kindOf(described.description);
+    described.kind = kindOf(source, described.description);
     return described;
 }
 

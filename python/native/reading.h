@@ -14,14 +14,14 @@ namespace tgapy {
 
 // What the pixels of a file are, as Python tells pictures apart.
 enum class PictureKind {
-    Grey,          // 8- or 16-bit grey
+    Grey,          // 8- or 16-bit grey, or indices into the grey ramp
     ColourMapped,  // indices into a colour map
     Colour,        // true colour
 };
 
 struct DescribedFile {
     tgahost::TgaDescription description;
-    std::string json;        // tgatool info --json's object for the file
+    std::string json;  // tgatool info --json's object for the file
     // Nothing keeps the host from decoding it, or, for a file cut short,
     // from decoding the rows it holds.
     bool decodable = false;

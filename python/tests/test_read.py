@@ -164,8 +164,8 @@ def test_grey_round_trips_as_grey(card):
     numpy.testing.assert_array_equal(tgafilter.read(target, channels="auto"), grey)
     with pytest.raises(ValueError, match="channels"):
         tgafilter.read(target, channels="rgb")
-    with pytest.raises(ValueError, match="out: takes RGBA"):
-        tgafilter.read(target, channels="auto", out=numpy.zeros(grey.shape, numpy.uint8))
+    out = numpy.zeros(grey.shape, numpy.uint8)
+    numpy.testing.assert_array_equal(tgafilter.read(target, channels="auto", out=out), grey)
 
 
 def test_a_callers_array_is_filled_in_place(card, tmp_path):
