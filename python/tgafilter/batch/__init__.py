@@ -128,11 +128,13 @@ def _as_given(line: str, pair: Tuple[str, str]) -> str:
     return line
 
 
-def _outcomes(client, command: str, pairs: Sequence[Tuple[str, str]],
+def _outcomes(client, command: str, pairs: Sequence[Tuple[str, str]], out_dir: Optional[str],
               on_done: Callable[[int, int], None]) -> List[Outcome]:
     from distributed import as_completed
 
     _check_workers(client)
+    if out_dir is not None:
+        os.makedirs(out_dir, exist_ok=True)
     pids = set(client.run(os.getpid).values())
     futures = [
         client.submit(convert_file, command, os.path.abspath(file), os.path.abspath(output),
@@ -176,9 +178,7 @@ def convert(files: Iterable[str], out_dir: Optional[str] = None, client=None, *,
     pairs = plan(files, out_dir, command)
     if not pairs:
         return []
-    if out_dir is not None:
-        os.makedirs(out_dir, exist_ok=True)
     if client is not None:
-        return _outcomes(client, command, pairs, on_done)
+        return _outcomes(client, command, pairs, out_dir, on_done)
     with local_cluster(workers) as cluster, Client(cluster) as own:
-        return _outcomes(own, command, pairs, on_done)
+        return _outcomes(own, command, pairs, out_dir, on_done)
