@@ -332,9 +332,14 @@ TgaLoadOutcome LoadTgaInto(const FilterModule& module, ThreadContext& host, cons
     } else {
         outcome.storedRowsPresent = height;
     }
-    if (target.format == TgaPixelFormat::Rgba) {
-        // The all-zero rule looks at the rows the file holds, not at the rest.
-        FinishTgaAlpha(description.alpha, cut ? single->delivered : rows);
+    // The all-zero rule looks at the rows the file holds, not at the rest.
+    const TgaPixelLayout& layout = description.layout;
+    if (target.format == TgaPixelFormat::Rgba &&
+        TgaCarriesAlphaByte(layout.kind, layout.bitsPerPixel) &&
+        FinishTgaAlpha(description.alpha, options.alpha, cut ? single->delivered : rows)) {
+        outcome.warnings.push_back(
+            "alpha dropped: the picture was read opaque as asked, though other readers show its "
+            "alpha");
     }
     return outcome;
 }

@@ -37,18 +37,19 @@ void fiveBitPixel(const uint8_t* pixel, uint8_t* out) {
 }
 
 template <std::size_t OutBytes>
-void greyAlphaPixel(const uint8_t* pixel, bool alphaByte, uint8_t* out) {
-    put<OutBytes>(out, pixel[0], pixel[0], pixel[0], alphaByte ? pixel[1] : kOpaque);
+void greyAlphaPixel(const uint8_t* pixel, uint8_t* out) {
+    put<OutBytes>(out, pixel[0], pixel[0], pixel[0], pixel[1]);
 }
 
+// B, G, R of 24-bit pixels, and of 32-bit ones where alpha is left aside.
 template <std::size_t OutBytes>
-void trueColorPixel(const uint8_t* pixel, bool alphaByte, uint8_t* out) {
-    put<OutBytes>(out, pixel[2], pixel[1], pixel[0], alphaByte ? pixel[3] : kOpaque);
+void bgrPixel(const uint8_t* pixel, uint8_t* out) {
+    put<OutBytes>(out, pixel[2], pixel[1], pixel[0], kOpaque);
 }
 
-// A 32-bit pixel as one word, alpha ORed with opaqueMask.
-void trueColorWord(const uint8_t* pixel, uint32_t opaqueMask, uint8_t* rgba) {
-    StorePixelWord(rgba, SwapRedAndBlue(LoadPixelWord(pixel)) | opaqueMask);
+// A 32-bit pixel as one word.
+void trueColorWord(const uint8_t* pixel, uint8_t* rgba) {
+    StorePixelWord(rgba, SwapRedAndBlue(LoadPixelWord(pixel)));
 }
 
 // One loop per kind of pixel, so that the choice is made once a row and the
@@ -69,7 +70,6 @@ template <std::size_t OutBytes>
 void colorRow(const uint8_t* fileRow, int32_t width, const TgaPixelLayout& layout,
               const PaletteEntry* palette, uint8_t* outRow) {
     const bool mirrored = TgaViewIsRightToLeft(layout.view);
-    const bool alpha = layout.alphaByte;
     switch (layout.kind) {
         case TgaPixelKind::Indexed:
             convertRow<1, OutBytes>(fileRow, width, mirrored, outRow,
@@ -78,35 +78,20 @@ void colorRow(const uint8_t* fileRow, int32_t width, const TgaPixelLayout& layou
                                     });
             break;
         case TgaPixelKind::Grey:
-            convertRow<2, OutBytes>(fileRow, width, mirrored, outRow,
-                                    [alpha](const uint8_t* pixel, uint8_t* out) {
-                                        greyAlphaPixel<OutBytes>(pixel, alpha, out);
-                                    });
+            convertRow<2, OutBytes>(fileRow, width, mirrored, outRow, greyAlphaPixel<OutBytes>);
             break;
         case TgaPixelKind::FiveBit:
             convertRow<2, OutBytes>(fileRow, width, mirrored, outRow, fiveBitPixel<OutBytes>);
             break;
         case TgaPixelKind::TrueColor:
-            if (layout.bitsPerPixel == 24 || OutBytes == 3) {
-                const bool fourBytes = layout.bitsPerPixel == 32;
-                const auto pixel = [alpha](const uint8_t* stored, uint8_t* out) {
-                    trueColorPixel<OutBytes>(stored, alpha, out);
-                };
-                if (fourBytes) {
-                    convertRow<4, OutBytes>(fileRow, width, mirrored, outRow, pixel);
-                } else {
-                    convertRow<3, OutBytes>(fileRow, width, mirrored, outRow, pixel);
-                }
+            if (layout.bitsPerPixel == 24) {
+                convertRow<3, OutBytes>(fileRow, width, mirrored, outRow, bgrPixel<OutBytes>);
+            } else if (OutBytes == 3) {
+                convertRow<4, OutBytes>(fileRow, width, mirrored, outRow, bgrPixel<OutBytes>);
+            } else if (mirrored) {
+                convertRow<4, 4>(fileRow, width, mirrored, outRow, trueColorWord);
             } else {
-                const uint32_t opaqueMask = alpha ? 0 : kAlphaByteMask;
-                if (mirrored) {
-                    convertRow<4, 4>(fileRow, width, mirrored, outRow,
-                                     [opaqueMask](const uint8_t* pixel, uint8_t* rgba) {
-                                         trueColorWord(pixel, opaqueMask, rgba);
-                                     });
-                } else {
-                    SwapRedAndBlueWords(fileRow, width, opaqueMask, outRow);
-                }
+                SwapRedAndBlueWords(fileRow, width, outRow);
             }
             break;
     }

@@ -1,5 +1,5 @@
 // Turns the rows fltLoad delivers, as the file stores them, into a top-down
-// picture: RGBA by the host's rules, RGB, or one byte a pixel.
+// picture: RGBA, RGB, or one byte a pixel.
 #ifndef TGAHOST_TGA_ROW_DECODING_H
 #define TGAHOST_TGA_ROW_DECODING_H
 
@@ -18,18 +18,16 @@ enum class TgaPixelKind {
     TrueColor,  // 24 bits B, G, R; 32 bits B, G, R and the byte that may be alpha
 };
 
-// What the host knows of a file's pixels, from its header (and, for alpha,
-// its extension area).
+// What the host knows of a file's pixels, from its header.
 struct TgaPixelLayout {
     TgaPixelKind kind;
     int32_t bitsPerPixel;  // the file's pixel depth
-    bool alphaByte;        // the byte beside the colour is alpha; otherwise opaque
     int32_t view;          // a VIEW_ value
 };
 
 // What a load makes of each pixel.
 enum class TgaPixelFormat {
-    Rgba,    // R, G, B, A, the alpha by the layout
+    Rgba,    // R, G, B and the byte that may be alpha as it is stored, else 255
     Rgb,     // R, G, B, the alpha left aside
     Single,  // one byte: the stored index of Indexed pixels, the grey of Grey ones
 };
@@ -43,7 +41,9 @@ constexpr std::size_t TgaPixelFormatBytes(TgaPixelFormat format) {
 bool TgaPixelFormatFits(TgaPixelFormat format, const TgaPixelLayout& layout);
 
 // Converts one file row of width pixels into width pixels of format, left
-// to right. palette holds 256 entries and is used for Indexed rows only.
+// to right; in RGBA the byte that may be alpha as it is stored
+// (host/tga/tga_alpha.h decides what it is) and every other pixel opaque.
+// palette holds 256 entries and is used for Indexed rows only.
 void FileRowToPixels(const uint8_t* fileRow, int32_t width, const TgaPixelLayout& layout,
                      const PaletteEntry* palette, TgaPixelFormat format, uint8_t* pixels);
 

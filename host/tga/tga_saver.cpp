@@ -31,6 +31,7 @@ struct SaveSource {
     bool bottomFirst = false;      // row index 0 is the bottom picture row
     bool mirrored = false;         // rows are handed out right to left
     bool translucentRows = false;  // a true-colour row handed out had alpha below 255
+    bool grey = false;             // 16-bit rows are grey and alpha, not 5-5-5
     BitmapDescriptor prepared{};
     std::vector<uint8_t> indexedRows;  // top-down, for 8 bits from colour rows only
     std::vector<uint8_t> rowBuffer;
@@ -61,7 +62,7 @@ bool isIndexed(const TgaSavePicture& picture) {
     return picture.rows.PixelBytes() == 1;
 }
 
-// The colour picture as RGBA, which the quantizers take.
+// The colour rows as an RGBA picture, which the quantizers take.
 RgbaImage rgbaCopyOf(const ConstPictureRows& rows) {
     RgbaImage image;
     if (!ResizeRgbaImageUnset(image, rows.Width(), rows.Height(), UINT64_MAX)) {
@@ -92,7 +93,9 @@ HostStatus prepareIndexed(SaveSource& source) {
         return {};
     }
     IndexedImage indexed;
-    const RgbaImage image = rgbaCopyOf(picture.rows);
+    RgbaImage copy;
+    if (picture.image == nullptr) copy = rgbaCopyOf(picture.rows);
+    const RgbaImage& image = picture.image != nullptr ? *picture.image : copy;
     const Quantizer quantize = IsGrey(image) ? QuantizeToGreyRamp : source.quantize;
     if (quantize == nullptr || !quantize(image, indexed)) {
         return {RESULT_FAILURE, "no palette for the picture"};
@@ -156,6 +159,10 @@ void trueColorRow(SaveSource& source, int32_t pictureRow, uint8_t* row) {
     const uint8_t* pixels = picture.rows.Row(pictureRow);
     const int32_t width = picture.rows.Width();
     const int32_t bitsPerPixel = source.prepared.BitsPerPixel;
+    if (source.grey) {  // of RGBA rows, unsavable() made sure
+        RgbaToGreyAlphaRow(pixels, width, row);
+        return;
+    }
     switch (picture.rows.PixelBytes()) {
         case kRgbaBytes:
             if (!RgbaToFileRow(pixels, width, bitsPerPixel, row)) source.translucentRows = true;
@@ -224,39 +231,46 @@ int32_t sourceViewFor(TgaOrigin origin, SaveSource& source) {
     }
 }
 
-// The 32-bit pixel's fourth byte is its alpha.
-constexpr uint8_t kThirtyTwoBitAttributeBits = 8;
+// The byte of 32-bit pixels and of 16-bit grey beside the colour is alpha.
+constexpr uint8_t kAlphaAttributeBits = 8;
+
+bool keepsAlpha(int32_t bitsPerPixel, bool grey) {
+    return bitsPerPixel == 32 || (grey && bitsPerPixel == 16);
+}
 
 // translucent: the picture saved has alpha below 255 somewhere.
 TgaFileAdditions additionsFor(bool translucent, int32_t bitsPerPixel,
                               const TgaSaveOptions& options) {
     TgaFileAdditions additions;
+    const bool alpha = keepsAlpha(bitsPerPixel, options.grey);
     if (options.origin == TgaOrigin::TopLeft) additions.descriptorBits |= TGA_DESCRIPTOR_TOP_FIRST;
-    if (bitsPerPixel == 32) additions.descriptorBits |= kThirtyTwoBitAttributeBits;
+    if (alpha) additions.descriptorBits |= kAlphaAttributeBits;
+    additions.grey = options.grey;
     additions.imageId = options.imageId;
     additions.extension = options.extension;
     if (additions.extension) {
         additions.extension->attributesType =
-            bitsPerPixel == 32 && translucent ? TGA_ATTRIBUTES_ALPHA : TGA_ATTRIBUTES_NO_ALPHA;
+            alpha && translucent ? TGA_ATTRIBUTES_ALPHA : TGA_ATTRIBUTES_NO_ALPHA;
     }
     return additions;
 }
 
 // The depth asked, or the picture's by one survey of it.
-int32_t depthFor(const TgaSavePicture& picture, int32_t asked) {
-    if (asked != kDepthByAlpha) return asked;
+int32_t depthFor(const TgaSavePicture& picture, const TgaSaveOptions& options) {
+    if (options.bitsPerPixel != kDepthByAlpha) return options.bitsPerPixel;
     if (isIndexed(picture)) return 8;
     const PictureSurvey survey = SurveyPicture(picture.rows);
+    if (options.grey) return survey.translucent ? 16 : 8;
     if (survey.translucent) return 32;
     return survey.grey ? 8 : 24;
 }
 
 // After a save that handed out every row: true-colour rows told of their
-// alpha as they were converted; colour-mapped ones were made up front from
-// colour without alpha, or from RGBA whose alpha is surveyed now.
+// alpha as they were converted; grey and colour-mapped ones are made from
+// RGBA whose alpha is surveyed now, or from colour without alpha.
 bool translucentSource(const SaveSource& source, int32_t bitsPerPixel) {
     const ConstPictureRows& rows = source.picture->rows;
-    if (bitsPerPixel != 8) return source.translucentRows;
+    if (bitsPerPixel != 8 && !source.grey) return source.translucentRows;
     return rows.PixelBytes() == kRgbaBytes && SurveyPicture(rows).translucent;
 }
 
@@ -267,8 +281,9 @@ TgaSaveOutcome failed(TgaSaveOutcome outcome, HostStatus status) {
 }
 
 // Why a TGA file cannot hold the picture, before anything is written: its
-// header keeps each side in 16 bits, and indices need their palette.
-HostStatus unsavable(const TgaSavePicture& picture) {
+// header keeps each side in 16 bits, indices need their palette, and grey
+// files hold grey RGBA pictures at 8 or 16 bits.
+HostStatus unsavable(const TgaSavePicture& picture, const TgaSaveOptions& options) {
     const int32_t width = picture.rows.Width();
     const int32_t height = picture.rows.Height();
     const std::string noPixels = NoPixelsReason(width, height);
@@ -282,36 +297,34 @@ HostStatus unsavable(const TgaSavePicture& picture) {
     if (isIndexed(picture) && picture.palette == nullptr) {
         return {RESULT_BAD_PARAMETER, "indices without a palette"};
     }
+    if (!options.grey) return {};
+    const int32_t depth = options.bitsPerPixel;
+    if (depth != kDepthByAlpha && depth != 8 && depth != 16) {
+        return {RESULT_BAD_PARAMETER,
+                "grey TGA files hold 8 or 16 bits a pixel, not " + std::to_string(depth)};
+    }
+    if (picture.rows.PixelBytes() != kRgbaBytes || !SurveyPicture(picture.rows).grey) {
+        return {RESULT_BAD_PARAMETER, "a picture in colour cannot be saved as a grey TGA file"};
+    }
     return {};
 }
 
-// A device or FIFO cannot be read back to add to what fltSave wrote: the
-// file is made whole in memory, then written out.
-TgaSaveOutcome saveThroughMemory(const FilterModule& module, const TgaSavePicture& picture,
-                                 const std::string& path, const TgaSaveOptions& options) {
-    const std::string name = "saved.tga";
-    MemoryFiles memory;
-    ThreadContext memoryHost = memory.Context();
-    TgaSaveOutcome outcome = SaveTga(module, memoryHost, picture, name, options);
-    if (!outcome.status.Ok()) return outcome;
-    HostStatus written = WriteWholeFile(FileSystemContext(), path, *memory.Find(name));
-    if (!written.Ok()) return failed(outcome, std::move(written));
-    return outcome;
-}
-
-}  // namespace
-
-TgaSaveOutcome SaveTga(const FilterModule& module, ThreadContext& host,
-                       const TgaSavePicture& picture, const std::string& name,
-                       const TgaSaveOptions& options) {
+// What fltSave made: the outcome, with the warning when its pixels dropped
+// alpha, and whether the picture saved had any.
+struct FltSaved {
     TgaSaveOutcome outcome;
-    HostStatus refusal = unsavable(picture);
-    if (!refusal.Ok()) return failed(outcome, std::move(refusal));
-    outcome.bitsPerPixel = depthFor(picture, options.bitsPerPixel);
+    bool translucent = false;
+};
 
+// fltSave's part of a save: the file as the module writes it.
+FltSaved runFltSave(const FilterModule& module, ThreadContext& host, const TgaSavePicture& picture,
+                    const std::string& name, const TgaSaveOptions& options, int32_t bitsPerPixel) {
+    FltSaved saved;
+    saved.outcome.bitsPerPixel = bitsPerPixel;
     SaveSource source;
     source.picture = &picture;
     source.quantize = options.quantize;
+    source.grey = options.grey;
     SourceBitmap bitmap{};
     bitmap.descriptor.Width = picture.rows.Width();
     bitmap.descriptor.Height = picture.rows.Height();
@@ -322,36 +335,94 @@ TgaSaveOutcome SaveTga(const FilterModule& module, ThreadContext& host,
     SaveRequest request{};
     request.FileName = name.c_str();
     request.Bitmap = &bitmap.descriptor;
-    request.BitsPerPixel = outcome.bitsPerPixel;
+    request.BitsPerPixel = bitsPerPixel;
     request.Format = options.runLength ? FORMAT_TGA_RLE : FORMAT_TGA;
     request.PrepareBitmap = prepareBitmap;
     request.ReleaseBitmap = releaseBitmap;
     request.FetchRow = fetchRow;
     request.HostContext = &host;
-    const int32_t saved = module.Save(&request);
-    if (saved != RESULT_SUCCESS) {
-        return failed(outcome, {saved, "fltSave: " + DescribeResult(saved)});
+    const int32_t result = module.Save(&request);
+    if (result != RESULT_SUCCESS) {
+        saved.outcome = failed(saved.outcome, {result, "fltSave: " + DescribeResult(result)});
+        return saved;
     }
-    const bool translucent = translucentSource(source, outcome.bitsPerPixel);
-    if (translucent && outcome.bitsPerPixel != 32) {
-        outcome.warning = "alpha dropped: " + std::to_string(outcome.bitsPerPixel) +
-                          "-bit TGA pixels keep no alpha";
+    saved.translucent = translucentSource(source, bitsPerPixel);
+    if (saved.translucent && !keepsAlpha(bitsPerPixel, options.grey)) {
+        saved.outcome.warning =
+            "alpha dropped: " + std::to_string(bitsPerPixel) + "-bit TGA pixels keep no alpha";
     }
-    const TgaFileAdditions additions = additionsFor(translucent, outcome.bitsPerPixel, options);
-    if (NothingToAdd(additions)) return outcome;
+    return saved;
+}
+
+TgaSaveOutcome addTo(TgaSaveOutcome outcome, const ThreadContext& host, const std::string& name,
+                     const TgaFileAdditions& additions) {
+    if (!outcome.status.Ok() || NothingToAdd(additions)) return outcome;
     HostStatus added = AddToSavedTga(host, name, additions);
     if (!added.Ok()) return failed(outcome, std::move(added));
     return outcome;
 }
 
+// The name of a file made in memory before it is written out.
+const std::string kHeldName = "saved.tga";
+
+// fltSave writes 8-bit files colour-mapped, and the grey ramp makes the
+// indices of a grey picture its greys: a grey file is that file without
+// its colour map. The routines cannot shorten a file, so it is made in
+// memory and then written out whole.
+TgaSaveOutcome saveGreyRamp(const FilterModule& module, ThreadContext& host,
+                            const TgaSavePicture& picture, const std::string& name,
+                            const TgaSaveOptions& options) {
+    MemoryFiles memory;
+    ThreadContext memoryHost = memory.Context();
+    const FltSaved saved = runFltSave(module, memoryHost, picture, kHeldName, options, 8);
+    if (!saved.outcome.status.Ok()) return saved.outcome;
+    std::vector<uint8_t> bytes = memory.Take(kHeldName);
+    CutColorMap(bytes);
+    memory.Put(kHeldName, std::move(bytes));
+    TgaSaveOutcome outcome =
+        addTo(saved.outcome, memoryHost, kHeldName, additionsFor(saved.translucent, 8, options));
+    if (!outcome.status.Ok()) return outcome;
+    HostStatus written = CreateWholeFile(host, name, *memory.Find(kHeldName));
+    if (!written.Ok()) return failed(outcome, std::move(written));
+    return outcome;
+}
+
+// A device or FIFO cannot be read back to add to what fltSave wrote: the
+// file is made whole in memory, then written out.
+TgaSaveOutcome saveThroughMemory(const FilterModule& module, const TgaSavePicture& picture,
+                                 const std::string& path, const TgaSaveOptions& options) {
+    MemoryFiles memory;
+    ThreadContext memoryHost = memory.Context();
+    TgaSaveOutcome outcome = SaveTga(module, memoryHost, picture, kHeldName, options);
+    if (!outcome.status.Ok()) return outcome;
+    HostStatus written = WriteWholeFile(FileSystemContext(), path, *memory.Find(kHeldName));
+    if (!written.Ok()) return failed(outcome, std::move(written));
+    return outcome;
+}
+
+}  // namespace
+
+TgaSaveOutcome SaveTga(const FilterModule& module, ThreadContext& host,
+                       const TgaSavePicture& picture, const std::string& name,
+                       const TgaSaveOptions& options) {
+    HostStatus refusal = unsavable(picture, options);
+    if (!refusal.Ok()) return failed(TgaSaveOutcome{}, std::move(refusal));
+    const int32_t bitsPerPixel = depthFor(picture, options);
+    if (options.grey && bitsPerPixel == 8) {
+        return saveGreyRamp(module, host, picture, name, options);
+    }
+    const FltSaved saved = runFltSave(module, host, picture, name, options, bitsPerPixel);
+    return addTo(saved.outcome, host, name, additionsFor(saved.translucent, bitsPerPixel, options));
+}
+
 TgaSaveOutcome SaveTga(const FilterModule& module, ThreadContext& host, const RgbaImage& image,
                        const std::string& name, const TgaSaveOptions& options) {
-    return SaveTga(module, host, TgaSavePicture{RowsOf(image)}, name, options);
+    return SaveTga(module, host, TgaSavePictureOf(image), name, options);
 }
 
 TgaSaveOutcome SaveTgaFile(const FilterModule& module, const TgaSavePicture& picture,
                            const std::string& path, const TgaSaveOptions& options) {
-    HostStatus refusal = unsavable(picture);
+    HostStatus refusal = unsavable(picture, options);
     if (!refusal.Ok()) return failed(TgaSaveOutcome{}, std::move(refusal));
     ReplacementFile file(path, options.durability);
     if (!file.Status().Ok()) return failed(TgaSaveOutcome{}, file.Status());
@@ -368,7 +439,7 @@ TgaSaveOutcome SaveTgaFile(const FilterModule& module, const TgaSavePicture& pic
 
 TgaSaveOutcome SaveTgaFile(const FilterModule& module, const RgbaImage& image,
                            const std::string& path, const TgaSaveOptions& options) {
-    return SaveTgaFile(module, TgaSavePicture{RowsOf(image)}, path, options);
+    return SaveTgaFile(module, TgaSavePictureOf(image), path, options);
 }
 
 }  // namespace tgahost

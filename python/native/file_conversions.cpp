@@ -1,10 +1,9 @@
 #include "python/native/file_conversions.h"
 
-#include <utility>
-
 #include "host/files/foreign_formats.h"
 #include "host/png/png_file.h"
 #include "host/report/file_notes.h"
+#include "host/tga/tga_file_kind.h"
 #include "host/tga/tga_loader.h"
 #include "python/native/shared_module.h"
 #include "python/native/source_files.h"
@@ -65,10 +64,10 @@ std::vector<std::string> EncodeToTga(const std::string& input, const std::string
         if (!read.Ok()) throw TgaFailure(read.result, input + ": " + read.message);
     } else {
         picture = loadPicture(source);
+        SaveAsKindOf(picture.facts.header, save);
         notCarried = CarrySourceNotes(picture.facts, save);
     }
-    const std::string warning =
-        SavePictureFile({RowsOf(std::as_const(picture.image))}, output, save);
+    const std::string warning = SavePictureFile(TgaSavePictureOf(picture.image), output, save);
     if (!warning.empty()) picture.warnings.push_back(warning);
     if (!notCarried.empty()) picture.warnings.push_back(output + ": " + notCarried);
     return picture.warnings;

@@ -8,7 +8,6 @@
 #include <pybind11/stl.h>
 
 #include <cstring>
-#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -20,6 +19,7 @@
 #include "host/picture/grey_ramp.h"
 #include "host/picture/picture_allocator.h"
 #include "host/tga/tga_alpha.h"
+#include "host/tga/tga_origin.h"
 #include "python/native/file_conversions.h"
 #include "python/native/reading.h"
 #include "python/native/tga_failure.h"
@@ -36,24 +36,21 @@ namespace {
 using PictureBytes = std::vector<uint8_t, PictureAllocator<uint8_t>>;
 using ByteArray = py::array_t<uint8_t, py::array::c_style | py::array::forcecast>;
 
+// write() has held name to ORIGINS, which are the host's names.
 TgaOrigin originNamed(const std::string& name) {
-    static const std::map<std::string, TgaOrigin> origins = {
-        {"bottom-left", TgaOrigin::BottomLeft},
-        {"top-left", TgaOrigin::TopLeft},
-        {"bottom-right", TgaOrigin::BottomRight},
-        {"top-right", TgaOrigin::TopRight}};
-    const auto found = origins.find(name);
-    if (found == origins.end()) {
-        throw std::invalid_argument(
-            "origin: " + name + " is not one of bottom-left, top-left, bottom-right, top-right");
+    TgaOrigin origin;
+    if (!ParseTgaOrigin(name, origin)) {
+        throw std::invalid_argument("origin: " + name + " is not one of ORIGINS");
     }
-    return found->second;
+    return origin;
 }
 
+// read() and the Pillow plugin have held name to ALPHA_CHOICES, which are
+// the host's names.
 TgaAlphaChoice alphaNamed(const std::string& name) {
-    TgaAlphaChoice choice = TgaAlphaChoice::Auto;
+    TgaAlphaChoice choice;
     if (!ParseTgaAlphaChoice(name, choice)) {
-        throw std::invalid_argument("alpha: " + name + " is not one of auto, keep, opaque");
+        throw std::invalid_argument("alpha: " + name + " is not one of ALPHA_CHOICES");
     }
     return choice;
 }
@@ -163,6 +160,7 @@ py::tuple load(const std::string& name, const py::object& data, int32_t firstRow
     TgaLoadOptions options;
     options.firstRow = firstRow;
     options.rowCount = rowCount;
+    options.alpha = alphaNamed(alpha);
     options.partial = partial;
     const HostStatus refusal = TgaLoadRefusal(described.description, options, format);
     if (!refusal.Ok()) FailWithCode(name, refusal);
@@ -206,6 +204,7 @@ py::tuple loadRows(const std::string& name, const py::object& data, uintptr_t ro
         throw std::invalid_argument(name + ": the rows given do not fit the picture");
     }
     TgaLoadOptions options;
+    options.alpha = alphaNamed(alpha);
     options.partial = partial;
     TgaLoadOutcome outcome;
     {
@@ -320,6 +319,8 @@ PYBIND11_MODULE(_native, module) {
     module.doc() = "The reference host's reading and writing of TGA files through the module.";
     RegisterTgaFailure();
     module.attr("ALL_ROWS") = kAllRows;
+    module.attr("ORIGINS") = py::tuple(py::cast(TgaOriginNames()));
+    module.attr("ALPHA_CHOICES") = py::tuple(py::cast(TgaAlphaChoiceNames()));
     // The format's rules the Pillow plugin needs before a file is read, from
     // the shared TGA header rather than copied into Python.
     module.attr("HEADER_BYTES") = TGA_HEADER_BYTES;

@@ -29,9 +29,9 @@ struct DescribedFile {
 };
 
 // Throws when the file cannot be read at all or is plainly another format.
-// A file the host cannot decode is described, not refused.
-DescribedFile DescribeFile(SourceFiles& source,
-                           tgahost::TgaAlphaChoice alpha = tgahost::TgaAlphaChoice::Auto);
+// A file the host cannot decode is described, not refused; alpha is the
+// picture's under the choice.
+DescribedFile DescribeFile(SourceFiles& source, tgahost::TgaAlphaChoice alpha);
 
 // Loads a described file into target; throws when the load fails.
 tgahost::TgaLoadOutcome LoadDescribedFile(SourceFiles& source, const DescribedFile& described,

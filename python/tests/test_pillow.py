@@ -6,6 +6,7 @@ import io
 import json
 import subprocess
 import sys
+import warnings
 
 import numpy
 import pytest
@@ -13,8 +14,9 @@ from PIL import Image, ImageFile, TgaImagePlugin
 
 import tgafilter
 import tgafilter.pillow
-from support import (CORPUS, assert_close, channel_tolerance, corpus_files, differs, file_id,
-                     make_card, referenced_corpus_files, run_tool, shown_reference, without_stamp)
+from support import (ALPHA_CHOICES, CORPUS, assert_close, channel_tolerance, corpus_files,
+                     crafted_alpha_files, differs, file_id, make_card, referenced_corpus_files,
+                     run_tool, shown_reference, without_stamp)
 
 tgafilter.pillow.register()
 
@@ -172,6 +174,30 @@ def test_a_file_that_is_no_tga_is_not_identified(tmp_path):
     path.write_bytes(b"\x00\x00\x02" + bytes(5))
     with pytest.raises(OSError):
         Image.open(path)
+
+
+@pytest.mark.parametrize("row, depth", crafted_alpha_files())
+@pytest.mark.parametrize("choice", ALPHA_CHOICES)
+def test_each_crafted_file_opens_as_the_alpha_table_says(row, depth, choice):
+    tgafilter.pillow.register(alpha=choice)
+    try:
+        with warnings.catch_warnings():
+            warnings.simplefilter("ignore", tgafilter.TgaWarning)  # read's own test sees them
+            with Image.open(io.BytesIO(row.file(depth))) as image:
+                mode = image.mode
+                picture = numpy.asarray(image.convert("RGBA"))
+    finally:
+        tgafilter.pillow.register()
+    numpy.testing.assert_array_equal(picture, row.picture(choice))
+    # The mode is set before the pixels are read: auto's alpha 0 everywhere
+    # is found only then, and shows as alpha at 255. 16-bit files are grey.
+    opaque, translucent = ("L", "LA") if depth == 16 else ("RGB", "RGBA")
+    assert mode == (opaque if row.shown[choice] == "opaque" and choice != "auto" else translucent)
+
+
+def test_an_unknown_alpha_choice_is_refused_by_register():
+    with pytest.raises(ValueError, match="alpha"):
+        tgafilter.pillow.register(alpha="sometimes")
 
 
 def header_of(data):

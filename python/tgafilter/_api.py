@@ -19,9 +19,9 @@ Source = Union[str, os.PathLike, bytes, bytearray, memoryview, Any]
 # A path, a bytearray or a binary file object.
 Target = Union[str, os.PathLike, bytearray, Any]
 
-ORIGINS = ("bottom-left", "top-left", "bottom-right", "top-right")
+ORIGINS = _native.ORIGINS  # the host's names of the first stored pixel
 DEPTHS = (8, 16, 24, 32)
-ALPHA_CHOICES = ("auto", "keep", "opaque")
+ALPHA_CHOICES = _native.ALPHA_CHOICES  # the host's ways of taking the byte beside the colour
 CHANNELS = ("rgba", "auto")
 MOST_IMAGE_ID_BYTES = 255
 MOST_ROWS = 2**31 - 1  # the module's FirstRow and RowCount are 32-bit
@@ -38,6 +38,10 @@ def _choice(name: str, value: Any, choices: Tuple[str, ...]) -> str:
     if value not in choices:
         raise ValueError(f"{name}: {value!r} is not one of {', '.join(choices)}")
     return value
+
+
+def check_alpha(alpha: str) -> None:
+    _choice("alpha", alpha, ALPHA_CHOICES)
 
 
 def info(source: Source, *, max_bytes: int = MOST_FILE_BYTES) -> dict:
@@ -78,9 +82,11 @@ def read(source: Source, rows: Optional[Tuple[int, int]] = None, alpha: str = "a
     """The picture as a uint8 array, top row first: (H, W, 4) RGBA.
 
     ``rows=(first, count)`` reads ``count`` rows from row ``first``, counted
-    from the top, as ``tgatool decode --rows first:count`` does. ``alpha``:
-    ``"auto"`` follows the file's extension area, ``"keep"`` takes the byte
-    beside the colour as alpha whatever it says, ``"opaque"`` never does.
+    from the top, as ``tgatool decode --rows first:count`` does. ``alpha``,
+    one of ``ALPHA_CHOICES``, as ``tgatool decode --alpha``: ``"auto"`` takes
+    the byte beside the colour as alpha as other readers do, unless it is 0
+    in every pixel; ``"declared"`` as the file's TGA 2.0 fields say;
+    ``"keep"`` as it stands, even 0 everywhere; ``"opaque"`` never.
     ``channels="auto"`` gives the picture's own: (H, W) for grey, (H, W, 3)
     for opaque colour, (H, W, 4) with alpha. ``partial=True`` reads a file
     cut short as ``tgatool decode --partial`` does: the rows it holds, the
@@ -88,7 +94,7 @@ def read(source: Source, rows: Optional[Tuple[int, int]] = None, alpha: str = "a
     uint8 array of the picture's shape, is filled instead of a new array.
     A file object is read whole, and refused past ``max_bytes``.
     """
-    _choice("alpha", alpha, ALPHA_CHOICES)
+    check_alpha(alpha)
     _choice("channels", channels, CHANNELS)
     first, count = _band(rows)
     name, data = source_of(source, max_bytes)

@@ -3,7 +3,8 @@
 After ``register()``, ``Image.open`` reads ``.tga`` files as the host shows
 them, in the modes Pillow's own plugin gives: ``L`` for grey, ``LA`` for
 grey with alpha, ``P`` with its palette for colour-mapped files, ``RGB`` or
-``RGBA`` for true colour as the host finds alpha. Opening reads the header,
+``RGBA`` for true colour as the host finds alpha (``register(alpha=...)``
+takes the byte beside the colour as ``read(alpha=...)`` does). Opening reads the header,
 the footer and the extension area only; ``load()`` decodes straight into
 the image's memory. A file cut short raises ``OSError`` at ``load()``, or
 with ``ImageFile.LOAD_TRUNCATED_IMAGES`` gives the rows it holds.
@@ -26,7 +27,7 @@ from PIL import Image, ImageFile, ImagePalette
 from PIL import TgaImagePlugin  # noqa: F401
 
 from . import _native
-from ._api import MOST_IMAGE_ID_BYTES, save_picture
+from ._api import MOST_IMAGE_ID_BYTES, check_alpha, save_picture
 from ._errors import TgaError
 
 __all__ = ["register", "TgaFilterImageFile"]
@@ -34,6 +35,7 @@ __all__ = ["register", "TgaFilterImageFile"]
 FORMAT = "TGA"
 EXTENSIONS = [".tga", ".icb", ".vda", ".vst"]
 READ_FAILED = -7  # RESULT_READ_FAILED
+_alpha_choice = "auto"  # register() sets it
 
 # (kind, alpha) -> (Pillow's mode, the pixels the host writes into its
 # memory): one byte of grey or index, or four bytes, which is how Pillow
@@ -67,7 +69,7 @@ class TgaFilterImageFile(ImageFile.ImageFile):
     def _open(self) -> None:
         self._start = self.fp.tell()
         try:
-            text, starts, alpha, kind = _native.describe(self._name(), self.fp, "auto")
+            text, starts, alpha, kind = _native.describe(self._name(), self.fp, _alpha_choice)
         except TgaError as error:
             raise SyntaxError(str(error)) from error
         if not starts:
@@ -110,7 +112,7 @@ class TgaFilterImageFile(ImageFile.ImageFile):
         self.fp.seek(self._start)
         width, height = self.size
         _, present, cut, palette = _native.load_rows(self._name(), self.fp, rows, width, height,
-                                                     self._pixels, "auto", True)
+                                                     self._pixels, _alpha_choice, True)
         if cut and not ImageFile.LOAD_TRUNCATED_IMAGES:
             raise TgaError(f"image file is truncated: {present:,} of {height:,} stored rows "
                            "present", READ_FAILED)
@@ -144,8 +146,12 @@ def _save(im: Image.Image, fp: Any, filename: str) -> None:
     save_picture(fp, picture, palette, options.get("depth"), rle, origin, image_id, False, True)
 
 
-def register() -> None:
-    """Makes Pillow read and write TGA files through the module."""
+def register(alpha: str = "auto") -> None:
+    """Makes Pillow read and write TGA files through the module, taking
+    alpha as ``read(alpha=...)`` does."""
+    global _alpha_choice
+    check_alpha(alpha)
+    _alpha_choice = alpha
     Image.register_open(FORMAT, TgaFilterImageFile, _accept)
     Image.register_save(FORMAT, _save)
     Image.register_extensions(FORMAT, EXTENSIONS)
