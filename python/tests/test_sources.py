@@ -252,3 +252,10 @@ def test_a_file_object_that_takes_part_of_a_write_gets_every_byte(card):
     expected = bytearray()
     tgafilter.write(expected, card, tga1=True)
     assert raw.taken == expected
+
+
+def test_the_public_names_are_those_of_all_and_the_package_carries_its_types():
+    public = {name for name in dir(tgafilter) if not name.startswith("_")}
+    assert public == set(tgafilter.__all__) - {"__version__"}
+    assert (pathlib.Path(tgafilter.__file__).parent / "py.typed").exists()
+    assert tgafilter.TgaError.__module__ == "tgafilter"
