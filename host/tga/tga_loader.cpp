@@ -1,6 +1,9 @@
 #include "host/tga/tga_loader.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -24,7 +27,7 @@ constexpr uint32_t kReadBufferBytes = 64 * 1024;
 struct LoadTarget {
     BitmapDescriptor bitmap{};
     TgaPixelLayout layout{};
-    PaletteEntry* palette = nullptr;  // the outcome's
+    PaletteEntry palette[PALETTE_CAPACITY]{};
     TgaPixelFormat format = TgaPixelFormat::Rgba;
     PictureRows rows;              // the rows the load fills, the band's
     PageWarmer* warmer = nullptr;  // when the rows are fresh memory
@@ -103,25 +106,25 @@ std::string sizeWords(const TgaDescription& description) {
 struct LoadedRows {
     int32_t result = RESULT_FAILURE;
     int32_t deliveredRows = 0;
-    PictureRows delivered;  // those rows, in picture order
+    PictureRows delivered;                                 // those rows, in picture order
+    std::array<PaletteEntry, PALETTE_CAPACITY> palette{};  // the colour map or grey ramp
 };
 
 // Hands picture rows first + band.top to first + band.top + band.count - 1
 // (run-length files give all their rows) to fltLoad, into the band's rows of
-// the target; palette receives the colour map or grey ramp. Rows are made
+// the target. Rows are made
 // whole (undelivered ones zeroed) after a success, and with partial after
 // the data ended early; otherwise the picture is dropped and its memory
 // left untouched.
 LoadedRows loadRows(const FilterModule& module, ThreadContext& host, const std::string& path,
                     const TgaDescription& description, int32_t first, TgaRowBand band,
-                    const TgaLoadTarget& whole, bool partial, PaletteEntry* palette) {
+                    const TgaLoadTarget& whole, bool partial) {
     LoadTarget target;
     target.bitmap.Width = description.width;
     target.bitmap.Height = description.height;
     // 15-bit pixels come in two bytes; fltLoad takes 16 as the target depth.
     target.bitmap.BitsPerPixel = static_cast<int32_t>(TgaBytesOfBits(description.bitsPerPixel) * 8);
     target.layout = description.layout;
-    target.palette = palette;
     target.format = whole.format;
     target.rows = whole.rows.Band(band.top, band.count);
     const TgaHeader& header = description.facts.header;
@@ -147,6 +150,7 @@ LoadedRows loadRows(const FilterModule& module, ThreadContext& host, const std::
     ImgForgetPalette(&target.bitmap);
     loaded.deliveredRows = target.deliveredRows;
     loaded.delivered = deliveredBand(target);
+    std::copy(std::begin(target.palette), std::end(target.palette), loaded.palette.begin());
     if (loaded.result == RESULT_SUCCESS || (partial && loaded.result == RESULT_READ_FAILED)) {
         zeroUndeliveredRows(target);
         if (target.warmer) target.warmer->Filled(bandBytes);
@@ -311,8 +315,12 @@ TgaLoadOutcome LoadTgaInto(const FilterModule& module, ThreadContext& host, cons
     const int32_t loaded = LoadTgaRowBands(
         host, count, rows.RowBytes(), description.runLength ? 1 : threads, TgaViewIsTopFirst(view),
         [&](ThreadContext& bandHost, TgaRowBand band) {
-            const LoadedRows bandRows = loadRows(module, bandHost, path, description, first, band,
-                                                 target, options.partial, outcome.palette);
+            const LoadedRows bandRows =
+                loadRows(module, bandHost, path, description, first, band, target, options.partial);
+            // The top band's thread alone takes the palette, which every band has.
+            if (band.top == 0) {
+                std::copy(bandRows.palette.begin(), bandRows.palette.end(), outcome.palette);
+            }
             if (band.count == count) single = bandRows;
             return bandRows.result;
         });
