@@ -65,6 +65,17 @@ def _read_whole(file_object: Any, name: str, max_bytes: int) -> bytes:
     return b"".join(chunks)
 
 
+def _rest_of(stream: io.BytesIO, max_bytes: int) -> memoryview:
+    """What is left of a BytesIO, read as read() would but not copied: its
+    value is a bytes object it shares until it is written to again."""
+    start = stream.tell()
+    rest = memoryview(stream.getvalue())[start:]
+    if len(rest) > max_bytes:
+        raise TgaError(f"<file>: holds more than {_limit_words(max_bytes)}", READ_FAILED)
+    stream.seek(start + len(rest))
+    return rest
+
+
 def source_of(source: Any, max_bytes: int = MOST_FILE_BYTES) -> Tuple[str, Any]:
     """(name, data): data is None for a path, else an object whose buffer
     holds the file's bytes (a bytes-like source itself, read where it lies)."""
@@ -72,6 +83,8 @@ def source_of(source: Any, max_bytes: int = MOST_FILE_BYTES) -> Tuple[str, Any]:
         return os.fsdecode(os.fspath(source)), None
     if _is_buffer(source):
         return BYTES_NAME, source
+    if isinstance(source, io.BytesIO):
+        return _object_name(source, "<file>"), _rest_of(source, max_bytes)
     if hasattr(source, "read"):
         name = _object_name(source, "<file>")
         if _is_text(source):

@@ -44,8 +44,7 @@ _alpha_choice = "auto"  # register() sets it
 _MODES = {
     ("grey", False): ("L", "single"),
     ("grey", True): ("LA", "rgba"),
-    ("colour-mapped", False): ("P", "single"),
-    ("colour-mapped", True): ("RGBA", "rgba"),
+    ("colour-mapped", False): ("P", "single"),  # the host takes no alpha from colour maps
     ("colour", False): ("RGB", "rgba"),
     ("colour", True): ("RGBA", "rgba"),
 }
