@@ -18,6 +18,7 @@
 
 #include "host/picture/grey_ramp.h"
 #include "host/picture/picture_allocator.h"
+#include "host/report/info_json.h"
 #include "host/tga/tga_alpha.h"
 #include "host/tga/tga_origin.h"
 #include "python/native/file_conversions.h"
@@ -133,7 +134,7 @@ py::array arrayOwning(PictureBytes&& bytes, std::vector<py::ssize_t> shape) {
 py::tuple describe(const std::string& name, const py::object& data, const std::string& alpha) {
     SourceFiles source(name, data);
     const DescribedFile described = describeWithoutGil(source, alphaNamed(alpha));
-    return py::make_tuple(described.json, described.decodable,
+    return py::make_tuple(InfoJson(name, described.description), described.decodable,
                           described.description.alpha != TgaAlpha::None, kindName(described.kind));
 }
 

@@ -5,7 +5,6 @@
 #include "host/check/tga_check.h"
 #include "host/files/foreign_formats.h"
 #include "host/report/check_json.h"
-#include "host/report/info_json.h"
 #include "host/tga/tga_grey_map.h"
 #include "python/native/shared_module.h"
 #include "python/native/tga_failure.h"
@@ -42,7 +41,6 @@ DescribedFile DescribeFile(SourceFiles& source, TgaAlphaChoice alpha) {
     const HostStatus status =
         DescribeTga(SharedModule(), source.Host(), source.Name(), described.description, alpha);
     if (!status.Ok()) FailWithCode(source.Name(), status);
-    described.json = InfoJson(source.Name(), described.description);
     described.decodable = ObstacleBeforePixelData(described.description).Ok();
     described.kind = kindOf(source, described.description);
     return described;

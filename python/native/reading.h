@@ -21,7 +21,6 @@ enum class PictureKind {
 
 struct DescribedFile {
     tgahost::TgaDescription description;
-    std::string json;  // tgatool info --json's object for the file
     // Nothing keeps the host from decoding it, or, for a file cut short,
     // from decoding the rows it holds.
     bool decodable = false;
