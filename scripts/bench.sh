@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the native tree and prints the ratio table: the module, the
 # reference host and tgatool against the floor, stb, Pillow and ImageMagick,
-# all measured in this run. --without-tool leaves out tgatool against its
+# then the Python package against Pillow, all measured in this run. --without-tool leaves out tgatool against its
 # peers, the slowest part; --markdown also writes docs/performance.md: the
 # notes of bench/performance_notes.md, then the run's date, machine and
 # commit and its table. Other arguments go to Google Benchmark (e.g.
@@ -18,9 +18,14 @@ done
 # The real pictures: photographs and illustrations of Debian's wallpapers.
 scripts/install-deps.sh test plasma-workspace-wallpapers gnome-backgrounds
 cmake --preset native >/dev/null
-cmake --build --preset native --target ratio_bench tgatool
+cmake --build --preset native --target ratio_bench tgatool tgafilter_python
+python_bench() {
+  PYTHONPATH=build/native/python /usr/bin/python3 python/bench/against_pillow.py
+}
 if [ -z "$markdown" ]; then
-  exec build/native/bin/ratio_bench "${arguments[@]}"
+  build/native/bin/ratio_bench "${arguments[@]}"
+  python_bench
+  exit
 fi
 
 commit=$(git rev-parse --short HEAD)
@@ -28,6 +33,7 @@ git diff --quiet HEAD -- . ':!docs/performance.md' || commit+=" with changes not
 started=$(date -u '+%Y-%m-%d %H:%M UTC')
 load_before=$(cut -d' ' -f1 /proc/loadavg)
 table=$(build/native/bin/ratio_bench "${arguments[@]}")
+python_table=$(python_bench)
 load_after=$(cut -d' ' -f1 /proc/loadavg)
 processor=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
 memory=$(awk '/^MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo)
@@ -43,6 +49,11 @@ memory=$(awk '/^MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo)
   echo "Run on $started at commit $commit, on $(nproc) cores of $processor with"
   echo "$memory, $(. /etc/os-release && echo "$PRETTY_NAME"); load average $load_before at the start, $load_after at the end."
   echo "$table"
+  echo
+  echo "### The Python package against Pillow"
+  echo
+  echo "$python_table"
 } >docs/performance.md
 echo "$table"
+echo "$python_table"
 echo "bench: wrote docs/performance.md"

@@ -34,12 +34,18 @@ const std::vector<uint8_t>* MemoryFiles::Find(const std::string& name) const {
     return file != files_.end() ? &file->second : nullptr;
 }
 
+std::vector<uint8_t> MemoryFiles::Take(const std::string& name) {
+    const auto file = files_.find(name);
+    return file != files_.end() ? std::move(file->second) : std::vector<uint8_t>();
+}
+
 int32_t MemoryFiles::Open(const char* name, int32_t openFlags, int32_t /*permissionFlags*/) {
     if (name == nullptr || nextHandle_ == INT32_MAX) return kNoHandle;
     auto file = files_.find(name);
     if (openFlags & OPEN_CREATE) {
         if (file != files_.end() && (openFlags & OPEN_EXCLUSIVE)) return kNoHandle;
-        file = files_.insert_or_assign(name, std::vector<uint8_t>()).first;
+        if (file == files_.end()) file = files_.emplace(name, std::vector<uint8_t>()).first;
+        file->second.clear();
     } else if (file == files_.end()) {
         return kNoHandle;
     } else if (openFlags & OPEN_TRUNCATE) {
@@ -73,8 +79,13 @@ int32_t MemoryFiles::Write(int32_t handle, const void* buffer, uint32_t count) {
         return kFailed;
     }
     const uint64_t end = file->position + count;
-    if (end > file->bytes->size()) file->bytes->resize(end);
-    if (count > 0) std::memcpy(file->bytes->data() + file->position, buffer, count);
+    const auto* bytes = static_cast<const uint8_t*>(buffer);
+    if (file->position == file->bytes->size()) {
+        file->bytes->insert(file->bytes->end(), bytes, bytes + count);
+    } else {
+        if (end > file->bytes->size()) file->bytes->resize(end);
+        if (count > 0) std::memcpy(file->bytes->data() + file->position, bytes, count);
+    }
     file->position = end;
     return static_cast<int32_t>(count);
 }

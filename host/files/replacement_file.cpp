@@ -80,6 +80,7 @@ struct Destination {
     std::string path;
     bool direct = false;
     std::string error;  // why there is none
+    int systemError = 0;
 };
 
 #ifdef _WIN32
@@ -120,7 +121,7 @@ Destination destinationOf(const std::string& target) {
         struct stat facts {};
         if (lstat(path.c_str(), &facts) != 0) return Destination{path, false, ""};
         if (S_ISREG(facts.st_mode)) return Destination{path, false, ""};
-        if (S_ISDIR(facts.st_mode)) return Destination{path, false, "is a folder"};
+        if (S_ISDIR(facts.st_mode)) return Destination{path, false, "is a folder", EISDIR};
         if (!S_ISLNK(facts.st_mode)) return Destination{target, true, ""};
         char pointsTo[4096];
         const ssize_t length = readlink(path.c_str(), pointsTo, sizeof pointsTo - 1);
@@ -129,7 +130,7 @@ Destination destinationOf(const std::string& target) {
         if (next.rfind("/proc/", 0) == 0) return Destination{target, true, ""};
         path = next.front() == '/' ? next : path.substr(0, nameStartOf(path)) + next;
     }
-    return Destination{target, false, "too many symbolic links"};
+    return Destination{target, false, "too many symbolic links", ELOOP};
 }
 
 // The old file's permission bits, owner and group go to its replacement;
@@ -176,7 +177,8 @@ ReplacementFile::ReplacementFile(const std::string& target, Durability durabilit
     : durability_(durability) {
     const Destination destination = destinationOf(target);
     if (!destination.error.empty()) {
-        status_ = {RESULT_CREATE_FAILED, target + ": " + destination.error};
+        status_ = {RESULT_CREATE_FAILED, target + ": " + destination.error,
+                   destination.systemError};
         return;
     }
     replaced_ = destination.path;
@@ -201,7 +203,7 @@ ReplacementFile::ReplacementFile(const std::string& target, Durability durabilit
         if (why != EEXIST) break;
     }
     status_ = {RESULT_CREATE_FAILED,
-               "cannot create a temporary file beside " + target + ": " + whyNot(why)};
+               "cannot create a temporary file beside " + target + ": " + whyNot(why), why};
 }
 
 ReplacementFile::~ReplacementFile() {

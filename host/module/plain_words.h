@@ -14,6 +14,9 @@ std::string WithArticle(const std::string& phrase);
 // "1 byte", "0 bytes", "26 bytes": count and noun, plural unless count is 1.
 std::string Counted(uint64_t count, const std::string& noun);
 
+// The number with its thousands set apart: "980", "1,204", "16,000,000".
+std::string Grouped(uint64_t number);
+
 }  // namespace tgahost
 
 #endif  // TGAHOST_PLAIN_WORDS_H

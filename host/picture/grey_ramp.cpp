@@ -10,12 +10,16 @@ bool IsGrey(const RgbaImage& image) {
     return true;
 }
 
-bool QuantizeToGreyRamp(const RgbaImage& image, IndexedImage& indexed) {
-    if (!IsGrey(image)) return false;
+void FillGreyRamp(PaletteEntry* palette) {
     for (uint32_t grey = 0; grey < PALETTE_CAPACITY; ++grey) {
         const uint8_t level = static_cast<uint8_t>(grey);
-        indexed.palette[grey] = PaletteEntry{level, level, level, 0};
+        palette[grey] = PaletteEntry{level, level, level, 0};
     }
+}
+
+bool QuantizeToGreyRamp(const RgbaImage& image, IndexedImage& indexed) {
+    if (!IsGrey(image)) return false;
+    FillGreyRamp(indexed.palette);
     indexed.indices.resize(image.pixels.size() / kRgbaBytes);
     for (std::size_t pixel = 0; pixel < indexed.indices.size(); ++pixel) {
         indexed.indices[pixel] = image.pixels[pixel * kRgbaBytes];

@@ -11,6 +11,9 @@ namespace tgahost {
 // Whether every pixel has red, green and blue alike (alpha aside).
 bool IsGrey(const RgbaImage& image);
 
+// Entry i of the grey ramp is grey i, over all 256 entries.
+void FillGreyRamp(PaletteEntry* palette);
+
 // A Quantizer for grey pictures: entry i of the palette is grey i, each
 // pixel's index its grey. False when the picture is not grey.
 bool QuantizeToGreyRamp(const RgbaImage& image, IndexedImage& indexed);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/picture/picture_allocator.h"
+#include "host/picture/picture_rows.h"
 
 namespace tgahost {
 
@@ -51,6 +52,16 @@ bool ResizeRgbaImageUnset(RgbaImage& image, int32_t width, int32_t height,
 // "a 0 x 1 picture has no pixels" for a picture without pixels, which no
 // file format takes; "" for any other.
 std::string NoPixelsReason(int32_t width, int32_t height);
+
+// The picture's rows, for loading into and saving from.
+inline PictureRows RowsOf(RgbaImage& image) {
+    return PictureRows::Strided(image.pixels.data(), image.width, image.height, kRgbaBytes,
+                                image.RowBytes());
+}
+inline ConstPictureRows RowsOf(const RgbaImage& image) {
+    return ConstPictureRows::Strided(image.pixels.data(), image.width, image.height, kRgbaBytes,
+                                     image.RowBytes());
+}
 
 // Whether any pixel's alpha is below 255.
 bool HasTransparency(const RgbaImage& image);

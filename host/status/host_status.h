@@ -18,6 +18,7 @@ namespace tgahost {
 struct HostStatus {
     int32_t result = RESULT_SUCCESS;  // RESULT_SUCCESS, or why the call failed
     std::string message;              // on failure, what went wrong in plain words; else empty
+    int systemError = 0;  // the errno of the system call that failed, where one did; else 0
 
     bool Ok() const { return result == RESULT_SUCCESS; }
 };

@@ -9,27 +9,39 @@ namespace {
 constexpr uint8_t kOpaque = 255;
 constexpr std::size_t kAlpha = 3;
 
-bool everyAlphaIsZero(const RgbaImage& image) {
-    for (std::size_t i = kAlpha; i < image.pixels.size(); i += kRgbaBytes) {
-        if (image.pixels[i] != 0) return false;
+// Calls visit(alpha byte) for each pixel of the RGBA rows until it returns false.
+template <typename Visit>
+void eachAlpha(const PictureRows& rows, Visit visit) {
+    for (int32_t y = 0; y < rows.Height(); ++y) {
+        uint8_t* row = rows.Row(y);
+        for (std::size_t i = kAlpha; i < rows.RowBytes(); i += kRgbaBytes) {
+            if (!visit(row[i])) return;
+        }
     }
-    return true;
+}
+
+bool everyAlphaIsZero(const PictureRows& rows) {
+    bool zero = true;
+    eachAlpha(rows, [&zero](uint8_t alpha) { return zero = alpha == 0; });
+    return zero;
 }
 
 // Whether auto would show alpha: some byte below 255, and not every one 0.
-bool showsAlpha(const RgbaImage& image) {
+bool showsAlpha(const PictureRows& rows) {
     bool aboveZero = false, belowOpaque = false;
-    for (std::size_t i = kAlpha; i < image.pixels.size() && !(aboveZero && belowOpaque);
-         i += kRgbaBytes) {
-        aboveZero |= image.pixels[i] != 0;
-        belowOpaque |= image.pixels[i] != kOpaque;
-    }
+    eachAlpha(rows, [&](uint8_t alpha) {
+        aboveZero |= alpha != 0;
+        belowOpaque |= alpha != kOpaque;
+        return !(aboveZero && belowOpaque);
+    });
     return aboveZero && belowOpaque;
 }
 
-void makeOpaque(RgbaImage& image) {
-    for (std::size_t i = kAlpha; i < image.pixels.size(); i += kRgbaBytes)
-        image.pixels[i] = kOpaque;
+void makeOpaque(const PictureRows& rows) {
+    eachAlpha(rows, [](uint8_t& alpha) {
+        alpha = kOpaque;
+        return true;
+    });
 }
 
 // c x 255 / a, rounded; stored channels above their alpha are clamped.
@@ -39,11 +51,14 @@ uint8_t straightChannel(uint8_t channel, uint8_t alpha) {
     return static_cast<uint8_t>(straight > kOpaque ? kOpaque : straight);
 }
 
-void unpremultiply(RgbaImage& image) {
-    for (std::size_t i = 0; i < image.pixels.size(); i += kRgbaBytes) {
-        uint8_t* pixel = &image.pixels[i];
-        for (std::size_t c = 0; c < kAlpha; ++c)
-            pixel[c] = straightChannel(pixel[c], pixel[kAlpha]);
+void unpremultiply(const PictureRows& rows) {
+    for (int32_t y = 0; y < rows.Height(); ++y) {
+        uint8_t* row = rows.Row(y);
+        for (std::size_t i = 0; i < rows.RowBytes(); i += kRgbaBytes) {
+            uint8_t* pixel = row + i;
+            for (std::size_t c = 0; c < kAlpha; ++c)
+                pixel[c] = straightChannel(pixel[c], pixel[kAlpha]);
+        }
     }
 }
 
@@ -119,15 +134,19 @@ TgaAlpha TgaAlphaOf(TgaPixelKind kind, int32_t bitsPerPixel, const TgaAlphaDecla
 }
 
 bool FinishTgaAlpha(TgaAlpha alpha, TgaAlphaChoice choice, RgbaImage& image) {
+    return FinishTgaAlpha(alpha, choice, RowsOf(image));
+}
+
+bool FinishTgaAlpha(TgaAlpha alpha, TgaAlphaChoice choice, const PictureRows& rows) {
     if (alpha == TgaAlpha::None) {
-        const bool dropped = showsAlpha(image);
-        makeOpaque(image);
+        const bool dropped = showsAlpha(rows);
+        makeOpaque(rows);
         return dropped;
     }
-    if (choice == TgaAlphaChoice::Auto && everyAlphaIsZero(image)) {
-        makeOpaque(image);
+    if (choice == TgaAlphaChoice::Auto && everyAlphaIsZero(rows)) {
+        makeOpaque(rows);
     } else if (alpha == TgaAlpha::Premultiplied) {
-        unpremultiply(image);
+        unpremultiply(rows);
     }
     return false;
 }

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "host/picture/picture_rows.h"
 #include "host/picture/rgba_image.h"
 #include "host/tga/tga_file_facts.h"
 #include "host/tga/tga_row_decoding.h"
@@ -83,6 +84,8 @@ TgaAlpha TgaAlphaOf(TgaPixelKind kind, int32_t bitsPerPixel, const TgaAlphaDecla
 // opaque over alpha that auto would have shown, so that the caller can say
 // alpha was dropped.
 bool FinishTgaAlpha(TgaAlpha alpha, TgaAlphaChoice choice, RgbaImage& image);
+// The same for RGBA rows wherever they lie.
+bool FinishTgaAlpha(TgaAlpha alpha, TgaAlphaChoice choice, const PictureRows& rows);
 
 }  // namespace tgahost
 

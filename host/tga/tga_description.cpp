@@ -1,5 +1,6 @@
 #include "host/tga/tga_description.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -91,7 +92,7 @@ bool layoutOf(const TgaHeader& header, TgaPixelLayout& layout, std::string& unsh
 HostStatus unreadable(const std::string& path, HostStatus status) {
     std::error_code ignored;
     if (std::filesystem::is_directory(std::filesystem::u8path(path), ignored)) {
-        return {RESULT_OPEN_FAILED, "a directory"};
+        return {RESULT_OPEN_FAILED, "a directory", EISDIR};
     }
     return status;
 }
@@ -118,8 +119,11 @@ HostStatus DescribeTga(const FilterModule& module, ThreadContext& host, const st
                        TgaDescription& description, TgaAlphaChoice alpha) {
     description = TgaDescription{};
     {
+        errno = 0;  // routines that are not the system's leave it so
         const HostFile file(host, path);
-        if (!file.IsOpen()) return unreadable(path, {RESULT_OPEN_FAILED, "cannot be opened"});
+        if (!file.IsOpen()) {
+            return unreadable(path, {RESULT_OPEN_FAILED, "cannot be opened", errno});
+        }
         InfoRequest request{};
         request.FileHandle = file.Handle();
         request.Info = &description.info;
@@ -167,7 +171,7 @@ std::string missingPixelsWords(const TgaDescription& description, uint64_t least
 
 }  // namespace
 
-HostStatus DecodeObstacleOf(const TgaDescription& description) {
+HostStatus ObstacleBeforePixelData(const TgaDescription& description) {
     // fltLoad validates the header as fltInfo does.
     if (description.infoResult == RESULT_BAD_FORMAT) {
         return {RESULT_BAD_FORMAT, "not a TGA file the module reads: " + description.refusal};
@@ -181,9 +185,24 @@ HostStatus DecodeObstacleOf(const TgaDescription& description) {
                                         " declared, the file ends after " +
                                         std::to_string(facts.imageId.size())};
     }
+    const uint64_t mapStart = TGA_HEADER_BYTES + uint64_t{facts.header.IdLength};
+    const uint32_t mapBytes = TgaColorMapBytes(&facts.header);
+    if (facts.fileSize < mapStart + mapBytes) {
+        return {RESULT_READ_FAILED, "colour map: " + Counted(mapBytes, "byte") +
+                                        " declared, the file ends after " +
+                                        std::to_string(facts.fileSize - mapStart)};
+    }
+    return {};
+}
+
+HostStatus DecodeObstacleOf(const TgaDescription& description) {
+    const HostStatus before = ObstacleBeforePixelData(description);
+    if (!before.Ok()) return before;
     // An 18-byte header may declare a gigabyte of pixels.
-    const uint64_t least = LeastTgaFileBytes(facts.header);
-    if (facts.fileSize < least) return {RESULT_READ_FAILED, missingPixelsWords(description, least)};
+    const uint64_t least = LeastTgaFileBytes(description.facts.header);
+    if (description.facts.fileSize < least) {
+        return {RESULT_READ_FAILED, missingPixelsWords(description, least)};
+    }
     return {};
 }
 

@@ -54,6 +54,10 @@ uint64_t TgaPixelDataOffset(const TgaHeader& header);
 // when nothing does.
 HostStatus DecodeObstacleOf(const TgaDescription& description);
 
+// The same, short of a file that ends within its pixel data: what keeps a
+// load from giving even the rows a cut file holds.
+HostStatus ObstacleBeforePixelData(const TgaDescription& description);
+
 // The least a file with this header holds when its pixel data is all there:
 // exactly for uncompressed files, and for run-length files the size of
 // packets of 128 pixels each.

@@ -12,6 +12,7 @@
 #include <tgafilter/records.h>
 
 #include "host/module/filter_module.h"
+#include "host/picture/picture_rows.h"
 #include "host/picture/rgba_image.h"
 #include "host/tga/tga_description.h"
 
@@ -34,6 +35,10 @@ struct TgaLoadOptions {
     // (host/tga/tga_row_bands.h); run-length files load on one. The host's
     // routines must then serve several threads at once, as files on disk do.
     unsigned threads = 1;
+    // A file whose pixel data or run-length stream ends early gives the
+    // rows it holds whole, the rest left 0 (transparent in RGBA), with a
+    // warning; without it such a file is refused.
+    bool partial = false;
 };
 
 struct TgaLoadOutcome {
@@ -42,6 +47,22 @@ struct TgaLoadOutcome {
     bool bandCutFromWhole = false;      // a band of a run-length file, decoded whole
     uint64_t pictureBytes = 0;          // the RGBA bytes the host allocated
     TgaFileFacts facts;                 // what the file says about itself, once its header was read
+    // Of the file's stored rows, how many it held whole: all of them unless
+    // a partial load met the end of the data early (cutShort).
+    int32_t storedRowsPresent = 0;
+    bool cutShort = false;
+    // The colour map or grey ramp of Indexed pixels, as the rows were given.
+    PaletteEntry palette[PALETTE_CAPACITY]{};
+};
+
+// Where a load puts the picture: rows as wide as it, as many as the band
+// loaded, each pixel in format (which must fit the file's pixels).
+struct TgaLoadTarget {
+    PictureRows rows;
+    TgaPixelFormat format = TgaPixelFormat::Rgba;
+    // Memory nobody has touched yet, whose pages are worth backing ahead of
+    // the decoder (host/picture/page_warmer.h); a caller's own memory is not.
+    bool fresh = false;
 };
 
 // The fltLoad request for stored rows firstRow to firstRow + rowCount - 1 of
@@ -54,11 +75,26 @@ LoadRequest TgaRowsRequest(const std::string& path, BitmapDescriptor& bitmap,
 // Describes and loads the file into image; image is empty unless the status
 // is a success. The host's own refusals: RESULT_BAD_FORMAT for pixels it
 // cannot interpret, RESULT_READ_FAILED for a file too short for the pixel data
-// its header declares (refused before anything is allocated),
+// its header declares (refused before anything is allocated, unless the load
+// is partial),
 // RESULT_NO_MEMORY for a picture above the limit and RESULT_BAD_PARAMETER for
 // a band outside the picture.
 TgaLoadOutcome LoadTga(const FilterModule& module, ThreadContext& host, const std::string& path,
                        RgbaImage& image, const TgaLoadOptions& options = {});
+
+// Why a load of the described file with options into rows of format would
+// be refused, made before anything is allocated for it: the refusals above,
+// the limit counting the pixels of format. Success when there is none.
+HostStatus TgaLoadRefusal(const TgaDescription& description, const TgaLoadOptions& options,
+                          TgaPixelFormat format = TgaPixelFormat::Rgba);
+
+// Loads the described file into target, which the caller sized for the
+// band of options (the whole picture by default); the same refusals, and
+// RESULT_BAD_PARAMETER for a target of another size or a format that does
+// not fit the pixels. Rows are left as they are on a failure.
+TgaLoadOutcome LoadTgaInto(const FilterModule& module, ThreadContext& host, const std::string& path,
+                           const TgaDescription& description, const TgaLoadTarget& target,
+                           const TgaLoadOptions& options = {});
 
 }  // namespace tgahost
 

@@ -3,7 +3,6 @@
 #include <tgafilter/tga_format.h>
 
 #include "host/picture/pixel_words.h"
-#include "host/picture/rgba_image.h"
 #include "host/tga/five_bit_channels.h"
 
 namespace tgahost {
@@ -12,32 +11,40 @@ namespace {
 
 constexpr uint8_t kOpaque = 255;
 
-void put(uint8_t* rgba, uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha) {
-    rgba[0] = red;
-    rgba[1] = green;
-    rgba[2] = blue;
-    rgba[3] = alpha;
+// A pixel of OutBytes: R, G, B and, for 4, A.
+template <std::size_t OutBytes>
+void put(uint8_t* out, uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha) {
+    out[0] = red;
+    out[1] = green;
+    out[2] = blue;
+    if constexpr (OutBytes == 4) out[3] = alpha;
 }
 
-void indexedPixel(const uint8_t* pixel, const PaletteEntry* palette, uint8_t* rgba) {
+template <std::size_t OutBytes>
+void indexedPixel(const uint8_t* pixel, const PaletteEntry* palette, uint8_t* out) {
     const PaletteEntry& entry = palette[pixel[0]];
-    put(rgba, entry.Red, entry.Green, entry.Blue, kOpaque);
+    put<OutBytes>(out, entry.Red, entry.Green, entry.Blue, kOpaque);
 }
 
 // The attribute bit of 5-5-5 pixels is not taken as alpha: files that
 // declare it use it for other things, and other readers show them opaque.
-void fiveBitPixel(const uint8_t* pixel, uint8_t* rgba) {
+template <std::size_t OutBytes>
+void fiveBitPixel(const uint8_t* pixel, uint8_t* out) {
     const uint32_t value = pixel[0] | uint32_t{pixel[1]} << 8;
-    put(rgba, ExpandFiveBits(value >> 10 & kFiveBitMax), ExpandFiveBits(value >> 5 & kFiveBitMax),
-        ExpandFiveBits(value & kFiveBitMax), kOpaque);
+    put<OutBytes>(out, ExpandFiveBits(value >> 10 & kFiveBitMax),
+                  ExpandFiveBits(value >> 5 & kFiveBitMax), ExpandFiveBits(value & kFiveBitMax),
+                  kOpaque);
 }
 
-void greyAlphaPixel(const uint8_t* pixel, uint8_t* rgba) {
-    put(rgba, pixel[0], pixel[0], pixel[0], pixel[1]);
+template <std::size_t OutBytes>
+void greyAlphaPixel(const uint8_t* pixel, uint8_t* out) {
+    put<OutBytes>(out, pixel[0], pixel[0], pixel[0], pixel[1]);
 }
 
-void bgrPixel(const uint8_t* pixel, uint8_t* rgba) {
-    put(rgba, pixel[2], pixel[1], pixel[0], kOpaque);
+// B, G, R of 24-bit pixels, and of 32-bit ones where alpha is left aside.
+template <std::size_t OutBytes>
+void bgrPixel(const uint8_t* pixel, uint8_t* out) {
+    put<OutBytes>(out, pixel[2], pixel[1], pixel[0], kOpaque);
 }
 
 // A 32-bit pixel as one word.
@@ -45,45 +52,76 @@ void trueColorWord(const uint8_t* pixel, uint8_t* rgba) {
     StorePixelWord(rgba, SwapRedAndBlue(LoadPixelWord(pixel)));
 }
 
-}  // namespace
-
 // One loop per kind of pixel, so that the choice is made once a row and the
 // conversion of each pixel compiles to straight-line code.
-template <std::size_t PixelBytes, typename Convert>
-void convertRow(const uint8_t* fileRow, int32_t width, bool mirrored, uint8_t* rgbaRow,
+template <std::size_t PixelBytes, std::size_t OutBytes, typename Convert>
+void convertRow(const uint8_t* fileRow, int32_t width, bool mirrored, uint8_t* outRow,
                 Convert convert) {
-    const std::ptrdiff_t step = mirrored ? -static_cast<std::ptrdiff_t>(kRgbaBytes) : kRgbaBytes;
-    uint8_t* rgba = mirrored && width > 0 ? rgbaRow + (width - 1) * kRgbaBytes : rgbaRow;
-    for (int32_t stored = 0; stored < width; ++stored, fileRow += PixelBytes, rgba += step) {
-        convert(fileRow, rgba);
+    constexpr auto kOutStep = static_cast<std::ptrdiff_t>(OutBytes);
+    const std::ptrdiff_t step = mirrored ? -kOutStep : kOutStep;
+    uint8_t* out = mirrored && width > 0 ? outRow + (width - 1) * kOutStep : outRow;
+    for (int32_t stored = 0; stored < width; ++stored, fileRow += PixelBytes, out += step) {
+        convert(fileRow, out);
     }
 }
 
-void FileRowToRgba(const uint8_t* fileRow, int32_t width, const TgaPixelLayout& layout,
-                   const PaletteEntry* palette, uint8_t* rgbaRow) {
+// Rows of colour pixels, R, G, B and for 4 bytes A.
+template <std::size_t OutBytes>
+void colorRow(const uint8_t* fileRow, int32_t width, const TgaPixelLayout& layout,
+              const PaletteEntry* palette, uint8_t* outRow) {
     const bool mirrored = TgaViewIsRightToLeft(layout.view);
     switch (layout.kind) {
         case TgaPixelKind::Indexed:
-            convertRow<1>(fileRow, width, mirrored, rgbaRow,
-                          [palette](const uint8_t* pixel, uint8_t* rgba) {
-                              indexedPixel(pixel, palette, rgba);
-                          });
+            convertRow<1, OutBytes>(fileRow, width, mirrored, outRow,
+                                    [palette](const uint8_t* pixel, uint8_t* out) {
+                                        indexedPixel<OutBytes>(pixel, palette, out);
+                                    });
             break;
         case TgaPixelKind::Grey:
-            convertRow<2>(fileRow, width, mirrored, rgbaRow, greyAlphaPixel);
+            convertRow<2, OutBytes>(fileRow, width, mirrored, outRow, greyAlphaPixel<OutBytes>);
             break;
         case TgaPixelKind::FiveBit:
-            convertRow<2>(fileRow, width, mirrored, rgbaRow, fiveBitPixel);
+            convertRow<2, OutBytes>(fileRow, width, mirrored, outRow, fiveBitPixel<OutBytes>);
             break;
         case TgaPixelKind::TrueColor:
             if (layout.bitsPerPixel == 24) {
-                convertRow<3>(fileRow, width, mirrored, rgbaRow, bgrPixel);
+                convertRow<3, OutBytes>(fileRow, width, mirrored, outRow, bgrPixel<OutBytes>);
+            } else if (OutBytes == 3) {
+                convertRow<4, OutBytes>(fileRow, width, mirrored, outRow, bgrPixel<OutBytes>);
             } else if (mirrored) {
-                convertRow<4>(fileRow, width, mirrored, rgbaRow, trueColorWord);
+                convertRow<4, 4>(fileRow, width, mirrored, outRow, trueColorWord);
             } else {
-                SwapRedAndBlueWords(fileRow, width, rgbaRow);
+                SwapRedAndBlueWords(fileRow, width, outRow);
             }
             break;
+    }
+}
+
+// Indices as they are stored, or the grey byte of 16-bit grey pixels.
+void singleByteRow(const uint8_t* fileRow, int32_t width, const TgaPixelLayout& layout,
+                   uint8_t* outRow) {
+    const bool mirrored = TgaViewIsRightToLeft(layout.view);
+    const auto copy = [](const uint8_t* pixel, uint8_t* out) { *out = pixel[0]; };
+    if (layout.kind == TgaPixelKind::Grey) {
+        convertRow<2, 1>(fileRow, width, mirrored, outRow, copy);
+    } else {
+        convertRow<1, 1>(fileRow, width, mirrored, outRow, copy);
+    }
+}
+
+}  // namespace
+
+bool TgaPixelFormatFits(TgaPixelFormat format, const TgaPixelLayout& layout) {
+    return format != TgaPixelFormat::Single || layout.kind == TgaPixelKind::Indexed ||
+           layout.kind == TgaPixelKind::Grey;
+}
+
+void FileRowToPixels(const uint8_t* fileRow, int32_t width, const TgaPixelLayout& layout,
+                     const PaletteEntry* palette, TgaPixelFormat format, uint8_t* pixels) {
+    switch (format) {
+        case TgaPixelFormat::Rgba: colorRow<4>(fileRow, width, layout, palette, pixels); break;
+        case TgaPixelFormat::Rgb: colorRow<3>(fileRow, width, layout, palette, pixels); break;
+        case TgaPixelFormat::Single: singleByteRow(fileRow, width, layout, pixels); break;
     }
 }
 

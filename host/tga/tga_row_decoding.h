@@ -1,8 +1,9 @@
 // Turns the rows fltLoad delivers, as the file stores them, into a top-down
-// RGBA picture.
+// picture: RGBA, RGB, or one byte a pixel.
 #ifndef TGAHOST_TGA_ROW_DECODING_H
 #define TGAHOST_TGA_ROW_DECODING_H
 
+#include <cstddef>
 #include <cstdint>
 
 #include <tgafilter/records.h>
@@ -24,12 +25,27 @@ struct TgaPixelLayout {
     int32_t view;          // a VIEW_ value
 };
 
-// Converts one file row of width pixels into width RGBA pixels, left to
-// right, with the byte that may be alpha as it is stored (host/tga/tga_alpha.h
-// decides what it is) and every other pixel opaque. palette holds 256
-// entries and is used for Indexed rows only.
-void FileRowToRgba(const uint8_t* fileRow, int32_t width, const TgaPixelLayout& layout,
-                   const PaletteEntry* palette, uint8_t* rgbaRow);
+// What a load makes of each pixel.
+enum class TgaPixelFormat {
+    Rgba,    // R, G, B and the byte that may be alpha as it is stored, else 255
+    Rgb,     // R, G, B, the alpha left aside
+    Single,  // one byte: the stored index of Indexed pixels, the grey of Grey ones
+};
+
+constexpr std::size_t TgaPixelFormatBytes(TgaPixelFormat format) {
+    return format == TgaPixelFormat::Rgba ? 4 : format == TgaPixelFormat::Rgb ? 3 : 1;
+}
+
+// Whether pixels of layout can be given in format: one byte a pixel only
+// for indices and grey.
+bool TgaPixelFormatFits(TgaPixelFormat format, const TgaPixelLayout& layout);
+
+// Converts one file row of width pixels into width pixels of format, left
+// to right; in RGBA the byte that may be alpha as it is stored
+// (host/tga/tga_alpha.h decides what it is) and every other pixel opaque.
+// palette holds 256 entries and is used for Indexed rows only.
+void FileRowToPixels(const uint8_t* fileRow, int32_t width, const TgaPixelLayout& layout,
+                     const PaletteEntry* palette, TgaPixelFormat format, uint8_t* pixels);
 
 }  // namespace tgahost
 

@@ -78,7 +78,33 @@ bool fiveBitRow(const uint8_t* rgbaRow, int32_t width, uint8_t* fileRow) {
     return allAlphas == kOpaque;
 }
 
+// R, G, B to B, G, R (24 bits) or B, G, R, 255 (32 bits).
+template <std::size_t FileBytes>
+void bgrRow(const uint8_t* rgb, int32_t width, uint8_t* file) {
+    for (int32_t x = 0; x < width; ++x, rgb += 3, file += FileBytes) {
+        file[0] = rgb[2];
+        file[1] = rgb[1];
+        file[2] = rgb[0];
+        if constexpr (FileBytes == 4) file[3] = kOpaque;
+    }
+}
+
+void fiveBitRgbRow(const uint8_t* rgb, int32_t width, uint8_t* fileRow) {
+    for (int32_t x = 0; x < width; ++x, rgb += 3, fileRow += 2) {
+        const uint8_t rgba[kRgbaBytes] = {rgb[0], rgb[1], rgb[2], kOpaque};
+        fiveBitPixel(rgba, fileRow);
+    }
+}
+
 }  // namespace
+
+void RgbToFileRow(const uint8_t* rgbRow, int32_t width, int32_t bitsPerPixel, uint8_t* fileRow) {
+    switch (bitsPerPixel) {
+        case 16: fiveBitRgbRow(rgbRow, width, fileRow); break;
+        case 24: bgrRow<3>(rgbRow, width, fileRow); break;
+        default: bgrRow<4>(rgbRow, width, fileRow); break;
+    }
+}
 
 bool RgbaToFileRow(const uint8_t* rgbaRow, int32_t width, int32_t bitsPerPixel, uint8_t* fileRow) {
     switch (bitsPerPixel) {

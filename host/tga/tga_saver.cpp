@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <new>
 #include <type_traits>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "host/files/replacement_file.h"
 #include "host/module/result_names.h"
 #include "host/picture/grey_ramp.h"
+#include "host/picture/picture_survey.h"
 #include "host/tga/tga_file_additions.h"
 #include "host/tga/tga_row_encoding.h"
 
@@ -24,15 +26,16 @@ constexpr int32_t kMostTgaSide = 65535;
 
 // Everything PrepareBitmap makes for one save.
 struct SaveSource {
-    const RgbaImage* image = nullptr;
+    const TgaSavePicture* picture = nullptr;
     Quantizer quantize = nullptr;
     bool bottomFirst = false;      // row index 0 is the bottom picture row
     bool mirrored = false;         // rows are handed out right to left
-    bool grey = false;             // 16-bit rows are grey and alpha, not 5-5-5
     bool translucentRows = false;  // a true-colour row handed out had alpha below 255
+    bool grey = false;             // 16-bit rows are grey and alpha, not 5-5-5
     BitmapDescriptor prepared{};
-    std::vector<uint8_t> indexedRows;  // top-down, for 8 bits only
+    std::vector<uint8_t> indexedRows;  // top-down, for 8 bits from colour rows only
     std::vector<uint8_t> rowBuffer;
+    std::vector<uint8_t> rgbaRow;  // an indexed row through its palette, for true colour
     PaletteBlock palette{};
 };
 
@@ -55,14 +58,48 @@ std::size_t preparedRowBytes(const SaveSource& source) {
            static_cast<std::size_t>(source.prepared.BitsPerPixel / 8);
 }
 
+bool isIndexed(const TgaSavePicture& picture) {
+    return picture.rows.PixelBytes() == 1;
+}
+
+// The colour rows as an RGBA picture, which the quantizers take.
+RgbaImage rgbaCopyOf(const ConstPictureRows& rows) {
+    RgbaImage image;
+    if (!ResizeRgbaImageUnset(image, rows.Width(), rows.Height(), UINT64_MAX)) {
+        throw std::bad_alloc();
+    }
+    for (int32_t y = 0; y < rows.Height(); ++y) {
+        const uint8_t* from = rows.Row(y);
+        uint8_t* to = image.Row(y);
+        if (rows.PixelBytes() == kRgbaBytes) {
+            std::memcpy(to, from, image.RowBytes());
+            continue;
+        }
+        for (int32_t x = 0; x < rows.Width(); ++x, from += 3, to += kRgbaBytes) {
+            to[0] = from[0];
+            to[1] = from[1];
+            to[2] = from[2];
+            to[3] = 255;
+        }
+    }
+    return image;
+}
+
 // Only the result reaches the user, as fltSave's.
 HostStatus prepareIndexed(SaveSource& source) {
+    const TgaSavePicture& picture = *source.picture;
+    if (isIndexed(picture)) {
+        std::memcpy(source.palette.Entries, picture.palette, sizeof source.palette.Entries);
+        return {};
+    }
     IndexedImage indexed;
-    const Quantizer quantize = IsGrey(*source.image) ? QuantizeToGreyRamp : source.quantize;
-    if (quantize == nullptr || !quantize(*source.image, indexed)) {
+    RgbaImage copy;
+    if (picture.image == nullptr) copy = rgbaCopyOf(picture.rows);
+    const RgbaImage& image = picture.image != nullptr ? *picture.image : copy;
+    const Quantizer quantize = IsGrey(image) ? QuantizeToGreyRamp : source.quantize;
+    if (quantize == nullptr || !quantize(image, indexed)) {
         return {RESULT_FAILURE, "no palette for the picture"};
     }
-    const RgbaImage& image = *source.image;
     if (indexed.indices.size() != static_cast<std::size_t>(image.width) * image.height) {
         return {RESULT_FAILURE, "the palette's indices do not cover the picture"};
     }
@@ -83,7 +120,11 @@ int32_t FLTAPI prepareBitmap(BitmapDescriptor* descriptor, BitmapDescriptor** pr
     // No exception may cross back into the module.
     const HostStatus made = CatchNoMemory([&] {
         source.rowBuffer.assign(preparedRowBytes(source), 0);
-        return bitsPerPixel == 8 ? prepareIndexed(source) : HostStatus{};
+        if (bitsPerPixel == 8) return prepareIndexed(source);
+        if (isIndexed(*source.picture)) {
+            source.rgbaRow.resize(static_cast<std::size_t>(descriptor->Width) * kRgbaBytes);
+        }
+        return HostStatus{};
     });
     if (!made.Ok()) return made.result;
     if (bitsPerPixel == 8) *palette = &source.palette;
@@ -100,26 +141,60 @@ void reversePixels(uint8_t* row, int32_t width, std::size_t pixelBytes) {
     }
 }
 
+// An indexed row through its palette, opaque.
+void expandIndices(const uint8_t* indices, int32_t width, const PaletteEntry* palette,
+                   uint8_t* rgba) {
+    for (int32_t x = 0; x < width; ++x, rgba += kRgbaBytes) {
+        const PaletteEntry& entry = palette[indices[x]];
+        rgba[0] = entry.Red;
+        rgba[1] = entry.Green;
+        rgba[2] = entry.Blue;
+        rgba[3] = 255;
+    }
+}
+
+// The picture row as fltSave's true-colour row.
+void trueColorRow(SaveSource& source, int32_t pictureRow, uint8_t* row) {
+    const TgaSavePicture& picture = *source.picture;
+    const uint8_t* pixels = picture.rows.Row(pictureRow);
+    const int32_t width = picture.rows.Width();
+    const int32_t bitsPerPixel = source.prepared.BitsPerPixel;
+    if (source.grey) {  // of RGBA rows, unsavable() made sure
+        RgbaToGreyAlphaRow(pixels, width, row);
+        return;
+    }
+    switch (picture.rows.PixelBytes()) {
+        case kRgbaBytes:
+            if (!RgbaToFileRow(pixels, width, bitsPerPixel, row)) source.translucentRows = true;
+            break;
+        case 3: RgbToFileRow(pixels, width, bitsPerPixel, row); break;
+        default:
+            expandIndices(pixels, width, picture.palette, source.rgbaRow.data());
+            RgbaToFileRow(source.rgbaRow.data(), width, bitsPerPixel, row);
+            break;
+    }
+}
+
 // rowIndex counts the source's stored rows in the view it claims.
 int32_t FLTAPI fetchRow(BitmapDescriptor* descriptor, BitmapDescriptor* /*prepared*/,
                         void* rowBuffer, int32_t rowIndex, int32_t rowCount, uint32_t /*flags*/,
                         uintptr_t /*convertParam1*/, uintptr_t /*convertParam2*/,
                         PaletteBlock* /*palette*/) {
     SaveSource& source = sourceOf(descriptor);
-    const int32_t height = source.image->height;
+    const ConstPictureRows& rows = source.picture->rows;
+    const int32_t height = rows.Height();
     if (rowCount != 1 || rowIndex < 0 || rowIndex >= height) return RESULT_FAILURE;
     const int32_t pictureRow = source.bottomFirst ? height - 1 - rowIndex : rowIndex;
     const std::size_t rowBytes = preparedRowBytes(source);
     uint8_t* row = static_cast<uint8_t*>(rowBuffer);
-    if (source.prepared.BitsPerPixel == 8) {
+    if (source.prepared.BitsPerPixel != 8) {
+        trueColorRow(source, pictureRow, row);
+    } else if (isIndexed(*source.picture)) {
+        std::memcpy(row, rows.Row(pictureRow), rowBytes);
+    } else {
         std::memcpy(row,
                     source.indexedRows.data() + static_cast<std::size_t>(pictureRow) * rowBytes,
                     rowBytes);
-    } else if (source.grey) {
-        RgbaToGreyAlphaRow(source.image->Row(pictureRow), source.image->width, row);
-    } else if (!RgbaToFileRow(source.image->Row(pictureRow), source.image->width,
-                              source.prepared.BitsPerPixel, row)) {
-        source.translucentRows = true;
     }
     if (source.mirrored) {
         reversePixels(row, source.prepared.Width,
@@ -133,6 +208,7 @@ int32_t FLTAPI releaseBitmap(BitmapDescriptor* descriptor, BitmapDescriptor** pr
     SaveSource& source = sourceOf(descriptor);
     std::vector<uint8_t>().swap(source.indexedRows);
     std::vector<uint8_t>().swap(source.rowBuffer);
+    std::vector<uint8_t>().swap(source.rgbaRow);
     *prepared = nullptr;
     *rowBuffer = nullptr;
     *palette = nullptr;
@@ -162,7 +238,8 @@ bool keepsAlpha(int32_t bitsPerPixel, bool grey) {
     return bitsPerPixel == 32 || (grey && bitsPerPixel == 16);
 }
 
-TgaFileAdditions additionsFor(const RgbaImage& image, int32_t bitsPerPixel,
+// translucent: the picture saved has alpha below 255 somewhere.
+TgaFileAdditions additionsFor(bool translucent, int32_t bitsPerPixel,
                               const TgaSaveOptions& options) {
     TgaFileAdditions additions;
     const bool alpha = keepsAlpha(bitsPerPixel, options.grey);
@@ -173,23 +250,28 @@ TgaFileAdditions additionsFor(const RgbaImage& image, int32_t bitsPerPixel,
     additions.extension = options.extension;
     if (additions.extension) {
         additions.extension->attributesType =
-            alpha && HasTransparency(image) ? TGA_ATTRIBUTES_ALPHA : TGA_ATTRIBUTES_NO_ALPHA;
+            alpha && translucent ? TGA_ATTRIBUTES_ALPHA : TGA_ATTRIBUTES_NO_ALPHA;
     }
     return additions;
 }
 
-int32_t depthFor(const RgbaImage& image, const TgaSaveOptions& options) {
+// The depth asked, or the picture's by one survey of it.
+int32_t depthFor(const TgaSavePicture& picture, const TgaSaveOptions& options) {
     if (options.bitsPerPixel != kDepthByAlpha) return options.bitsPerPixel;
-    if (options.grey) return HasTransparency(image) ? 16 : 8;
-    if (HasTransparency(image)) return 32;
-    return IsGrey(image) ? 8 : 24;
+    if (isIndexed(picture)) return 8;
+    const PictureSurvey survey = SurveyPicture(picture.rows);
+    if (options.grey) return survey.translucent ? 16 : 8;
+    if (survey.translucent) return 32;
+    return survey.grey ? 8 : 24;
 }
 
 // After a save that handed out every row: true-colour rows told of their
-// alpha as they were converted; colour-mapped ones were made up front.
-bool droppedAlpha(const SaveSource& source, int32_t bitsPerPixel) {
-    if (keepsAlpha(bitsPerPixel, source.grey)) return false;
-    return bitsPerPixel == 8 ? HasTransparency(*source.image) : source.translucentRows;
+// alpha as they were converted; grey and colour-mapped ones are made from
+// RGBA whose alpha is surveyed now, or from colour without alpha.
+bool translucentSource(const SaveSource& source, int32_t bitsPerPixel) {
+    const ConstPictureRows& rows = source.picture->rows;
+    if (bitsPerPixel != 8 && !source.grey) return source.translucentRows;
+    return rows.PixelBytes() == kRgbaBytes && SurveyPicture(rows).translucent;
 }
 
 TgaSaveOutcome failed(TgaSaveOutcome outcome, HostStatus status) {
@@ -199,38 +281,53 @@ TgaSaveOutcome failed(TgaSaveOutcome outcome, HostStatus status) {
 }
 
 // Why a TGA file cannot hold the picture, before anything is written: its
-// header keeps each side in 16 bits, and grey files hold grey pictures at 8
-// or 16 bits. "" when it can.
-std::string unsavableReason(const RgbaImage& image, const TgaSaveOptions& options) {
-    const std::string noPixels = NoPixelsReason(image.width, image.height);
-    if (!noPixels.empty()) return noPixels;
-    if (image.width > kMostTgaSide || image.height > kMostTgaSide) {
-        return "a " + std::to_string(image.width) + " x " + std::to_string(image.height) +
-               " picture does not fit a TGA file, which holds at most " +
-               std::to_string(kMostTgaSide) + " pixels a side";
+// header keeps each side in 16 bits, indices need their palette, and grey
+// files hold grey RGBA pictures at 8 or 16 bits.
+HostStatus unsavable(const TgaSavePicture& picture, const TgaSaveOptions& options) {
+    const int32_t width = picture.rows.Width();
+    const int32_t height = picture.rows.Height();
+    const std::string noPixels = NoPixelsReason(width, height);
+    if (!noPixels.empty()) return {RESULT_BAD_PARAMETER, noPixels};
+    if (width > kMostTgaSide || height > kMostTgaSide) {
+        return {RESULT_BAD_PARAMETER, "a " + std::to_string(width) + " x " +
+                                          std::to_string(height) +
+                                          " picture does not fit a TGA file, which holds at most " +
+                                          std::to_string(kMostTgaSide) + " pixels a side"};
     }
-    if (!options.grey) return "";
+    if (isIndexed(picture) && picture.palette == nullptr) {
+        return {RESULT_BAD_PARAMETER, "indices without a palette"};
+    }
+    if (!options.grey) return {};
     const int32_t depth = options.bitsPerPixel;
     if (depth != kDepthByAlpha && depth != 8 && depth != 16) {
-        return "grey TGA files hold 8 or 16 bits a pixel, not " + std::to_string(depth);
+        return {RESULT_BAD_PARAMETER,
+                "grey TGA files hold 8 or 16 bits a pixel, not " + std::to_string(depth)};
     }
-    return IsGrey(image) ? "" : "a picture in colour cannot be saved as a grey TGA file";
+    if (picture.rows.PixelBytes() != kRgbaBytes || !SurveyPicture(picture.rows).grey) {
+        return {RESULT_BAD_PARAMETER, "a picture in colour cannot be saved as a grey TGA file"};
+    }
+    return {};
 }
 
-// fltSave's part of a save: the file as the module writes it, and the
-// warning when its pixels dropped alpha.
-TgaSaveOutcome runFltSave(const FilterModule& module, ThreadContext& host, const RgbaImage& image,
-                          const std::string& name, const TgaSaveOptions& options,
-                          int32_t bitsPerPixel) {
+// What fltSave made: the outcome, with the warning when its pixels dropped
+// alpha, and whether the picture saved had any.
+struct FltSaved {
     TgaSaveOutcome outcome;
-    outcome.bitsPerPixel = bitsPerPixel;
+    bool translucent = false;
+};
+
+// fltSave's part of a save: the file as the module writes it.
+FltSaved runFltSave(const FilterModule& module, ThreadContext& host, const TgaSavePicture& picture,
+                    const std::string& name, const TgaSaveOptions& options, int32_t bitsPerPixel) {
+    FltSaved saved;
+    saved.outcome.bitsPerPixel = bitsPerPixel;
     SaveSource source;
-    source.image = &image;
+    source.picture = &picture;
     source.quantize = options.quantize;
     source.grey = options.grey;
     SourceBitmap bitmap{};
-    bitmap.descriptor.Width = image.width;
-    bitmap.descriptor.Height = image.height;
+    bitmap.descriptor.Width = picture.rows.Width();
+    bitmap.descriptor.Height = picture.rows.Height();
     bitmap.descriptor.BitsPerPixel = 32;
     bitmap.descriptor.ViewPerspective = sourceViewFor(options.origin, source);
     bitmap.source = &source;
@@ -244,15 +341,17 @@ TgaSaveOutcome runFltSave(const FilterModule& module, ThreadContext& host, const
     request.ReleaseBitmap = releaseBitmap;
     request.FetchRow = fetchRow;
     request.HostContext = &host;
-    const int32_t saved = module.Save(&request);
-    if (saved != RESULT_SUCCESS) {
-        return failed(outcome, {saved, "fltSave: " + DescribeResult(saved)});
+    const int32_t result = module.Save(&request);
+    if (result != RESULT_SUCCESS) {
+        saved.outcome = failed(saved.outcome, {result, "fltSave: " + DescribeResult(result)});
+        return saved;
     }
-    if (droppedAlpha(source, bitsPerPixel)) {
-        outcome.warning =
+    saved.translucent = translucentSource(source, bitsPerPixel);
+    if (saved.translucent && !keepsAlpha(bitsPerPixel, options.grey)) {
+        saved.outcome.warning =
             "alpha dropped: " + std::to_string(bitsPerPixel) + "-bit TGA pixels keep no alpha";
     }
-    return outcome;
+    return saved;
 }
 
 TgaSaveOutcome addTo(TgaSaveOutcome outcome, const ThreadContext& host, const std::string& name,
@@ -270,16 +369,18 @@ const std::string kHeldName = "saved.tga";
 // indices of a grey picture its greys: a grey file is that file without
 // its colour map. The routines cannot shorten a file, so it is made in
 // memory and then written out whole.
-TgaSaveOutcome saveGreyRamp(const FilterModule& module, ThreadContext& host, const RgbaImage& image,
-                            const std::string& name, const TgaSaveOptions& options) {
+TgaSaveOutcome saveGreyRamp(const FilterModule& module, ThreadContext& host,
+                            const TgaSavePicture& picture, const std::string& name,
+                            const TgaSaveOptions& options) {
     MemoryFiles memory;
     ThreadContext memoryHost = memory.Context();
-    TgaSaveOutcome outcome = runFltSave(module, memoryHost, image, kHeldName, options, 8);
-    if (!outcome.status.Ok()) return outcome;
-    std::vector<uint8_t> bytes = *memory.Find(kHeldName);
+    const FltSaved saved = runFltSave(module, memoryHost, picture, kHeldName, options, 8);
+    if (!saved.outcome.status.Ok()) return saved.outcome;
+    std::vector<uint8_t> bytes = memory.Take(kHeldName);
     CutColorMap(bytes);
     memory.Put(kHeldName, std::move(bytes));
-    outcome = addTo(outcome, memoryHost, kHeldName, additionsFor(image, 8, options));
+    TgaSaveOutcome outcome =
+        addTo(saved.outcome, memoryHost, kHeldName, additionsFor(saved.translucent, 8, options));
     if (!outcome.status.Ok()) return outcome;
     HostStatus written = CreateWholeFile(host, name, *memory.Find(kHeldName));
     if (!written.Ok()) return failed(outcome, std::move(written));
@@ -288,11 +389,11 @@ TgaSaveOutcome saveGreyRamp(const FilterModule& module, ThreadContext& host, con
 
 // A device or FIFO cannot be read back to add to what fltSave wrote: the
 // file is made whole in memory, then written out.
-TgaSaveOutcome saveThroughMemory(const FilterModule& module, const RgbaImage& image,
+TgaSaveOutcome saveThroughMemory(const FilterModule& module, const TgaSavePicture& picture,
                                  const std::string& path, const TgaSaveOptions& options) {
     MemoryFiles memory;
     ThreadContext memoryHost = memory.Context();
-    TgaSaveOutcome outcome = SaveTga(module, memoryHost, image, kHeldName, options);
+    TgaSaveOutcome outcome = SaveTga(module, memoryHost, picture, kHeldName, options);
     if (!outcome.status.Ok()) return outcome;
     HostStatus written = WriteWholeFile(FileSystemContext(), path, *memory.Find(kHeldName));
     if (!written.Ok()) return failed(outcome, std::move(written));
@@ -301,31 +402,44 @@ TgaSaveOutcome saveThroughMemory(const FilterModule& module, const RgbaImage& im
 
 }  // namespace
 
-TgaSaveOutcome SaveTga(const FilterModule& module, ThreadContext& host, const RgbaImage& image,
-                       const std::string& name, const TgaSaveOptions& options) {
-    const std::string unsavable = unsavableReason(image, options);
-    if (!unsavable.empty()) return failed(TgaSaveOutcome{}, {RESULT_BAD_PARAMETER, unsavable});
-    const int32_t bitsPerPixel = depthFor(image, options);
-    if (options.grey && bitsPerPixel == 8) return saveGreyRamp(module, host, image, name, options);
-    return addTo(runFltSave(module, host, image, name, options, bitsPerPixel), host, name,
-                 additionsFor(image, bitsPerPixel, options));
+TgaSaveOutcome SaveTga(const FilterModule& module, ThreadContext& host,
+                       const TgaSavePicture& picture, const std::string& name,
+                       const TgaSaveOptions& options) {
+    HostStatus refusal = unsavable(picture, options);
+    if (!refusal.Ok()) return failed(TgaSaveOutcome{}, std::move(refusal));
+    const int32_t bitsPerPixel = depthFor(picture, options);
+    if (options.grey && bitsPerPixel == 8) {
+        return saveGreyRamp(module, host, picture, name, options);
+    }
+    const FltSaved saved = runFltSave(module, host, picture, name, options, bitsPerPixel);
+    return addTo(saved.outcome, host, name, additionsFor(saved.translucent, bitsPerPixel, options));
 }
 
-TgaSaveOutcome SaveTgaFile(const FilterModule& module, const RgbaImage& image,
+TgaSaveOutcome SaveTga(const FilterModule& module, ThreadContext& host, const RgbaImage& image,
+                       const std::string& name, const TgaSaveOptions& options) {
+    return SaveTga(module, host, TgaSavePictureOf(image), name, options);
+}
+
+TgaSaveOutcome SaveTgaFile(const FilterModule& module, const TgaSavePicture& picture,
                            const std::string& path, const TgaSaveOptions& options) {
-    const std::string unsavable = unsavableReason(image, options);
-    if (!unsavable.empty()) return failed(TgaSaveOutcome{}, {RESULT_BAD_PARAMETER, unsavable});
+    HostStatus refusal = unsavable(picture, options);
+    if (!refusal.Ok()) return failed(TgaSaveOutcome{}, std::move(refusal));
     ReplacementFile file(path, options.durability);
     if (!file.Status().Ok()) return failed(TgaSaveOutcome{}, file.Status());
     if (file.WritesDirectly()) {
-        return saveThroughMemory(module, image, file.TemporaryPath(), options);
+        return saveThroughMemory(module, picture, file.TemporaryPath(), options);
     }
     ThreadContext host = FileSystemContext();
-    TgaSaveOutcome outcome = SaveTga(module, host, image, file.TemporaryPath(), options);
+    TgaSaveOutcome outcome = SaveTga(module, host, picture, file.TemporaryPath(), options);
     if (!outcome.status.Ok()) return outcome;
     HostStatus committed = file.Commit();
     if (!committed.Ok()) return failed(outcome, std::move(committed));
     return outcome;
+}
+
+TgaSaveOutcome SaveTgaFile(const FilterModule& module, const RgbaImage& image,
+                           const std::string& path, const TgaSaveOptions& options) {
+    return SaveTgaFile(module, TgaSavePictureOf(image), path, options);
 }
 
 }  // namespace tgahost

@@ -1,5 +1,6 @@
-// Writes RGBA pictures as TGA files through the module's fltSave, acting as
-// the host that prepares the bitmap and hands out its rows.
+// Writes pictures as TGA files through the module's fltSave, acting as the
+// host that prepares the bitmap and hands out its rows: RGBA or RGB rows, or
+// indices into a palette of the caller's, wherever the rows lie.
 #ifndef TGAHOST_TGA_SAVER_H
 #define TGAHOST_TGA_SAVER_H
 
@@ -13,6 +14,7 @@
 #include "host/files/replacement_file.h"
 #include "host/module/filter_module.h"
 #include "host/picture/indexed_image.h"
+#include "host/picture/picture_rows.h"
 #include "host/picture/rgba_image.h"
 #include "host/tga/tga_file_facts.h"
 #include "host/tga/tga_origin.h"
@@ -20,7 +22,7 @@
 namespace tgahost {
 
 // Picks the depth by the picture: 32 bits when any alpha is below 255, else
-// 8 (the grey ramp) when every pixel is grey, else 24.
+// 8 (the grey ramp) when every pixel is grey, else 24; 8 for indices.
 constexpr int32_t kDepthByAlpha = 0;
 
 struct TgaSaveOptions {
@@ -41,6 +43,20 @@ struct TgaSaveOptions {
     Durability durability = Durability::Synced;  // of a file replaced on disk
 };
 
+// A picture to save: rows of 4 bytes (RGBA), 3 (RGB) or 1 (indices into
+// palette, 256 entries, which 8-bit output takes as its colour map as it is).
+struct TgaSavePicture {
+    ConstPictureRows rows;
+    const PaletteEntry* palette = nullptr;
+    // The picture the rows are of, when they are an RgbaImage's: 8-bit output
+    // quantizes it as it is instead of a copy.
+    const RgbaImage* image = nullptr;
+};
+
+inline TgaSavePicture TgaSavePictureOf(const RgbaImage& image) {
+    return TgaSavePicture{RowsOf(image), nullptr, &image};
+}
+
 struct TgaSaveOutcome {
     HostStatus status;         // fltSave's result or the host's, and why
     int32_t bitsPerPixel = 0;  // the depth asked of fltSave
@@ -55,12 +71,17 @@ struct TgaSaveOutcome {
 // quantizer, or with one that fails, ends the save in PrepareBitmap with
 // RESULT_FAILURE; a picture whose prepared rows or palette do not fit in
 // memory with RESULT_NO_MEMORY.
+TgaSaveOutcome SaveTga(const FilterModule& module, ThreadContext& host,
+                       const TgaSavePicture& picture, const std::string& name,
+                       const TgaSaveOptions& options);
 TgaSaveOutcome SaveTga(const FilterModule& module, ThreadContext& host, const RgbaImage& image,
                        const std::string& name, const TgaSaveOptions& options);
 
 // Saves to a real file: writes a temporary file beside path and renames it
 // into place on success. On any failure the temporary file is removed and an
 // existing file at path is left exactly as it was.
+TgaSaveOutcome SaveTgaFile(const FilterModule& module, const TgaSavePicture& picture,
+                           const std::string& path, const TgaSaveOptions& options);
 TgaSaveOutcome SaveTgaFile(const FilterModule& module, const RgbaImage& image,
                            const std::string& path, const TgaSaveOptions& options);
 

@@ -4,7 +4,8 @@
 #include "host/png/png_file.h"
 #include "host/report/file_notes.h"
 #include "host/tga/tga_file_kind.h"
-#include "python/native/reading.h"
+#include "host/tga/tga_loader.h"
+#include "python/native/shared_module.h"
 #include "python/native/source_files.h"
 #include "python/native/tga_failure.h"
 #include "python/native/writing.h"
@@ -25,11 +26,28 @@ bool startsAsPng(const ThreadContext& host, const std::string& path) {
     return foreign == "PNG";
 }
 
+struct LoadedPicture {
+    RgbaImage image;
+    std::vector<std::string> warnings;  // one line each, named as tgatool names them
+    TgaFileFacts facts;
+};
+
+LoadedPicture loadPicture(SourceFiles& source) {
+    LoadedPicture picture;
+    TgaLoadOutcome outcome = LoadTga(SharedModule(), source.Host(), source.Name(), picture.image);
+    if (!outcome.status.Ok()) FailWithCode(source.Name(), outcome.status);
+    for (const std::string& warning : outcome.warnings) {
+        picture.warnings.push_back(source.Name() + ": " + warning);
+    }
+    picture.facts = std::move(outcome.facts);
+    return picture;
+}
+
 }  // namespace
 
 std::vector<std::string> DecodeToPng(const std::string& input, const std::string& output) {
-    SourceFiles source(input, std::nullopt);
-    LoadedPicture picture = LoadPicture(source, TgaLoadOptions{});
+    SourceFiles source(input);
+    LoadedPicture picture = loadPicture(source);
     const HostStatus written = WritePngFile(output, picture.image, PngWriteOptions{});
     // As tgatool tells a PNG's failure: without the code.
     if (!written.Ok()) throw TgaFailure(written.result, output + ": " + written.message);
@@ -37,7 +55,7 @@ std::vector<std::string> DecodeToPng(const std::string& input, const std::string
 }
 
 std::vector<std::string> EncodeToTga(const std::string& input, const std::string& output) {
-    SourceFiles source(input, std::nullopt);
+    SourceFiles source(input);
     LoadedPicture picture;
     TgaSaveOptions save = EncodeOptions(kDepthByAlpha, false, TgaOrigin::BottomLeft, false);
     std::string notCarried;
@@ -45,11 +63,11 @@ std::vector<std::string> EncodeToTga(const std::string& input, const std::string
         const HostStatus read = ReadPngFile(input, picture.image);
         if (!read.Ok()) throw TgaFailure(read.result, input + ": " + read.message);
     } else {
-        picture = LoadPicture(source, TgaLoadOptions{});
+        picture = loadPicture(source);
         SaveAsKindOf(picture.facts.header, save);
         notCarried = CarrySourceNotes(picture.facts, save);
     }
-    const std::string warning = SavePictureFile(picture.image, output, save);
+    const std::string warning = SavePictureFile(TgaSavePictureOf(picture.image), output, save);
     if (!warning.empty()) picture.warnings.push_back(warning);
     if (!notCarried.empty()) picture.warnings.push_back(output + ": " + notCarried);
     return picture.warnings;

@@ -1,12 +1,11 @@
 #include "python/native/reading.h"
 
-#include <utility>
+#include <tgafilter/tga_format.h>
 
 #include "host/check/tga_check.h"
 #include "host/files/foreign_formats.h"
 #include "host/report/check_json.h"
-#include "host/report/info_json.h"
-#include "host/tga/tga_description.h"
+#include "host/tga/tga_grey_map.h"
 #include "python/native/shared_module.h"
 #include "python/native/tga_failure.h"
 
@@ -23,29 +22,37 @@ void refuseForeign(SourceFiles& source) {
     if (!foreign.empty()) throw TgaFailure(RESULT_BAD_FORMAT, source.Name() + ": " + foreign);
 }
 
+// Colour-mapped through the grey ramp is grey: how grey pictures are
+// written as 8-bit TGA, so that they read back as grey.
+PictureKind kindOf(SourceFiles& source, const TgaDescription& description) {
+    const TgaHeader& header = description.facts.header;
+    if (header.ImageType == TGA_TYPE_GREY || header.ImageType == TGA_TYPE_GREY_RLE ||
+        TgaMapIsGreyRamp(source.Host(), source.Name(), header)) {
+        return PictureKind::Grey;
+    }
+    return TgaIsColorMappedType(header.ImageType) ? PictureKind::ColourMapped : PictureKind::Colour;
+}
+
 }  // namespace
 
 DescribedFile DescribeFile(SourceFiles& source, TgaAlphaChoice alpha) {
     refuseForeign(source);
-    TgaDescription description;
-    const HostStatus described =
-        DescribeTga(SharedModule(), source.Host(), source.Name(), description, alpha);
-    if (!described.Ok()) FailWithCode(source.Name(), described);
-    return DescribedFile{InfoJson(source.Name(), description), DecodeObstacleOf(description).Ok(),
-                         description.alpha != TgaAlpha::None};
+    DescribedFile described;
+    const HostStatus status =
+        DescribeTga(SharedModule(), source.Host(), source.Name(), described.description, alpha);
+    if (!status.Ok()) FailWithCode(source.Name(), status);
+    described.decodable = ObstacleBeforePixelData(described.description).Ok();
+    described.kind = kindOf(source, described.description);
+    return described;
 }
 
-LoadedPicture LoadPicture(SourceFiles& source, const TgaLoadOptions& options) {
-    refuseForeign(source);
-    LoadedPicture picture;
-    TgaLoadOutcome outcome =
-        LoadTga(SharedModule(), source.Host(), source.Name(), picture.image, options);
+TgaLoadOutcome LoadDescribedFile(SourceFiles& source, const DescribedFile& described,
+                                 const TgaLoadTarget& target, const TgaLoadOptions& options) {
+    TgaLoadOutcome outcome = LoadTgaInto(SharedModule(), source.Host(), source.Name(),
+                                         described.description, target, options);
     if (!outcome.status.Ok()) FailWithCode(source.Name(), outcome.status);
-    for (const std::string& warning : outcome.warnings) {
-        picture.warnings.push_back(source.Name() + ": " + warning);
-    }
-    picture.facts = std::move(outcome.facts);
-    return picture;
+    for (std::string& warning : outcome.warnings) warning = source.Name() + ": " + warning;
+    return outcome;
 }
 
 std::string CheckFileJson(SourceFiles& source) {

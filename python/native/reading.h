@@ -4,20 +4,27 @@
 #define TGAFILTER_PYTHON_READING_H
 
 #include <string>
-#include <vector>
 
-#include "host/picture/rgba_image.h"
 #include "host/tga/tga_alpha.h"
-#include "host/tga/tga_file_facts.h"
+#include "host/tga/tga_description.h"
 #include "host/tga/tga_loader.h"
 #include "python/native/source_files.h"
 
 namespace tgapy {
 
+// What the pixels of a file are, as Python tells pictures apart.
+enum class PictureKind {
+    Grey,          // 8- or 16-bit grey, or indices into the grey ramp
+    ColourMapped,  // indices into a colour map
+    Colour,        // true colour
+};
+
 struct DescribedFile {
-    std::string json;        // tgatool info --json's object for the file
-    bool decodable = false;  // nothing keeps the host from decoding it
-    bool alpha = false;      // the host's picture of it has an alpha channel
+    tgahost::TgaDescription description;
+    // Nothing keeps the host from decoding it, or, for a file cut short,
+    // from decoding the rows it holds.
+    bool decodable = false;
+    PictureKind kind = PictureKind::Colour;
 };
 
 // Throws when the file cannot be read at all or is plainly another format.
@@ -25,13 +32,10 @@ struct DescribedFile {
 // picture's under the choice.
 DescribedFile DescribeFile(SourceFiles& source, tgahost::TgaAlphaChoice alpha);
 
-struct LoadedPicture {
-    tgahost::RgbaImage image;
-    std::vector<std::string> warnings;  // one line each, named as tgatool names them
-    tgahost::TgaFileFacts facts;        // what the file says about itself
-};
-
-LoadedPicture LoadPicture(SourceFiles& source, const tgahost::TgaLoadOptions& options);
+// Loads a described file into target; throws when the load fails.
+tgahost::TgaLoadOutcome LoadDescribedFile(SourceFiles& source, const DescribedFile& described,
+                                          const tgahost::TgaLoadTarget& target,
+                                          const tgahost::TgaLoadOptions& options);
 
 // tgatool check --json's object for the file. Never throws for the file:
 // what keeps it from being read is a finding.

@@ -2,18 +2,36 @@
 
 #include "host/files/host_files.h"
 
-using namespace tgahost;
+namespace py = pybind11;
 
 namespace tgapy {
 
-SourceFiles::SourceFiles(const std::string& name, const std::optional<ByteView>& bytes)
-    : name_(name) {
-    if (bytes) {
-        memory_.Put(name_, std::vector<uint8_t>(bytes->data, bytes->data + bytes->size));
-        host_ = memory_.Context();
-    } else {
-        host_ = FileSystemContext();
+SourceFiles::SourceFiles(const std::string& path)
+    : name_(path), host_(tgahost::FileSystemContext()) {}
+
+SourceFiles::SourceFiles(const std::string& name, const py::object& data) : name_(name) {
+    if (data.is_none()) {
+        host_ = tgahost::FileSystemContext();
+        return;
     }
+    if (PyObject_CheckBuffer(data.ptr())) {
+        buffer_ = py::reinterpret_borrow<py::buffer>(data).request();
+        if (buffer_->itemsize != 1 || !PyBuffer_IsContiguous(buffer_->view(), 'C')) {
+            throw py::type_error("source: a buffer of bytes, one after another");
+        }
+        const ByteView bytes{static_cast<const uint8_t*>(buffer_->ptr),
+                             static_cast<std::size_t>(buffer_->size)};
+        file_ = std::make_unique<BorrowedBytesFile>(name, bytes);
+    } else {
+        auto file = std::make_unique<PythonFile>(name, data);
+        pythonFile_ = file.get();
+        file_ = std::move(file);
+    }
+    host_ = file_->Context();
+}
+
+void SourceFiles::RaisePending() {
+    if (pythonFile_) pythonFile_->RaisePending();
 }
 
 }  // namespace tgapy

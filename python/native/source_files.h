@@ -1,40 +1,44 @@
 // Where a description or a load reads a file from: the file system by path,
-// or bytes held in memory files under the source's name, which the module
-// reads through the host's I/O routines as it reads files on disk.
+// a Python buffer (bytes, bytearray, memoryview, ...) read in place, or a
+// Python file object, each read by the module through the host's I/O
+// routines as it reads files on disk.
 #ifndef TGAFILTER_PYTHON_SOURCE_FILES_H
 #define TGAFILTER_PYTHON_SOURCE_FILES_H
 
-#include <cstddef>
-#include <cstdint>
+#include <pybind11/pybind11.h>
+
+#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include <tgafilter/records.h>
 
-#include "host/files/memory_files.h"
+#include "python/native/python_file.h"
+#include "python/native/read_only_file.h"
 
 namespace tgapy {
 
-// Bytes that someone else owns, for as long as the view is used.
-struct ByteView {
-    const uint8_t* data;
-    std::size_t size;
-};
-
 class SourceFiles {
 public:
-    // name is the path, or with bytes the name a copy of them is held under.
-    SourceFiles(const std::string& name, const std::optional<ByteView>& bytes);
+    // The file system's file at path; needs no GIL.
+    explicit SourceFiles(const std::string& path);
+    // data None: the path name; a buffer: its bytes, held for the life of
+    // the object, under name; anything else: a binary file object. Made
+    // and let go with the GIL held, used with or without it.
+    SourceFiles(const std::string& name, const pybind11::object& data);
     SourceFiles(const SourceFiles&) = delete;
     SourceFiles& operator=(const SourceFiles&) = delete;
 
     ThreadContext& Host() { return host_; }
     const std::string& Name() const { return name_; }
+    // Raises what a Python file object raised while it was read; needs the GIL.
+    void RaisePending();
 
 private:
     std::string name_;
-    tgahost::MemoryFiles memory_;
+    std::optional<pybind11::buffer_info> buffer_;  // a buffer's bytes, held
+    std::unique_ptr<ReadOnlyFile> file_;           // none for the file system
+    PythonFile* pythonFile_ = nullptr;             // file_, when it is a Python file object
     ThreadContext host_{};
 };
 

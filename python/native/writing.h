@@ -1,5 +1,5 @@
-// Saving RGBA pictures through fltSave as tgatool encode does: to a real
-// file through a temporary file beside it, or into memory.
+// Saving pictures through fltSave as tgatool encode does: to a real file
+// through a temporary file beside it, or into memory.
 #ifndef TGAFILTER_PYTHON_WRITING_H
 #define TGAFILTER_PYTHON_WRITING_H
 
@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "host/picture/rgba_image.h"
 #include "host/tga/tga_saver.h"
 
 namespace tgapy {
@@ -19,11 +18,11 @@ tgahost::TgaSaveOptions EncodeOptions(int32_t bitsPerPixel, bool runLength,
 
 // Saves to path, leaving an existing file as it was on failure; returns the
 // warning line ("" when none). Throws TgaFailure with tgatool's message.
-std::string SavePictureFile(const tgahost::RgbaImage& image, const std::string& path,
+std::string SavePictureFile(const tgahost::TgaSavePicture& picture, const std::string& path,
                             const tgahost::TgaSaveOptions& options);
 
 // Saves into bytes; name is what messages call the target.
-std::string SavePictureBytes(const tgahost::RgbaImage& image, const std::string& name,
+std::string SavePictureBytes(const tgahost::TgaSavePicture& picture, const std::string& name,
                              const tgahost::TgaSaveOptions& options, std::vector<uint8_t>& bytes);
 
 }  // namespace tgapy

@@ -106,7 +106,7 @@ def stop(processes):
 
 
 @contextlib.contextmanager
-def cluster_of_processes(workers=2):
+def cluster_of_processes(workers=2, worker_environment=None):
     """A dask scheduler and workers as separate processes on 127.0.0.1,
     stopped at the end whatever happens."""
     address = f"tcp://127.0.0.1:{free_port()}"
@@ -121,7 +121,7 @@ def cluster_of_processes(workers=2):
             started.append(subprocess.Popen(
                 [sys.executable, "-m", "distributed.cli.dask_worker", address, "--nthreads", "1",
                  "--host", "127.0.0.1", "--dashboard-address", "127.0.0.1:0", "--no-nanny"],
-                **quiet))
+                env=worker_environment, **quiet))
         from distributed import Client
 
         with Client(address, timeout=START_TIMEOUT) as client:
@@ -166,3 +166,35 @@ def test_an_unreachable_scheduler_is_one_line_and_exit_status_1(card_file):
     lines = completed.stderr.splitlines()
     assert len(lines) == 1 and lines[0].startswith(f"tgafilter.batch: {address}: "), lines
     assert not card_file.with_suffix(".png").exists()
+
+
+def test_workers_that_cannot_import_the_package_stop_the_batch_before_it_starts(card_file,
+                                                                              tmp_path):
+    elsewhere = {name: value for name, value in os.environ.items() if name != "PYTHONPATH"}
+    with cluster_of_processes(workers=1, worker_environment=elsewhere) as (address, client):
+        (worker,) = client.scheduler_info()["workers"]
+        completed = run_batch("decode", "-o", tmp_path / "out", "--scheduler", address, card_file)
+    assert completed.returncode == 1
+    (line,) = completed.stderr.splitlines()
+    assert line.startswith(f"tgafilter.batch: {worker}: the worker cannot import tgafilter")
+    assert f"python -m distributed.cli.dask_worker {address}" in line
+    assert not (tmp_path / "out").exists()
+
+
+def test_the_temporary_files_lost_tasks_left_are_removed_and_others_named(inputs, tmp_path):
+    outputs = tmp_path / "out"
+    outputs.mkdir()
+    first = inputs[0]
+    with cluster_of_processes(workers=1) as (_, client):
+        (worker_pid,) = client.run(os.getpid).values()
+        lost = outputs / f".{first.stem}.png.tgatool-{worker_pid}.tmp"
+        lost.write_bytes(b"")
+        other = outputs / f".{first.stem}.png.tgatool-1-2.tmp"  # not a worker of the batch
+        other.write_bytes(b"")
+        unrelated = outputs / f".elsewhere.png.tgatool-{worker_pid}.tmp"
+        unrelated.write_bytes(b"")
+        outcomes = tgafilter.batch.convert(inputs[:2], outputs, client)
+    assert not lost.exists()
+    assert other.exists() and unrelated.exists()
+    assert outcomes[0].warnings[-1] == f"{other}: a temporary file of another process, left as it is"
+    assert all(outcome.ok for outcome in outcomes)

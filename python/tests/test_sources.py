@@ -1,15 +1,21 @@
 """Paths, bytes and file objects read and write alike; info and check as
-tgatool's; errors with the tool's message and result code."""
+tgatool's; refusals with the tool's message and result code, system
+failures as Python's OSErrors, wrong types as TypeErrors."""
 
+import errno
 import io
 import json
+import os
 import pathlib
+import pickle
+import subprocess
+import sys
 
 import numpy
 import pytest
 
 import tgafilter
-from support import corpus_files, file_id, run_tool, tool_message, without_stamp
+from support import corpus_files, file_id, make_card, run_tool, tool_message, without_stamp
 
 
 def as_sources(path):
@@ -97,27 +103,135 @@ def test_a_refused_file_raises_the_tools_message_and_code(content, result, tmp_p
     assert not (tmp_path / "bad.png").exists()
 
 
-def test_a_missing_file_is_an_open_failure_also_for_info(tmp_path):
-    missing = tmp_path / "missing.tga"
-    for call in (tgafilter.read, tgafilter.info):
-        with pytest.raises(tgafilter.TgaError) as refused:
-            call(missing)
-        assert str(refused.value) == f"{missing}: cannot be opened (-10 RESULT_OPEN_FAILED)"
-        assert refused.value.result == -10
-        assert isinstance(refused.value, ValueError)
+def as_nobody(code, *arguments):
+    """Runs code in a Python of its own as the user nobody, which, unlike
+    root, is held to a file's permissions; its standard output."""
+    ran = subprocess.run([sys.executable, "-c", code, *map(str, arguments)], user="nobody",
+                         capture_output=True, text=True, env=os.environ)
+    assert ran.returncode == 0, ran.stderr
+    return ran.stdout.strip()
 
 
-@pytest.mark.parametrize("source", [12, io.StringIO("text"), None], ids=["int", "text", "none"])
-def test_what_is_no_source_is_a_type_error(source):
-    with pytest.raises(TypeError):
-        tgafilter.read(source)
+def forbidden_file(tmp_path):
+    path = tmp_path / "forbidden.tga"
+    tgafilter.write(path, make_card())
+    path.chmod(0)
+    tmp_path.chmod(0o755)
+    return path
 
 
-@pytest.mark.parametrize("target", [b"immutable", memoryview(bytearray(4)), 3.5],
-                         ids=["bytes", "memoryview", "float"])
-def test_what_is_no_target_is_a_type_error(target, card):
-    with pytest.raises(TypeError):
+RAISED = """
+import sys, tgafilter
+try:
+    tgafilter.read(sys.argv[1])
+except OSError as error:
+    print(type(error).__name__, error.errno, error.filename)
+"""
+
+
+def test_a_file_the_user_may_not_read_is_a_permission_error(tmp_path):
+    path = forbidden_file(tmp_path)
+    if os.geteuid() == 0:
+        # Root reads every file; nobody is held to the permissions.
+        assert as_nobody(RAISED, path) == f"PermissionError {errno.EACCES} {path}"
+        return
+    with pytest.raises(PermissionError) as raised:
+        tgafilter.read(path)
+    assert (raised.value.errno, raised.value.filename) == (errno.EACCES, str(path))
+
+
+@pytest.mark.parametrize("call, make, kind, number", [
+    ("read", lambda folder: folder / "missing.tga", FileNotFoundError, errno.ENOENT),
+    ("info", lambda folder: folder / "missing.tga", FileNotFoundError, errno.ENOENT),
+    ("read", lambda folder: folder, IsADirectoryError, errno.EISDIR),
+    ("write", lambda folder: folder, IsADirectoryError, errno.EISDIR),
+    ("write", lambda folder: folder / "no" / "such" / "folder.tga", FileNotFoundError,
+     errno.ENOENT),
+], ids=["read missing", "info missing", "read a folder", "write a folder", "write nowhere"])
+def test_system_failures_are_the_oserrors_python_raises(call, make, kind, number, tmp_path, card):
+    path = make(tmp_path)
+    with pytest.raises(kind) as raised:
+        if call == "write":
+            tgafilter.write(path, card)
+        else:
+            getattr(tgafilter, call)(path)
+    assert (raised.value.errno, raised.value.filename) == (number, str(path))
+    assert list(tmp_path.iterdir()) == []  # nothing left behind
+
+
+def test_bad_data_is_a_tga_error_both_value_error_and_os_error():
+    with pytest.raises(tgafilter.TgaError) as refused:
+        tgafilter.read(b"\x00\x00\x02")
+    assert isinstance(refused.value, ValueError) and isinstance(refused.value, OSError)
+    assert refused.value.result == -7
+    assert refused.value.errno is None
+    again = pickle.loads(pickle.dumps(refused.value))
+    assert (str(again), again.result) == (str(refused.value), -7)
+
+
+@pytest.mark.parametrize("call, argument, words", [
+    (lambda value: tgafilter.read(value), 12, "source"),
+    (lambda value: tgafilter.read(value), None, "source"),
+    (lambda value: tgafilter.read(value), io.StringIO("text"), "source"),
+    (lambda value: tgafilter.write(value, make_card()), io.StringIO(), "target"),
+    (lambda value: tgafilter.write(value, make_card()), 3.5, "target"),
+    (lambda value: tgafilter.write(value, make_card()), b"immutable", "target"),
+    (lambda value: tgafilter.write(bytearray(), make_card(), image_id=value), "text", "image_id"),
+    (lambda value: tgafilter.write(bytearray(), make_card(), image_id=value), 7, "image_id"),
+    (lambda value: tgafilter.write(bytearray(), value), make_card().astype(float), "array"),
+], ids=["int source", "no source", "text file", "text file target",
+        "float target", "bytes target", "text image ID", "int image ID", "float picture"])
+def test_what_is_the_wrong_type_is_a_type_error_naming_the_argument(call, argument, words):
+    with pytest.raises(TypeError, match=f"^{words}: "):
+        call(argument)
+
+
+def test_a_text_file_object_is_a_type_error(tmp_path, card_file):
+    with open(card_file, "r") as text, pytest.raises(TypeError, match="binary mode"):
+        tgafilter.read(text)
+
+
+def test_a_file_object_is_read_within_the_limit_and_refused_past_it(card_file):
+    data = card_file.read_bytes()
+    assert tgafilter.info(io.BytesIO(data), max_bytes=len(data))["header"]["width"] == 5
+    with pytest.raises(tgafilter.TgaError) as refused:
+        tgafilter.info(io.BytesIO(data), max_bytes=len(data) - 1)
+    assert str(refused.value) == f"<file>: holds more than {len(data) - 1:,} bytes (max_bytes)"
+    with open("/dev/zero", "rb") as endless, pytest.raises(tgafilter.TgaError, match="/dev/zero"):
+        tgafilter.check(endless, max_bytes=1 << 20)
+
+
+class WritesNothing(io.RawIOBase):
+    """A file object whose write() says it wrote nothing, or fails with -1;
+    it gives up after many calls, so that a caller that spins fails."""
+
+    def __init__(self, answer):
+        self.answer = answer
+        self.calls = 0
+
+    def writable(self):
+        return True
+
+    def write(self, data):
+        self.calls += 1
+        if self.calls > 100:
+            raise AssertionError("write() called again and again")
+        return self.answer
+
+
+@pytest.mark.parametrize("answer", [0, -1])
+def test_a_file_object_that_writes_nothing_is_an_os_error_at_once(answer, card):
+    target = WritesNothing(answer)
+    with pytest.raises(OSError, match="wrote nothing"):
         tgafilter.write(target, card)
+    assert target.calls == 1
+
+
+def test_any_buffer_of_bytes_is_a_source_and_is_let_go_after_the_read(card_file, card):
+    data = bytearray(card_file.read_bytes())
+    numpy.testing.assert_array_equal(tgafilter.read(data), card)
+    numpy.testing.assert_array_equal(tgafilter.read(numpy.frombuffer(data, numpy.uint8)), card)
+    data += b"more"  # a bytearray still held by the read could not grow
 
 
 class TwoBytesAtATime(io.RawIOBase):
@@ -138,3 +252,10 @@ def test_a_file_object_that_takes_part_of_a_write_gets_every_byte(card):
     expected = bytearray()
     tgafilter.write(expected, card, tga1=True)
     assert raw.taken == expected
+
+
+def test_the_public_names_are_those_of_all_and_the_package_carries_its_types():
+    public = {name for name in dir(tgafilter) if not name.startswith("_")}
+    assert public == set(tgafilter.__all__) - {"__version__"}
+    assert (pathlib.Path(tgafilter.__file__).parent / "py.typed").exists()
+    assert tgafilter.TgaError.__module__ == "tgafilter"

@@ -399,8 +399,9 @@ TEST_F(HostLoadSave, BandsAreThePictureRowsAskedFor) {
             << c.what;
         EXPECT_EQ(outcome.bandCutFromWhole, c.cutFromWhole) << c.what;
         EXPECT_EQ(outcome.warnings.size(), c.cutFromWhole ? 1u : 0u) << c.what;
-        // Only the band is allocated where the module delivers only the band.
-        EXPECT_EQ(outcome.pictureBytes, c.cutFromWhole ? 16u : 8u) << c.what;
+        // Only the band is allocated where the module delivers only the band;
+        // otherwise the whole picture too, for the time the band is cut from it.
+        EXPECT_EQ(outcome.pictureBytes, c.cutFromWhole ? 8u + 16u : 8u) << c.what;
     }
     band.firstRow = 3;
     RgbaImage image;

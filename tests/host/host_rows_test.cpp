@@ -89,9 +89,45 @@ TEST(HostRows, FileRowsBecomeRgba) {
     const std::vector<PaletteEntry> palette = TwoColourPalette();
     for (const DecodeCase& c : kDecodeCases) {
         Bytes rgba(8, 0xEE);
-        FileRowToRgba(c.fileRow.data(), 2, c.layout, palette.data(), rgba.data());
+        FileRowToPixels(c.fileRow.data(), 2, c.layout, palette.data(), TgaPixelFormat::Rgba,
+                        rgba.data());
         EXPECT_EQ(rgba, c.rgba) << c.what;
     }
+}
+
+TEST(HostRows, RgbRowsAreTheRgbaRowsWithoutAlpha) {
+    const std::vector<PaletteEntry> palette = TwoColourPalette();
+    for (const DecodeCase& c : kDecodeCases) {
+        Bytes rgb(7, 0xEE);
+        FileRowToPixels(c.fileRow.data(), 2, c.layout, palette.data(), TgaPixelFormat::Rgb,
+                        rgb.data());
+        const Bytes wanted = {c.rgba[0], c.rgba[1], c.rgba[2], c.rgba[4],
+                              c.rgba[5], c.rgba[6], 0xEE};
+        EXPECT_EQ(rgb, wanted) << c.what;
+    }
+}
+
+TEST(HostRows, SingleBytesAreTheStoredIndicesOrGreys) {
+    struct Case {
+        const char* what;
+        TgaPixelLayout layout;
+        Bytes fileRow;  // two pixels
+        Bytes single;
+    };
+    const Case cases[] = {
+        {"indices as stored", {kIndexed, 8, VIEW_TOP_LEFT}, {1, 2}, {1, 2}},
+        {"right-to-left indices mirrored", {kIndexed, 8, VIEW_BOTTOM_RIGHT}, {1, 2}, {2, 1}},
+        {"the grey byte of grey and alpha", {kGrey, 16, VIEW_TOP_LEFT}, {9, 200, 7, 0}, {9, 7}},
+    };
+    for (const Case& c : cases) {
+        Bytes single(3, 0xEE);
+        EXPECT_TRUE(TgaPixelFormatFits(TgaPixelFormat::Single, c.layout)) << c.what;
+        FileRowToPixels(c.fileRow.data(), 2, c.layout, nullptr, TgaPixelFormat::Single,
+                        single.data());
+        EXPECT_EQ(single, (Bytes{c.single[0], c.single[1], 0xEE})) << c.what;
+    }
+    EXPECT_FALSE(TgaPixelFormatFits(TgaPixelFormat::Single, {kTrueColor, 24, 0}));
+    EXPECT_FALSE(TgaPixelFormatFits(TgaPixelFormat::Single, {kFiveBit, 16, 0}));
 }
 
 TEST(HostRows, StoredRowsTakeTheirPlaceByView) {
@@ -185,8 +221,8 @@ TEST(HostRows, TrueColourRowsOfEveryWidthConvertWholly) {
                 EXPECT_EQ(opaque, translucent < 0) << what;
                 if (bitsPerPixel != 32) continue;
                 Bytes back(rgba.size() + 8, 0xEE);
-                FileRowToRgba(fileRow.data(), width, {kTrueColor, 32, VIEW_TOP_LEFT}, nullptr,
-                              back.data());
+                FileRowToPixels(fileRow.data(), width, {kTrueColor, 32, VIEW_TOP_LEFT}, nullptr,
+                                TgaPixelFormat::Rgba, back.data());
                 Bytes wanted = rgba;
                 wanted.insert(wanted.end(), 8, 0xEE);
                 EXPECT_EQ(back, wanted) << what << ", read back";

@@ -31,3 +31,11 @@ TEST(PlainWords, OneIsSingular) {
     EXPECT_EQ(Counted(0, "byte"), "0 bytes");
     EXPECT_EQ(Counted(26, "byte"), "26 bytes");
 }
+
+TEST(PlainWords, NumbersHaveTheirThousandsSetApart) {
+    EXPECT_EQ(Grouped(0), "0");
+    EXPECT_EQ(Grouped(980), "980");
+    EXPECT_EQ(Grouped(1204), "1,204");
+    EXPECT_EQ(Grouped(100000), "100,000");
+    EXPECT_EQ(Grouped(16000000), "16,000,000");
+}

@@ -8,6 +8,7 @@
 
 #include <tgafilter/tga_format.h>
 
+#include "host/tga/tga_description.h"
 #include "host/tga/tga_file_facts.h"
 #include "host/tga/tga_loader.h"
 #include "host/tga/tga_saver.h"
@@ -231,4 +232,66 @@ TEST_F(TgaSavedFile, GreyFilesOfColourOrAtOtherDepthsAreRefusedBeforeTheFile) {
     const TgaSaveOutcome dropped = Save(Picture(true, true), options);
     ASSERT_EQ(dropped.status.result, RESULT_SUCCESS);
     EXPECT_EQ(dropped.warning, "alpha dropped: 8-bit TGA pixels keep no alpha");
+}
+
+// RGB rows and indices with their palette, wherever they lie, save as the
+// RGBA picture of the same pixels does: the same bytes at every depth and
+// origin, raw and run-length, with the depth picked the same way.
+TEST_F(TgaSavedFile, RgbRowsAndIndicesSaveAsTheirRgbaPicture) {
+    const RgbaImage rgba = Picture(false);
+    std::vector<uint8_t> rgb;
+    for (std::size_t i = 0; i < rgba.pixels.size(); ++i) {
+        if (i % 4 != 3) rgb.push_back(rgba.pixels[i]);
+    }
+    // Indices 11 down to 0 into a palette holding the pixels' colours.
+    std::vector<uint8_t> indices(12);
+    PaletteEntry palette[PALETTE_CAPACITY]{};
+    for (uint8_t pixel = 0; pixel < 12; ++pixel) {
+        const uint8_t* p = &rgba.pixels[4 * pixel];
+        indices[pixel] = static_cast<uint8_t>(11 - pixel);
+        palette[11 - pixel] = PaletteEntry{p[2], p[1], p[0], 0};
+    }
+    const uint8_t* indexRows[] = {&indices[0], &indices[4], &indices[8]};
+    const TgaSavePicture sources[] = {
+        {ConstPictureRows::Strided(rgb.data(), 4, 3, 3, 12)},
+        {ConstPictureRows::Listed(indexRows, 4, 3, 1), palette},
+    };
+    for (const int32_t depth : {16, 24, 32}) {
+        for (const bool runLength : {false, true}) {
+            for (const TgaOrigin origin : {TgaOrigin::TopLeft, TgaOrigin::BottomRight}) {
+                TgaSaveOptions options;
+                options.bitsPerPixel = depth;
+                options.runLength = runLength;
+                options.origin = origin;
+                ASSERT_TRUE(Succeeded(Save(rgba, options).status));
+                const Bytes expected = host_.FileBytes("out.tga");
+                for (const TgaSavePicture& source : sources) {
+                    const TgaSaveOutcome saved =
+                        SaveTga(Module(), *host_.Context(), source, "out.tga", options);
+                    ASSERT_TRUE(Succeeded(saved.status));
+                    EXPECT_TRUE(saved.warning.empty());
+                    EXPECT_EQ(host_.FileBytes("out.tga"), expected)
+                        << depth << " bits, " << source.rows.PixelBytes() << "-byte pixels";
+                }
+            }
+        }
+    }
+    const TgaSaveOutcome byPicture = SaveTga(Module(), *host_.Context(), sources[0], "out.tga", {});
+    EXPECT_EQ(byPicture.bitsPerPixel, 24);
+    // Indices are written as they are, with the palette as it is.
+    const TgaSaveOutcome indexed = SaveTga(Module(), *host_.Context(), sources[1], "out.tga", {});
+    EXPECT_EQ(indexed.bitsPerPixel, 8);
+    const RgbaImage back = Loaded();
+    EXPECT_EQ(Bytes(back.pixels.begin(), back.pixels.end()),
+              Bytes(rgba.pixels.begin(), rgba.pixels.end()));
+    const TgaFileFacts facts = Facts();
+    EXPECT_EQ(facts.header.ImageType, TGA_TYPE_COLOR_MAPPED);
+    // Bottom-left: the bottom row first.
+    const Bytes file = host_.FileBytes("out.tga");
+    const auto pixels =
+        file.begin() + static_cast<std::ptrdiff_t>(TgaPixelDataOffset(facts.header));
+    EXPECT_EQ(Bytes(pixels, pixels + 4), (Bytes{3, 2, 1, 0}));
+    EXPECT_EQ(SaveTga(Module(), *host_.Context(), TgaSavePicture{sources[1].rows}, "out.tga", {})
+                  .status.result,
+              RESULT_BAD_PARAMETER);
 }

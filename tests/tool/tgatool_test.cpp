@@ -460,6 +460,61 @@ TEST_F(TgatoolTest, RowsAreTheSameRowsOfAWholeDecode) {
     }
 }
 
+// Files cut short (within their pixel data: these have no extension area
+// behind it): refused without --partial; with it one warning line,
+// exit 0, the stored rows present as the whole file's, the rest transparent.
+TEST_F(TgatoolTest, PartialDecodesKeepTheRowsACutFileHolds) {
+    REQUIRE_CORPUS();
+    const struct {
+        std::string tga;
+        bool topFirst;
+    } cases[] = {{"gimp/200x32_rgb_bl_raw.tga", false},
+                 {"gimp/200x32_rgba_tl_raw.tga", true},
+                 {"gimp/200x32_rgba_tl_rle.tga", true},
+                 {"gimp/200x32_la_bl_rle.tga", false}};
+    for (const auto& c : cases) {
+        const Outcome whole = Tool("decode " + Corpus(c.tga) + " " + File("whole.png"));
+        ASSERT_EQ(whole.status, 0) << whole.err;
+        const RgbaImage all = Png(File("whole.png"));
+        const Bytes bytes = ReadBytes(Corpus(c.tga));
+        int32_t lastPresent = -1;
+        for (const std::size_t percent : {20, 50, 90}) {
+            const std::string what = c.tga + " cut to " + std::to_string(percent) + " %";
+            PutBytes("cut.tga", Bytes(bytes.begin(), bytes.begin() + bytes.size() * percent / 100));
+            const Outcome refused = Tool("decode " + File("cut.tga") + " " + File("cut.png"));
+            EXPECT_EQ(refused.status, 1) << what;
+            const Outcome partial =
+                Tool("decode --partial " + File("cut.tga") + " " + File("cut.png"));
+            ASSERT_EQ(partial.status, 0) << what << ": " << partial.err;
+            const std::vector<std::string> lines = LinesOf(partial.err);
+            ASSERT_EQ(lines.size(), 1u) << partial.err;
+            const std::string prefix = "tgatool: " + File("cut.tga") + ": ";
+            const std::string tail = " of " + std::to_string(all.height) +
+                                     " stored rows present; the rest left transparent";
+            ASSERT_EQ(lines[0].rfind(prefix, 0), 0u) << lines[0];
+            ASSERT_TRUE(Contains(lines[0], tail)) << lines[0];
+            const int32_t present = std::stoi(lines[0].substr(prefix.size()));
+            EXPECT_GT(present, lastPresent) << what;  // more of the file, more rows
+            lastPresent = present;
+
+            const RgbaImage cut = Png(File("cut.png"));
+            ASSERT_EQ(cut.height, all.height) << what;
+            for (int32_t stored = 0; stored < cut.height; ++stored) {
+                const int32_t y = c.topFirst ? stored : cut.height - 1 - stored;
+                const uint8_t* row = cut.Row(y);
+                if (stored < present) {
+                    EXPECT_TRUE(std::equal(row, row + cut.RowBytes(), all.Row(y)))
+                        << what << ", stored row " << stored;
+                    continue;
+                }
+                for (int32_t x = 0; x < cut.width; ++x) {
+                    ASSERT_EQ(row[x * 4 + 3], 0) << what << ", stored row " << stored;
+                }
+            }
+        }
+    }
+}
+
 // A 1024 x 512 picture is 2 MiB of RGBA: above a 1 MiB limit, within 2 MiB.
 TEST_F(TgatoolTest, MaxPictureRefusesLargerPicturesAndTakesThoseWithin) {
     TgaFile file;

@@ -40,6 +40,9 @@ CLI::App* AddDecodeCommand(CLI::App& app, DecodeOptions& options) {
             options.pngLevel = static_cast<int>(*WholeNumber(text, 0, 9));
         });
     AddAlphaOption(*decode, options.alpha);
+    decode->add_flag("--partial", options.partial,
+                     "a file cut short gives the rows it holds, the rest left transparent, "
+                     "with a warning");
     AddExamples(*decode, {{"tgatool decode x.tga", "writes x.png beside it"},
                           {"tgatool decode -n -o png *.tga", "into png/, keeping what is there"},
                           {"tgatool decode -r -o png textures", "the tree of textures/ under png/"},

@@ -43,6 +43,7 @@ struct DecodeOptions {
     std::optional<RowBand> rows;
     std::optional<int> pngLevel;  // the host's default when absent
     tgahost::TgaAlphaChoice alpha = tgahost::TgaAlphaChoice::Auto;
+    bool partial = false;  // a file cut short gives the rows it holds
 };
 
 // What is not given is a TGA input's own (host/tga/tga_file_kind.h); for

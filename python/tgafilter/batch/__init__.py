@@ -7,30 +7,38 @@
 never stops the batch: every file gets an ``Outcome``, in argument order.
 """
 
+from __future__ import annotations
+
 import dataclasses
 import os
+import re
+from typing import Callable, Dict, Iterable, List, Optional, Sequence, Set, Tuple
 
 from .. import _native
-from ..errors import TgaError
 
 __all__ = ["Outcome", "convert", "plan"]
 
 CONVERSIONS = {"decode": (".png", _native.decode_to_png), "encode": (".tga", _native.encode_to_tga)}
 
 
+# The temporary file a conversion writes beside its output until it is
+# complete: ".NAME.tgatool-PID.tmp", or "-PID-N.tmp".
+_TEMPORARY_FILE = re.compile(r"\.(?P<name>.+)\.tgatool-(?P<pid>[0-9]+)(-[0-9]+)?\.tmp")
+
+
 @dataclasses.dataclass(frozen=True)
 class Outcome:
     file: str  # the input, as given
     output: str  # the output written, or that would have been
-    error: str = None  # the one-line message when the file failed
-    warnings: tuple = ()  # what the picture is not quite, one line each
+    error: Optional[str] = None  # the one-line message when the file failed
+    warnings: Tuple[str, ...] = ()  # what the picture is not quite, one line each
 
     @property
-    def ok(self):
+    def ok(self) -> bool:
         return self.error is None
 
 
-def plan(files, out_dir, command):
+def plan(files: Iterable[str], out_dir: Optional[str], command: str) -> List[Tuple[str, str]]:
     """[(input, output)]: each output DIR/stem + extension, or beside its
     input without out_dir. ValueError when an output would overwrite an
     input or another output, before anything is converted."""
@@ -54,17 +62,63 @@ def plan(files, out_dir, command):
     return pairs
 
 
-def convert_file(command, file, output):
-    """The task: (error or None, warnings). Never raises, so that a failed
-    file is an outcome rather than a lost task."""
+def convert_file(command: str, file: str, output: str) -> Tuple[Optional[str], List[str], int]:
+    """The task: (error or None, warnings, the worker's process ID). Never
+    raises, so that a failed file is an outcome rather than a lost task."""
     _, conversion = CONVERSIONS[command]
-    try:
-        return None, tuple(conversion(file, output))
-    except (TgaError, OSError) as error:
-        return str(error), ()
+    error, warnings = conversion(file, output)
+    return error, warnings, os.getpid()
 
 
-def _as_given(line, pair):
+def _check_workers(client) -> None:
+    """Stops, in one line, at the first worker that cannot import the
+    package, before any task is sent: each would fail on every file."""
+    imported = client.run(exec, "import tgafilter._native", on_error="return")
+    for worker, result in sorted(imported.items()):
+        if isinstance(result, BaseException):
+            raise ImportError(
+                f"{worker}: the worker cannot import tgafilter ({result}); start each worker "
+                f"from the environment that has the package: python -m "
+                f"distributed.cli.dask_worker {client.scheduler.address}")
+
+
+def _leftovers(pairs: Sequence[Tuple[str, str]], pids: Set[int]) -> Dict[str, List[str]]:
+    """Removes the temporary files that tasks of this batch left beside their
+    outputs (a task lost with its worker and run again elsewhere leaves its
+    own), and names, by output, those it cannot remove or that processes
+    other than the batch's workers left."""
+    outputs_by_folder: Dict[str, Dict[str, str]] = {}
+    for _, output in pairs:
+        folder, name = os.path.split(os.path.abspath(output))
+        outputs_by_folder.setdefault(folder, {})[name] = output
+    lines: Dict[str, List[str]] = {}
+    for folder, outputs in outputs_by_folder.items():
+        try:
+            entries = os.listdir(folder)
+        except OSError:
+            continue
+        for entry in entries:
+            found = _TEMPORARY_FILE.fullmatch(entry)
+            if not found or found["name"] not in outputs:
+                continue
+            path = os.path.join(folder, entry)
+            output = outputs[found["name"]]
+            if int(found["pid"]) not in pids:
+                lines.setdefault(output, []).append(
+                    f"{path}: a temporary file of another process, left as it is")
+                continue
+            try:
+                os.remove(path)
+            except FileNotFoundError:
+                pass
+            except OSError as error:
+                lines.setdefault(output, []).append(
+                    f"{path}: a lost task's temporary file, which cannot be removed: "
+                    f"{error.strerror}")
+    return lines
+
+
+def _as_given(line: str, pair: Tuple[str, str]) -> str:
     """The line naming the input or output as the caller gave it: tasks get
     absolute paths, which workers in other folders need."""
     for given in pair:
@@ -74,9 +128,14 @@ def _as_given(line, pair):
     return line
 
 
-def _outcomes(client, command, pairs, on_done):
+def _outcomes(client, command: str, pairs: Sequence[Tuple[str, str]], out_dir: Optional[str],
+              on_done: Callable[[int, int], None]) -> List[Outcome]:
     from distributed import as_completed
 
+    _check_workers(client)
+    if out_dir is not None:
+        os.makedirs(out_dir, exist_ok=True)
+    pids = set(client.run(os.getpid).values())
     futures = [
         client.submit(convert_file, command, os.path.abspath(file), os.path.abspath(output),
                       pure=False)
@@ -84,18 +143,22 @@ def _outcomes(client, command, pairs, on_done):
     ]
     for done, _ in enumerate(as_completed(futures), start=1):
         on_done(done, len(futures))
-    outcomes = []
+    results = []
     for (file, output), future in zip(pairs, futures):
         try:
-            error, warnings = future.result()
+            error, warnings, pid = future.result()
+            pids.add(pid)
         except Exception as failure:  # the task itself was lost: a worker died
             error, warnings = f"{file}: the task failed: {failure}", ()
-        outcomes.append(Outcome(file, output, error and _as_given(error, (file, output)),
-                                tuple(_as_given(line, (file, output)) for line in warnings)))
-    return outcomes
+        results.append((error, warnings))
+    left = _leftovers(pairs, pids)
+    return [Outcome(file, output, error and _as_given(error, (file, output)),
+                    tuple(_as_given(line, (file, output)) for line in warnings)
+                    + tuple(left.get(output, ())))
+            for (file, output), (error, warnings) in zip(pairs, results)]
 
 
-def local_cluster(workers=None):
+def local_cluster(workers: Optional[int] = None):
     """A LocalCluster of worker processes, one thread each, on the loopback
     address and with no dashboard."""
     from distributed import LocalCluster
@@ -104,8 +167,9 @@ def local_cluster(workers=None):
                         processes=True, host="127.0.0.1", dashboard_address=None)
 
 
-def convert(files, out_dir=None, client=None, *, command="decode", workers=None,
-            on_done=lambda done, total: None):
+def convert(files: Iterable[str], out_dir: Optional[str] = None, client=None, *,
+            command: str = "decode", workers: Optional[int] = None,
+            on_done: Callable[[int, int], None] = lambda done, total: None) -> List[Outcome]:
     """The outcomes of converting files, in their order. Without client, on a
     LocalCluster of workers processes (default: one per core), stopped at
     the end. on_done(done, total) is called as each file is finished."""
@@ -114,9 +178,7 @@ def convert(files, out_dir=None, client=None, *, command="decode", workers=None,
     pairs = plan(files, out_dir, command)
     if not pairs:
         return []
-    if out_dir is not None:
-        os.makedirs(out_dir, exist_ok=True)
     if client is not None:
-        return _outcomes(client, command, pairs, on_done)
+        return _outcomes(client, command, pairs, out_dir, on_done)
     with local_cluster(workers) as cluster, Client(cluster) as own:
-        return _outcomes(own, command, pairs, on_done)
+        return _outcomes(own, command, pairs, out_dir, on_done)

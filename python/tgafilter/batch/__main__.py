@@ -56,6 +56,9 @@ def main(argv=None):
     except ValueError as problem:
         print(f"{PROGRAM}: {problem}", file=sys.stderr)
         return 2
+    except ImportError as problem:  # a worker that cannot import the package, named
+        print(f"{PROGRAM}: {problem}", file=sys.stderr)
+        return 1
     except OSError as problem:  # the scheduler cannot be reached, the cluster did not start
         print(f"{PROGRAM}: {options.scheduler or 'local cluster'}: {problem}", file=sys.stderr)
         return 1

@@ -12,7 +12,7 @@ _tgatool_options() {
     case $1 in
         "") echo "$common --version --module" ;;
         info) echo "$common --json -s --short" ;;
-        decode) echo "$common $converting --rows --png-level" ;;
+        decode) echo "$common $converting --rows --png-level --partial" ;;
         encode) echo "$common $converting --depth --rle --raw --origin --tga1 --strip" ;;
         check) echo "$common --json --strict -r --recursive -j --jobs -q --quiet" ;;
     esac
