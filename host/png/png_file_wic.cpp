@@ -259,8 +259,7 @@ HostStatus ReadPngStream(std::FILE* stream, RgbaImage& image, uint64_t maxPictur
 
 HostStatus WritePngStream(std::FILE* stream, const RgbaImage& image,
                           const PngWriteOptions& /*options*/) {
-    const std::string noPixels = NoPixelsReason(image.width, image.height);
-    if (!noPixels.empty()) return {RESULT_BAD_PARAMETER, noPixels};
+    if (auto noPixels = NoPixelsFailure(image.width, image.height)) return *noPixels;
     return CatchNoMemory([&] {
         const WicFactory factory;
         const HostStatus ready = factory.Status();

@@ -178,8 +178,10 @@ HostStatus DecodeObstacleOf(const TgaDescription& description) {
         return {RESULT_BAD_FORMAT, "not a TGA file the module reads: " + description.refusal};
     }
     if (!description.showable) return {RESULT_BAD_FORMAT, description.unshowable};
-    const std::string noPixels = NoPixelsReason(description.width, description.height);
-    if (!noPixels.empty()) return {RESULT_BAD_FORMAT, noPixels};
+    // A file's picture without pixels is the file's fault, not the caller's.
+    if (auto noPixels = NoPixelsFailure(description.width, description.height)) {
+        return {RESULT_BAD_FORMAT, noPixels->message};
+    }
     const TgaFileFacts& facts = description.facts;
     if (facts.imageId.size() < facts.header.IdLength) {
         return {RESULT_READ_FAILED, "image ID: " + Counted(facts.header.IdLength, "byte") +

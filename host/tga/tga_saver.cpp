@@ -8,9 +8,11 @@
 
 #include <tgafilter/tga_format.h>
 
+#include "host/files/descriptor_files.h"
 #include "host/files/host_files.h"
 #include "host/files/memory_files.h"
 #include "host/files/replacement_file.h"
+#include "host/files/system_errors.h"
 #include "host/module/result_names.h"
 #include "host/picture/grey_ramp.h"
 #include "host/tga/tga_file_additions.h"
@@ -188,14 +190,23 @@ TgaSaveOutcome failed(TgaSaveOutcome outcome, HostStatus status) {
 }
 
 // Why a TGA file cannot hold the picture, before anything is written: its
-// header keeps each side in 16 bits. "" when it can.
-std::string unsavableReason(const RgbaImage& image) {
-    const std::string noPixels = NoPixelsReason(image.width, image.height);
-    if (!noPixels.empty()) return noPixels;
-    if (image.width <= kMostTgaSide && image.height <= kMostTgaSide) return "";
-    return "a " + std::to_string(image.width) + " x " + std::to_string(image.height) +
-           " picture does not fit a TGA file, which holds at most " + std::to_string(kMostTgaSide) +
-           " pixels a side";
+// header keeps each side in 16 bits. Nothing when it can.
+std::optional<HostStatus> unsavable(const RgbaImage& image) {
+    if (auto noPixels = NoPixelsFailure(image.width, image.height)) return noPixels;
+    if (image.width <= kMostTgaSide && image.height <= kMostTgaSide) return std::nullopt;
+    return HostStatus{RESULT_BAD_PARAMETER,
+                      "a " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+                          " picture does not fit a TGA file, which holds at most " +
+                          std::to_string(kMostTgaSide) + " pixels a side"};
+}
+
+// The save's failure with the system's reason, where a write through the
+// temporary file's routines failed for one.
+HostStatus withWriteReason(HostStatus failure, const tgahost::DescriptorFiles& files) {
+    if (failure.result == RESULT_WRITE_FAILED && files.FirstError() != 0) {
+        failure.message += ": " + tgahost::SystemErrorWords(files.FirstError());
+    }
+    return failure;
 }
 
 // A device or FIFO cannot be read back to add to what fltSave wrote: the
@@ -217,8 +228,7 @@ TgaSaveOutcome saveThroughMemory(const FilterModule& module, const RgbaImage& im
 TgaSaveOutcome SaveTga(const FilterModule& module, ThreadContext& host, const RgbaImage& image,
                        const std::string& name, const TgaSaveOptions& options) {
     TgaSaveOutcome outcome;
-    const std::string unsavable = unsavableReason(image);
-    if (!unsavable.empty()) return failed(outcome, {RESULT_BAD_PARAMETER, unsavable});
+    if (auto refusal = unsavable(image)) return failed(outcome, std::move(*refusal));
     outcome.bitsPerPixel = depthFor(image, options.bitsPerPixel);
 
     SaveSource source;
@@ -257,16 +267,14 @@ TgaSaveOutcome SaveTga(const FilterModule& module, ThreadContext& host, const Rg
 
 TgaSaveOutcome SaveTgaFile(const FilterModule& module, const RgbaImage& image,
                            const std::string& path, const TgaSaveOptions& options) {
-    const std::string unsavable = unsavableReason(image);
-    if (!unsavable.empty()) return failed(TgaSaveOutcome{}, {RESULT_BAD_PARAMETER, unsavable});
+    if (auto refusal = unsavable(image)) return failed(TgaSaveOutcome{}, std::move(*refusal));
     ReplacementFile file(path, options.durability);
     if (!file.Status().Ok()) return failed(TgaSaveOutcome{}, file.Status());
-    if (file.WritesDirectly()) {
-        return saveThroughMemory(module, image, file.TemporaryPath(), options);
-    }
-    ThreadContext host = FileSystemContext();
-    TgaSaveOutcome outcome = SaveTga(module, host, image, file.TemporaryPath(), options);
-    if (!outcome.status.Ok()) return outcome;
+    if (file.WritesDirectly()) return saveThroughMemory(module, image, file.Target(), options);
+    tgahost::DescriptorFiles temporary(file.Descriptor());
+    ThreadContext host = temporary.Context();
+    TgaSaveOutcome outcome = SaveTga(module, host, image, file.TemporaryName(), options);
+    if (!outcome.status.Ok()) return failed(outcome, withWriteReason(outcome.status, temporary));
     HostStatus committed = file.Commit();
     if (!committed.Ok()) return failed(outcome, std::move(committed));
     return outcome;
