@@ -14,6 +14,8 @@
 #include <unistd.h>
 #endif
 
+namespace tgahost {
+
 namespace {
 
 // Names already taken are skipped; this many tries means something else is wrong.
@@ -128,3 +130,5 @@ HostStatus ReplacementFile::Commit() {
     if (durability_ == Durability::Synced) tgahost::SyncFolderOf(replaced_);
     return {};
 }
+
+}  // namespace tgahost

@@ -27,6 +27,8 @@
 #include "host/files/replacement_system.h"
 #include "host/status/host_status.h"
 
+namespace tgahost {
+
 // Whether a replacement is on disk before it takes the target's name.
 enum class Durability { Synced, Unsynced };
 
@@ -77,5 +79,7 @@ private:
     bool lost_ = false;       // the temporary name holds another file
     int pendingEntry_ = -1;
 };
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_REPLACEMENT_FILE_H

@@ -10,6 +10,8 @@
 
 #include <tgafilter/records.h>
 
+namespace tgahost {
+
 // std::fopen by a UTF-8 name.
 std::FILE* OpenNamedFile(const std::string& name, const char* mode);
 
@@ -36,5 +38,7 @@ std::FILE* OpenDescriptorStream(int descriptor);
 // apart, the name in lower case on Windows, whose file systems do not (there
 // A.TGA and a.tga are one file).
 std::string FileNameKey(const std::string& absoluteName);
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_SYSTEM_FILES_H

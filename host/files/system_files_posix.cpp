@@ -7,6 +7,8 @@
 
 #include "host/files/system_files.h"
 
+namespace tgahost {
+
 std::FILE* OpenNamedFile(const std::string& name, const char* mode) {
     return std::fopen(name.c_str(), mode);
 }
@@ -36,3 +38,5 @@ std::FILE* OpenDescriptorStream(int descriptor) {
 std::string FileNameKey(const std::string& absoluteName) {
     return absoluteName;
 }
+
+}  // namespace tgahost

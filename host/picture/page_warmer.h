@@ -8,13 +8,15 @@
 // The warmer keeps at most kWarmLeadBytes ahead of what the filler says it
 // has written, so a file that declares a large picture but holds few rows
 // costs the memory of those rows, not of the picture. What is backed so far
-// is counted in the host's memory account (host/memory_account.h).
+// is counted in the host's memory account (host/picture/memory_account.h).
 #ifndef TGAHOST_PAGE_WARMER_H
 #define TGAHOST_PAGE_WARMER_H
 
 #include <atomic>
 #include <cstddef>
 #include <memory>
+
+namespace tgahost {
 
 // How far the warmer may run ahead of the filler.
 constexpr std::size_t kWarmLeadBytes = std::size_t{32} << 20;
@@ -54,5 +56,7 @@ private:
     std::unique_ptr<State> state_;
     std::size_t wakeAt_ = 0;  // the filler's next report that may let the warmer on
 };
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_PAGE_WARMER_H

@@ -11,6 +11,8 @@
 #include "host/picture/picture_allocator.h"
 #include "host/status/host_status.h"
 
+namespace tgahost {
+
 constexpr std::size_t kRgbaBytes = 4;
 
 // The largest picture the host takes on unless told otherwise: 1 GiB of
@@ -54,5 +56,7 @@ std::optional<HostStatus> NoPixelsFailure(int32_t width, int32_t height);
 
 // Whether any pixel's alpha is below 255.
 bool HasTransparency(const RgbaImage& image);
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_RGBA_IMAGE_H

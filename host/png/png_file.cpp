@@ -18,6 +18,8 @@
 #include "host/png/inflated_png_stream.h"
 #include "host/png/png_image_data.h"
 
+namespace tgahost {
+
 namespace {
 
 constexpr std::size_t kMessageCapacity = 200;
@@ -382,3 +384,5 @@ HostStatus WritePngStream(std::FILE* stream, const RgbaImage& image,
         return HostStatus{};
     });
 }
+
+}  // namespace tgahost

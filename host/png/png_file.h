@@ -21,6 +21,8 @@
 #include "host/picture/rgba_image.h"
 #include "host/status/host_status.h"
 
+namespace tgahost {
+
 // The default level: zlib matches runs of equal bytes, and in photographic
 // bands its fastest search as well, keeping the smaller; several times
 // faster than a full search and about as small on filtered rows.
@@ -63,5 +65,7 @@ HostStatus WritePngFile(const std::string& path, const RgbaImage& image,
 // Writes image to an open stream, which stays open.
 HostStatus WritePngStream(std::FILE* stream, const RgbaImage& image,
                           const PngWriteOptions& options);
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_PNG_FILE_H

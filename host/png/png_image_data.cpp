@@ -9,6 +9,8 @@
 #include "host/png/png_file.h"
 #include "host/png/png_rows.h"
 
+namespace tgahost {
+
 namespace {
 
 constexpr uint8_t kPaethFilter = 4;
@@ -159,3 +161,5 @@ HostStatus DeflatePngImageData(const RgbaImage& image, PngChannels channels,
     appendBigEndian(adler, pieces.back());
     return {};
 }
+
+}  // namespace tgahost

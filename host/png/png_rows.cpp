@@ -6,6 +6,8 @@
 
 #include "host/picture/rgba_image.h"
 
+namespace tgahost {
+
 void PackPngRow(const uint8_t* rgba, int32_t width, PngChannels channels, uint8_t* out) {
     switch (channels) {
         case 1:
@@ -42,3 +44,5 @@ void PaethFilterRow(const uint8_t* row, const uint8_t* above, std::size_t bytes,
         out[i] = static_cast<uint8_t>(row[i] - predictor);
     }
 }
+
+}  // namespace tgahost

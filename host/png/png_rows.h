@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace tgahost {
+
 // Which channels of each RGBA pixel a colour type keeps: 1 grey (the red
 // channel), 2 grey and alpha, 3 RGB, 4 RGBA.
 using PngChannels = int;
@@ -18,5 +20,7 @@ void PackPngRow(const uint8_t* rgba, int32_t width, PngChannels channels, uint8_
 // above, the packed row before it (all zero for the first row), into out.
 void PaethFilterRow(const uint8_t* row, const uint8_t* above, std::size_t bytes,
                     std::size_t bytesPerPixel, uint8_t* out);
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_PNG_ROWS_H

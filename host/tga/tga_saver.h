@@ -15,9 +15,9 @@
 #include "host/picture/indexed_image.h"
 #include "host/picture/rgba_image.h"
 #include "host/tga/tga_file_facts.h"
+#include "host/tga/tga_origin.h"
 
-// Where the file's first stored row and pixel lie.
-enum class TgaOrigin { BottomLeft, TopLeft, BottomRight, TopRight };
+namespace tgahost {
 
 // Picks the depth by the picture: 32 bits when any alpha is below 255, else
 // 8 (the grey ramp) when every pixel is grey, else 24.
@@ -58,5 +58,7 @@ TgaSaveOutcome SaveTga(const FilterModule& module, ThreadContext& host, const Rg
 // existing file at path is left exactly as it was.
 TgaSaveOutcome SaveTgaFile(const FilterModule& module, const RgbaImage& image,
                            const std::string& path, const TgaSaveOptions& options);
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_TGA_SAVER_H

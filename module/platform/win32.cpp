@@ -6,8 +6,10 @@
 
 #include "module/platform/platform.h"
 
+namespace tgafilter {
+
 namespace {
-// Registered while contexts exist (README, "Kept for hosts").
+// Registered while contexts exist (docs/host-guide.md, "Kept for hosts").
 const char kWindowClassName[] = "VondGlobalHotKeyClass";
 }  // namespace
 
@@ -35,3 +37,5 @@ void PlatformUnregisterWindowClass() {
 }
 
 void PlatformWatchThreadExit() {}
+
+}  // namespace tgafilter

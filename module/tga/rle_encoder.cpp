@@ -5,13 +5,15 @@
 #include "module/tga/header.h"
 #include "module/tga/rle_packets.h"
 
+namespace tgafilter {
+
 int32_t EncodeRleRow(int32_t file, const uint8_t* row, uint8_t* output, uint32_t rowBytes,
                      uint32_t bitsPerPixel) {
     const uint32_t pixelBytes = bitsPerPixel / 8;
     const uint32_t pixelCount = rowBytes / pixelBytes;
 
     // Three scratch blocks per row that the encoding, reading the row in
-    // place, does not use (README, "Kept for hosts").
+    // place, does not use (docs/host-guide.md, "Kept for hosts").
     const KernelBlock current(pixelBytes);
     if (!current.IsHeld()) return RESULT_NO_MEMORY;
     const KernelBlock previous(pixelBytes);
@@ -26,3 +28,5 @@ int32_t EncodeRleRow(int32_t file, const uint8_t* row, uint8_t* output, uint32_t
     return written >= 0 && static_cast<uint32_t>(written) == length ? RESULT_SUCCESS
                                                                     : RESULT_WRITE_FAILED;
 }
+
+}  // namespace tgafilter

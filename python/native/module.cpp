@@ -6,7 +6,6 @@
 #include <pybind11/stl.h>
 
 #include <cstring>
-#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -16,10 +15,15 @@
 #include <tgafilter/tga_format.h>
 
 #include "host/tga/tga_alpha.h"
+#include "host/tga/tga_origin.h"
 #include "python/native/file_conversions.h"
 #include "python/native/reading.h"
 #include "python/native/tga_failure.h"
 #include "python/native/writing.h"
+
+using namespace tgahost;
+
+namespace tgapy {
 
 namespace py = pybind11;
 
@@ -64,21 +68,15 @@ RgbaImage imageOf(const RgbaArray& array) {
     return image;
 }
 
+// write() has held name to ORIGINS, which are the host's names.
 TgaOrigin originNamed(const std::string& name) {
-    static const std::map<std::string, TgaOrigin> origins = {
-        {"bottom-left", TgaOrigin::BottomLeft},
-        {"top-left", TgaOrigin::TopLeft},
-        {"bottom-right", TgaOrigin::BottomRight},
-        {"top-right", TgaOrigin::TopRight}};
-    const auto found = origins.find(name);
-    if (found == origins.end()) {
-        throw std::invalid_argument(
-            "origin: " + name + " is not one of bottom-left, top-left, bottom-right, top-right");
+    TgaOrigin origin;
+    if (!ParseTgaOrigin(name, origin)) {
+        throw std::invalid_argument("origin: " + name + " is not one of ORIGINS");
     }
-    return found->second;
+    return origin;
 }
 
-// (json, decodable, alpha): see DescribedFile.
 // (json, decodable, alpha): see DescribedFile.
 py::tuple describe(const std::string& name, const std::optional<py::bytes>& data) {
     const std::optional<ByteView> bytes = viewOf(data);
@@ -145,10 +143,15 @@ std::vector<std::string> withoutGil(const std::string& input, const std::string&
 
 }  // namespace
 
+}  // namespace tgapy
+
+using namespace tgapy;
+
 PYBIND11_MODULE(_native, module) {
     module.doc() = "The reference host's reading and writing of TGA files through the module.";
     RegisterTgaFailure();
     module.attr("ALL_ROWS") = kAllRows;
+    module.attr("ORIGINS") = py::tuple(py::cast(TgaOriginNames()));
     // The format's rules the Pillow plugin needs before a file is read, from
     // the shared TGA header rather than copied into Python.
     module.attr("HEADER_BYTES") = TGA_HEADER_BYTES;

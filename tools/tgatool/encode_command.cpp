@@ -7,6 +7,10 @@
 #include "tools/tgatool/conversions.h"
 #include "tools/tgatool/picture_input.h"
 
+using namespace tgahost;
+
+namespace tgatool {
+
 namespace {
 
 TgaSaveOutcome saveToStandardOutput(const FilterModule& module, const RgbaImage& image,
@@ -31,12 +35,12 @@ TgaSaveOptions saveOptionsOf(const EncodeOptions& options) {
 
 bool encodeFile(const FilterModule& module, const EncodeOptions& options,
                 const Conversion& conversion, InputFiles& input, Console& console) {
-    TgaLoadOptions load;
-    load.maxPictureBytes = options.files.maxPictureBytes;
-    load.alpha = options.alpha;
     RgbaImage image;
     std::optional<TgaFileFacts> source;
-    if (!ReadPicture(module, input, load, console, image, source)) return false;
+    if (!ReadPicture(module, input, TgaLoadOptionsFor(options.files, options.alpha), console, image,
+                     source)) {
+        return false;
+    }
 
     TgaSaveOptions save = saveOptionsOf(options);
     const std::string notCarried =
@@ -62,3 +66,5 @@ int RunEncode(const FilterModule& module, const EncodeOptions& options, Console&
                               return encodeFile(module, options, conversion, input, console);
                           });
 }
+
+}  // namespace tgatool

@@ -6,6 +6,10 @@
 #include "host/module/result_names.h"
 #include "host/png/png_file.h"
 
+using namespace tgahost;
+
+namespace tgatool {
+
 namespace {
 
 constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -18,6 +22,13 @@ bool startsAsPng(InputFiles& input) {
 }
 
 }  // namespace
+
+TgaLoadOptions TgaLoadOptionsFor(const FileArguments& files, TgaAlphaChoice alpha) {
+    TgaLoadOptions load;
+    load.maxPictureBytes = files.maxPictureBytes;
+    load.alpha = alpha;
+    return load;
+}
 
 bool LoadTgaPicture(const FilterModule& module, InputFiles& input, const TgaLoadOptions& options,
                     Console& console, RgbaImage& image, TgaFileFacts* facts) {
@@ -50,3 +61,5 @@ bool ReadPicture(const FilterModule& module, InputFiles& input, const TgaLoadOpt
     if (!read.Ok()) console.Line(InputName(input.Name()) + ": " + read.message);
     return read.Ok();
 }
+
+}  // namespace tgatool
