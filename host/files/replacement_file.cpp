@@ -43,7 +43,7 @@ std::string temporaryNameFor(const std::string& target, int attempt) {
 
 // A file created beside the target finds its folder missing, not itself.
 std::string creationWords(int error) {
-    return error == ENOENT ? "no such folder" : tgahost::SystemErrorWords(error);
+    return error == ENOENT ? "no such folder" : SystemErrorWords(error);
 }
 
 }  // namespace
@@ -54,7 +54,7 @@ ReplacementFile::ReplacementFile(const std::string& target, Durability durabilit
         status_ = {RESULT_NO_FILE_NAME, "an empty file name"};
         return;
     }
-    tgahost::ReplacementTarget found = tgahost::FindReplacementTarget(target);
+    ReplacementTarget found = FindReplacementTarget(target);
     if (found.refusal) {
         status_ = std::move(*found.refusal);
         return;
@@ -67,7 +67,7 @@ ReplacementFile::ReplacementFile(const std::string& target, Durability durabilit
         const std::string candidate = temporaryNameFor(replaced_, attempt);
         // Listed before it exists, so that no signal finds it unlisted.
         pendingEntry_ = ListPendingFile(candidate);
-        const tgahost::CreatedFile made = tgahost::CreateExclusively(candidate, replaced_);
+        const CreatedFile made = CreateExclusively(candidate, replaced_);
         if (made.descriptor != -1) {
             temporary_ = candidate;
             descriptor_ = made.descriptor;
@@ -86,7 +86,7 @@ ReplacementFile::ReplacementFile(const std::string& target, Durability durabilit
 ReplacementFile::~ReplacementFile() {
     closeDescriptor();
     // A name that holds another file now is that file's owner's to remove.
-    if (created() && !committed_ && !lost_ && tgahost::NameStillHolds(temporary_, identity_)) {
+    if (created() && !committed_ && !lost_ && NameStillHolds(temporary_, identity_)) {
         RemoveNamedFile(temporary_);
     }
     ForgetPendingFile(pendingEntry_);
@@ -105,29 +105,29 @@ HostStatus ReplacementFile::Commit() {
         committed_ = true;
         return {};
     }
-    HostStatus settled = tgahost::SettleFile(descriptor_, replaced_, durability_);
+    HostStatus settled = SettleFile(descriptor_, replaced_, durability_);
     if (!settled.Ok()) return settled;
     // Closed before the rename, which Windows refuses for an open file, and
     // so that a failure the close reports leaves the target as it was.
     const int closeError = closeDescriptor();
     if (closeError != 0) {
-        return {RESULT_WRITE_FAILED, "cannot be written: " + tgahost::SystemErrorWords(closeError)};
+        return {RESULT_WRITE_FAILED, "cannot be written: " + SystemErrorWords(closeError)};
     }
     // Another user who can write the folder may have put a file or link of
     // their own under the name; what they renamed in would then be renamed
     // over the target. Between this check and the rename they could only
     // replace the target themselves, which the folder lets them do anyway.
-    if (!tgahost::NameStillHolds(temporary_, identity_)) {
+    if (!NameStillHolds(temporary_, identity_)) {
         lost_ = true;
         return {RESULT_WRITE_FAILED, "its temporary file " + temporary_ +
                                          " was replaced by another file while it was written"};
     }
-    HostStatus moved = tgahost::MoveOver(temporary_, replaced_, durability_);
+    HostStatus moved = MoveOver(temporary_, replaced_, durability_);
     if (!moved.Ok()) return moved;
     committed_ = true;
     ForgetPendingFile(pendingEntry_);
     pendingEntry_ = -1;
-    if (durability_ == Durability::Synced) tgahost::SyncFolderOf(replaced_);
+    if (durability_ == Durability::Synced) SyncFolderOf(replaced_);
     return {};
 }
 

@@ -71,7 +71,7 @@ private:
     std::string replaced_;  // the file whose place the data takes
     std::string temporary_;
     int descriptor_ = -1;
-    tgahost::FileIdentity identity_;  // the temporary file's, as created
+    FileIdentity identity_;  // the temporary file's, as created
     HostStatus status_;
     Durability durability_;
     bool direct_ = false;     // replaced_ is written by its name

@@ -10,10 +10,10 @@
 
 #include "host/status/host_status.h"
 
+namespace tgahost {
+
 // Defined by replacement_file.h, which includes this header.
 enum class Durability;
-
-namespace tgahost {
 
 // The file whose place the data takes.
 struct ReplacementTarget {

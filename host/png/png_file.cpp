@@ -283,7 +283,7 @@ HostStatus readPngFrom(PngFileReader fileReader, RgbaImage& image, uint64_t maxP
 // every destructor.
 [[noreturn]] void failWithSystemReason(png_structp png) {
     char words[kMessageCapacity];
-    std::snprintf(words, sizeof words, "%s", tgahost::SystemErrorWords(errno).c_str());
+    std::snprintf(words, sizeof words, "%s", SystemErrorWords(errno).c_str());
     png_error(png, words);
 }
 
@@ -344,7 +344,7 @@ bool writeImageData(png_structp png, const std::vector<std::vector<uint8_t>>* pi
 HostStatus ReadPngStream(std::FILE* stream, RgbaImage& image, uint64_t maxPictureBytes) {
     const auto readStream = [stream](uint8_t* out, std::size_t count, std::string& why) {
         const std::size_t got = std::fread(out, 1, count, stream);
-        if (got == 0 && std::ferror(stream)) why = tgahost::SystemErrorWords(errno);
+        if (got == 0 && std::ferror(stream)) why = SystemErrorWords(errno);
         return got;
     };
     return readPngFrom(readStream, image, maxPictureBytes);
@@ -379,7 +379,7 @@ HostStatus WritePngStream(std::FILE* stream, const RgbaImage& image,
         if (!deflated.Ok()) return deflated;
         if (!writeImageData(writer.Png(), &pieces)) return writer.Failure();
         if (std::fflush(stream) != 0 || std::ferror(stream)) {
-            return HostStatus{RESULT_WRITE_FAILED, tgahost::SystemErrorWords(errno)};
+            return HostStatus{RESULT_WRITE_FAILED, SystemErrorWords(errno)};
         }
         return HostStatus{};
     });

@@ -13,7 +13,7 @@ HostStatus ReadPngFile(const std::string& path, RgbaImage& image, uint64_t maxPi
     std::FILE* stream = OpenNamedFile(path, "rb");
     if (stream == nullptr) {
         image = RgbaImage{};
-        return {RESULT_OPEN_FAILED, "cannot be opened: " + tgahost::SystemErrorWords(errno)};
+        return {RESULT_OPEN_FAILED, "cannot be opened: " + SystemErrorWords(errno)};
     }
     HostStatus read = ReadPngStream(stream, image, maxPictureBytes);
     std::fclose(stream);
@@ -28,11 +28,11 @@ HostStatus WritePngFile(const std::string& path, const RgbaImage& image,
     std::FILE* stream = file.WritesDirectly() ? OpenNamedFile(file.Target(), "wb")
                                               : OpenDescriptorStream(file.Descriptor());
     if (stream == nullptr) {
-        return {RESULT_CREATE_FAILED, "cannot be opened: " + tgahost::SystemErrorWords(errno)};
+        return {RESULT_CREATE_FAILED, "cannot be opened: " + SystemErrorWords(errno)};
     }
     HostStatus written = WritePngStream(stream, image, options);
     if (std::fclose(stream) != 0 && written.Ok()) {
-        return {RESULT_WRITE_FAILED, tgahost::SystemErrorWords(errno)};
+        return {RESULT_WRITE_FAILED, SystemErrorWords(errno)};
     }
     if (!written.Ok()) return written;
     return file.Commit();

@@ -204,9 +204,9 @@ std::optional<HostStatus> unsavable(const RgbaImage& image) {
 
 // The save's failure with the system's reason, where a write through the
 // temporary file's routines failed for one.
-HostStatus withWriteReason(HostStatus failure, const tgahost::DescriptorFiles& files) {
+HostStatus withWriteReason(HostStatus failure, const DescriptorFiles& files) {
     if (failure.result == RESULT_WRITE_FAILED && files.FirstError() != 0) {
-        failure.message += ": " + tgahost::SystemErrorWords(files.FirstError());
+        failure.message += ": " + SystemErrorWords(files.FirstError());
     }
     return failure;
 }
@@ -273,7 +273,7 @@ TgaSaveOutcome SaveTgaFile(const FilterModule& module, const RgbaImage& image,
     ReplacementFile file(path, options.durability);
     if (!file.Status().Ok()) return failed(TgaSaveOutcome{}, file.Status());
     if (file.WritesDirectly()) return saveThroughMemory(module, image, file.Target(), options);
-    tgahost::DescriptorFiles temporary(file.Descriptor());
+    DescriptorFiles temporary(file.Descriptor());
     ThreadContext host = temporary.Context();
     TgaSaveOutcome outcome = SaveTga(module, host, image, file.TemporaryName(), options);
     if (!outcome.status.Ok()) return failed(outcome, withWriteReason(outcome.status, temporary));
