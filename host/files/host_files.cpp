@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include <tgafilter/kernel.h>
 
+#include "host/files/system_errors.h"
 #include "host/files/system_files.h"
 
 namespace tgahost {
@@ -26,8 +28,17 @@ ThreadContext FileSystemContext() {
     return context;
 }
 
-HostFile::HostFile(const ThreadContext& context, const std::string& name)
-    : io_(context.Io), handle_(io_.Open(name.c_str(), OPEN_READ_ONLY, PERMIT_READ, io_.OpenUser)) {}
+HostFile::HostFile(const ThreadContext& context, const std::string& name) : io_(context.Io) {
+    errno = 0;
+    handle_ = io_.Open(name.c_str(), OPEN_READ_ONLY, PERMIT_READ, io_.OpenUser);
+    openError_ = handle_ == -1 ? errno : 0;
+}
+
+HostStatus HostFile::OpenFailure() const {
+    const std::string words = "cannot be opened";
+    if (openError_ == 0) return {RESULT_OPEN_FAILED, words};
+    return {RESULT_OPEN_FAILED, words + ": " + SystemErrorWords(openError_)};
+}
 
 HostFile::~HostFile() {
     if (IsOpen()) io_.Close(handle_, io_.CloseUser);

@@ -26,6 +26,9 @@ public:
     HostFile& operator=(const HostFile&) = delete;
 
     bool IsOpen() const { return handle_ != -1; }
+    // RESULT_OPEN_FAILED, "cannot be opened: permission denied": why the
+    // file did not open, with the system's reason where the routines left one.
+    HostStatus OpenFailure() const;
     int32_t Handle() const { return handle_; }
     // Reads count bytes from offset; false unless all of them came.
     bool ReadAt(int32_t offset, void* buffer, uint32_t count) const;
@@ -39,6 +42,7 @@ public:
 private:
     const IoRoutines& io_;
     int32_t handle_;
+    int openError_;  // errno as the failed Open left it; 0 when it left none
 };
 
 // Writes bytes to the existing file name through the context's routines,

@@ -1,11 +1,13 @@
 #include "host/tga/tga_description.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
 #include <tgafilter/tga_format.h>
 
 #include "host/files/host_files.h"
+#include "host/files/system_errors.h"
 #include "host/module/plain_words.h"
 #include "host/module/result_names.h"
 
@@ -91,7 +93,7 @@ bool layoutOf(const TgaHeader& header, TgaPixelLayout& layout, std::string& unsh
 HostStatus unreadable(const std::string& path, HostStatus status) {
     std::error_code ignored;
     if (std::filesystem::is_directory(std::filesystem::u8path(path), ignored)) {
-        return {RESULT_OPEN_FAILED, "a directory"};
+        return {RESULT_OPEN_FAILED, "cannot be opened: " + SystemErrorWords(EISDIR)};
     }
     return status;
 }
@@ -121,7 +123,7 @@ HostStatus DescribeTga(const FilterModule& module, ThreadContext& host, const st
     description = TgaDescription{};
     {
         const HostFile file(host, path);
-        if (!file.IsOpen()) return unreadable(path, {RESULT_OPEN_FAILED, "cannot be opened"});
+        if (!file.IsOpen()) return unreadable(path, file.OpenFailure());
         InfoRequest request{};
         request.FileHandle = file.Handle();
         request.Info = &description.info;

@@ -19,8 +19,9 @@ namespace {
 // A PNG, JPEG or other file that is plainly not TGA is refused by name, as
 // tgatool refuses it.
 void refuseForeign(SourceFiles& source) {
-    const std::string foreign = NotTgaWords(ForeignFormatOfFile(source.Host(), source.Name()));
-    if (!foreign.empty()) throw TgaFailure(RESULT_BAD_FORMAT, source.Name() + ": " + foreign);
+    if (const auto foreign = NotTgaFailure(ForeignFormatOfFile(source.Host(), source.Name()))) {
+        throw TgaFailure(foreign->result, source.Name() + ": " + foreign->message);
+    }
 }
 
 }  // namespace

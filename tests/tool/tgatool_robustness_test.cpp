@@ -74,7 +74,8 @@ TEST_F(TgatoolTest, EveryWayOutSaysWhatWentWrongAndLeavesNothingBehind) {
     }
     const std::string beyondReach = " more than the 2147483647 the module's I/O routines can reach";
     const std::string full =
-        "tgatool: standard output: cannot be written: No space left on device\n";
+        "tgatool: standard output: cannot be written: no space left on the device "
+        "(-5 RESULT_WRITE_FAILED)\n";
 
     const struct {
         std::string command;  // run by the shell in the case's folder, $T the tool
@@ -89,12 +90,7 @@ TEST_F(TgatoolTest, EveryWayOutSaysWhatWentWrongAndLeavesNothingBehind) {
         {"$T check ../small.tga >/dev/full", 1, full, {}, ""},
         // A picture lost on its way out is told once, in the same words.
         {"$T decode ../small.tga - >/dev/full", 1, full, {}, ""},
-        {"$T encode ../small.tga - >/dev/full",
-         1,
-         "tgatool: standard output: cannot be written: No space left on device "
-         "(-5 RESULT_WRITE_FAILED)\n",
-         {},
-         ""},
+        {"$T encode ../small.tga - >/dev/full", 1, full, {}, ""},
         {"$T encode --depth 8 ../zero-wide.tga out.tga",
          1,
          "tgatool: ../zero-wide.tga: a 0 x 1 picture has no pixels (-9 RESULT_BAD_FORMAT)\n",
@@ -131,7 +127,7 @@ TEST_F(TgatoolTest, EveryWayOutSaysWhatWentWrongAndLeavesNothingBehind) {
          ""},
         {"ulimit -f 1; $T decode ../noise.tga out.png",
          1,
-         "tgatool: out.png: File too large\n",
+         "tgatool: out.png: file too large (-5 RESULT_WRITE_FAILED)\n",
          {},
          ""},
         {"$T decode ../small.tga /dev/null", 0, "", {}, ""},
@@ -145,7 +141,7 @@ TEST_F(TgatoolTest, EveryWayOutSaysWhatWentWrongAndLeavesNothingBehind) {
         // A name's line break and terminal escape are shown escaped, in one line.
         {"$T decode \"$(printf 'a\\nb\\033[2J.tga')\" out.png",
          1,
-         "tgatool: a\\x0ab\\x1b[2J.tga: cannot be opened (-10 RESULT_OPEN_FAILED)\n",
+         "tgatool: a\\x0ab\\x1b[2J.tga: cannot be opened: no such file (-10 RESULT_OPEN_FAILED)\n",
          {},
          ""},
         {StoppedBy("INT"), 130, "", {}, ""},

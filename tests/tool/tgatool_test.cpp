@@ -160,7 +160,7 @@ TEST_F(TgatoolTest, InfoSaysWhetherTheHostDecodesTheFileAndHowItTakesAlpha) {
          "alpha:            the 4th byte (no attributes type says otherwise)\nhost:             "
          "decodes it\n",
          ""},
-        {"card.png", 1, "", "card.png: a PNG file, not TGA"},
+        {"card.png", 1, "", "card.png: a PNG file, not TGA (-9 RESULT_BAD_FORMAT)"},
     };
     for (const auto& c : cases) {
         const Outcome outcome = Run(InFolder(File("")) + ToolPath() + " info " + c.file);
@@ -272,8 +272,8 @@ TEST_F(TgatoolTest, EachFileErrorIsOneLineWithTheResultCodeAndStatus1) {
         std::string start;  // the message begins so
         std::string end;    // and ends so
     } cases[] = {
-        {"decode " + File("absent.tga") + " " + File("a.png"), File("absent.tga") + ": ",
-         "(-10 RESULT_OPEN_FAILED)"},
+        {"decode " + File("absent.tga") + " " + File("a.png"),
+         File("absent.tga") + ": cannot be opened: no such file (-10 RESULT_OPEN_FAILED)", ""},
         {"decode " + File("text.tga") + " " + File("a.png"), File("text.tga") + ": ",
          "(-9 RESULT_BAD_FORMAT)"},
         {"decode " + File("truncated.tga") + " " + File("a.png"), File("truncated.tga") + ": ",
@@ -283,10 +283,10 @@ TEST_F(TgatoolTest, EachFileErrorIsOneLineWithTheResultCodeAndStatus1) {
         {"info " + File("text.tga"),
          File("text.tga") + ": not a TGA file the module reads: ", "(-9 RESULT_BAD_FORMAT)"},
         // The same fault, the same code from info and decode.
-        {"info " + directory_.File(""), directory_.File("") + ": a directory",
-         "(-10 RESULT_OPEN_FAILED)"},
+        {"info " + directory_.File(""),
+         directory_.File("") + ": cannot be opened: is a folder (-10 RESULT_OPEN_FAILED)", ""},
         {"decode " + directory_.File("") + " " + File("a.png"),
-         directory_.File("") + ": a directory", "(-10 RESULT_OPEN_FAILED)"},
+         directory_.File("") + ": cannot be opened: is a folder (-10 RESULT_OPEN_FAILED)", ""},
         {"info " + File("empty.tga"), File("empty.tga") + ": an empty file (-7 RESULT_READ_FAILED)",
          ""},
         {"decode " + File("empty.tga") + " " + File("a.png"),
@@ -295,10 +295,16 @@ TEST_F(TgatoolTest, EachFileErrorIsOneLineWithTheResultCodeAndStatus1) {
         {"decode " + File("cut.tga") + " " + File("a.png"),
          File("cut.tga") + ": fltLoad: read failed (-7 RESULT_READ_FAILED)", ""},
         {"decode " + File("small.tga") + " " + nowhere + ".png",
-         "cannot write " + nowhere + ".png: no folder ", File("no/such")},
-        {"encode " + File("text.png") + " " + File("a.tga"), File("text.png") + ": ", ""},
+         nowhere + ".png: cannot be created: no folder " + File("no/such") +
+             " (-14 RESULT_CREATE_FAILED)",
+         ""},
+        // A PNG's failures carry their code as a TGA's do.
+        {"encode " + File("text.png") + " " + File("a.tga"), File("text.png") + ": ",
+         "(-9 RESULT_BAD_FORMAT)"},
         {"encode " + File("good.png") + " " + nowhere + ".tga",
-         "cannot write " + nowhere + ".tga: no folder ", File("no/such")},
+         nowhere + ".tga: cannot be created: no folder " + File("no/such") +
+             " (-14 RESULT_CREATE_FAILED)",
+         ""},
         {"--module " + nowhere + ".so info " + File("small.tga"),
          "cannot load the filter module: ", ""},
         {"decode \"\" " + File("a.png"),

@@ -120,7 +120,7 @@ bool PlanConversions(const FileArguments& files, const OutputFormat& format,
     std::map<std::string, std::string> inputs;
     for (const Conversion& conversion : pairs) {
         if (conversion.input != kStandardStream &&
-            ForeignInputWords(format, realFiles, conversion.input).empty()) {
+            !ForeignInputFailure(format, realFiles, conversion.input)) {
             inputs[sameFileKey(conversion.input)] = conversion.input;
         }
     }
@@ -143,11 +143,13 @@ bool PlanConversions(const FileArguments& files, const OutputFormat& format,
     return true;
 }
 
-std::string ForeignInputWords(const OutputFormat& format, const ThreadContext& context,
-                              const std::string& input) {
+std::optional<HostStatus> ForeignInputFailure(const OutputFormat& format,
+                                              const ThreadContext& context,
+                                              const std::string& input) {
     const std::string foreign = ForeignFormatOfFile(context, input);
-    if (!format.readsPng) return NotTgaWords(foreign);
-    return foreign.empty() || foreign == "PNG" ? "" : "a " + foreign + " file, not PNG or TGA";
+    if (!format.readsPng) return NotTgaFailure(foreign);
+    if (foreign.empty() || foreign == "PNG") return std::nullopt;
+    return HostStatus{RESULT_BAD_FORMAT, "a " + foreign + " file, not PNG or TGA"};
 }
 
 }  // namespace tgatool

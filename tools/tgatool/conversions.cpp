@@ -1,6 +1,7 @@
 #include "tools/tgatool/conversions.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "tools/tgatool/standard_streams.h"
@@ -11,13 +12,13 @@ namespace tgatool {
 
 namespace {
 
-// The folder an output goes into, when it is missing; "" otherwise.
-std::string missingFolderOf(const std::string& output) {
-    if (output == kStandardStream) return "";
+// RESULT_CREATE_FAILED when the folder an output goes into is missing.
+std::optional<HostStatus> missingFolderOf(const std::string& output) {
+    if (output == kStandardStream) return std::nullopt;
     const std::filesystem::path folder = std::filesystem::u8path(output).parent_path();
     std::error_code ignored;
-    return folder.empty() || std::filesystem::is_directory(folder, ignored) ? ""
-                                                                            : folder.u8string();
+    if (folder.empty() || std::filesystem::is_directory(folder, ignored)) return std::nullopt;
+    return HostStatus{RESULT_CREATE_FAILED, "cannot be created: no folder " + folder.u8string()};
 }
 
 }  // namespace
@@ -41,25 +42,24 @@ int RunConversions(const FileArguments& files, const OutputFormat& format, Conso
         std::error_code error;
         std::filesystem::create_directories(std::filesystem::u8path(files.outputDirectory), error);
         if (error) {
-            console.Line(files.outputDirectory + ": cannot make the folder: " + error.message());
+            console.Failure(files.outputDirectory,
+                            {RESULT_CREATE_FAILED, "cannot make the folder: " + error.message()});
             return kExitSomeFailed;
         }
     }
     const auto convertFile = [&](const Conversion& conversion, ThreadContext& host) {
-        const std::string missingFolder = missingFolderOf(conversion.output);
-        if (!missingFolder.empty()) {
-            console.Line("cannot write " + conversion.output + ": no folder " + missingFolder);
+        if (const auto missing = missingFolderOf(conversion.output)) {
+            console.Failure(OutputName(conversion.output), *missing);
             return false;
         }
         InputFiles input(conversion.input, host);
         const HostStatus ready = input.Ready();
         if (!ready.Ok()) {
-            console.Line(InputName(conversion.input) + ": " + ready.message);
+            console.Failure(InputName(conversion.input), ready);
             return false;
         }
-        const std::string foreign = ForeignInputWords(format, input.Host(), input.Name());
-        if (!foreign.empty()) {
-            console.Line(InputName(conversion.input) + ": " + foreign);
+        if (const auto foreign = ForeignInputFailure(format, input.Host(), input.Name())) {
+            console.Failure(InputName(conversion.input), *foreign);
             return false;
         }
         return convert(conversion, input);

@@ -15,12 +15,11 @@ namespace {
 bool writePng(const RgbaImage& image, const std::string& output, const PngWriteOptions& options,
               Console& console) {
     const bool toStandardOutput = output == kStandardStream;
-    const HostStatus written = toStandardOutput ? WritePngStream(stdout, image, options)
-                                                : WritePngFile(output, image, options);
+    HostStatus written = toStandardOutput ? WritePngStream(stdout, image, options)
+                                          : WritePngFile(output, image, options);
     if (written.Ok()) return true;
-    // PNG failures are told without their code, as they always were.
-    console.Line(OutputName(output) + ": " +
-                 (toStandardOutput ? StandardOutputLost(written.message) : written.message));
+    if (toStandardOutput) written.message = StandardOutputLost(written.message);
+    console.Failure(OutputName(output), written);
     return false;
 }
 

@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 
+#include "host/files/system_errors.h"
 #include "tools/tgatool/options.h"
 #include "tools/tgatool/system.h"
 
@@ -67,7 +67,7 @@ HostStatus InputFiles::Ready() {
         bytes.insert(bytes.end(), chunk, chunk + count);
     }
     if (std::ferror(stdin)) {
-        return {RESULT_READ_FAILED, std::string("cannot be read: ") + std::strerror(errno)};
+        return {RESULT_READ_FAILED, "cannot be read: " + SystemErrorWords(errno)};
     }
     memory_.Put(name_, std::move(bytes));
     memoryHost_ = memory_.Context();
@@ -84,7 +84,7 @@ HostStatus FlushStandardOutput() {
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return {};
     std::string words = "cannot be written";
     const int reason = errno != 0 ? errno : firstOutputFailure.load();
-    if (reason != 0) words += std::string(": ") + std::strerror(reason);
+    if (reason != 0) words += ": " + SystemErrorWords(reason);
     std::clearerr(stdout);
     return {RESULT_WRITE_FAILED, words};
 }
@@ -92,7 +92,7 @@ HostStatus FlushStandardOutput() {
 HostStatus WriteStandardOutput(const std::vector<uint8_t>& bytes) {
     if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
         std::fflush(stdout) != 0) {
-        return {RESULT_WRITE_FAILED, StandardOutputLost(std::strerror(errno))};
+        return {RESULT_WRITE_FAILED, StandardOutputLost(SystemErrorWords(errno))};
     }
     return {};
 }
