@@ -1,9 +1,10 @@
 // tgatool where a run meets the world: pictures no file holds, outputs that
 // cannot be written, files past what the module's routines reach, special
-// targets, the file size limit and signals. Each case is one command run by
+// targets, the file size limit, signals and a limit on threads. Each case is one command run by
 // the shell in a folder of its own, with what must exist afterwards; the
 // signal cases stop the tool once its temporary file is there.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -138,6 +139,21 @@ TEST_F(TgatoolTest, EveryWayOutSaysWhatWentWrongAndLeavesNothingBehind) {
          "",
          "got.png"},
         {"$T decode --no-sync ../small.tga out.png", 0, "", {}, "", "out.png"},
+        // A named pipe is read once, whole, by every command, as standard input is.
+        {"mkfifo in.tga; $T check ../small.tga | sed 's|\\.\\./small\\.tga|in.tga|' >expected; "
+         "for i in 1 2 3 4 5 6 7 8 9 10; do timeout 10 cat ../small.tga >in.tga & "
+         "timeout 10 $T check in.tga >got; wait; cmp -s got expected || exit 1; done",
+         0,
+         "",
+         {"in.tga", "expected", "got"},
+         ""},
+        {"mkfifo in.tga; timeout 10 cat ../small.tga >in.tga & timeout 10 $T decode in.tga "
+         "out.png; wait",
+         0,
+         "",
+         {"in.tga"},
+         "",
+         "out.png"},
         // A name's line break and terminal escape are shown escaped, in one line.
         {"$T decode \"$(printf 'a\\nb\\033[2J.tga')\" out.png",
          1,
@@ -177,4 +193,35 @@ TEST_F(TgatoolTest, EveryWayOutSaysWhatWentWrongAndLeavesNothingBehind) {
             EXPECT_TRUE(fs::is_empty(folder)) << c.command << " left files it should not";
         }
     }
+}
+
+// A user limited to a few threads at once (RLIMIT_NPROC counts every thread
+// of theirs): the batch runs on those it could start and says so in one line.
+TEST_F(TgatoolTest, ABatchOnMoreThreadsThanTheSystemGivesRunsOnThoseItGets) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "not root: cannot run the tool as a user of its own with few threads";
+    }
+    constexpr int kFiles = 24;
+    fs::permissions(File(""), fs::perms(0777));
+    std::string inputs;
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string name = std::to_string(i) + ".tga";
+        PutBytes(name, SmallTga());
+        inputs += " " + name;
+    }
+    const Outcome outcome = Run(InFolder(File("")) +
+                                "setpriv --reuid=54321 --regid=54321 --clear-groups prlimit "
+                                "--nproc=4 " +
+                                ToolPath() + " decode -j 16 -o out" + inputs);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    const std::vector<std::string> lines = LinesOf(outcome.err);
+    ASSERT_EQ(lines.size(), 2u) << outcome.err;
+    EXPECT_EQ(lines[0].rfind("tgatool: -j 16: only ", 0), 0u) << lines[0];
+    EXPECT_TRUE(Contains(lines[0], " of 16 threads could be started; they did every file"))
+        << lines[0];
+    EXPECT_EQ(lines[1].rfind("tgatool: 24 converted, 0 failed", 0), 0u) << lines[1];
+    for (int i = 0; i < kFiles; ++i) {
+        EXPECT_EQ(Png(File("out/" + std::to_string(i) + ".png")).width, 3) << i;
+    }
+    EXPECT_TRUE(TemporaryFilesIn(File("out")).empty());
 }

@@ -9,6 +9,7 @@
 #include "host/files/foreign_formats.h"
 #include "host/files/host_files.h"
 #include "host/files/system_files.h"
+#include "tools/tgatool/standard_streams.h"
 
 using namespace tgahost;
 
@@ -119,8 +120,10 @@ bool PlanConversions(const FileArguments& files, const OutputFormat& format,
     const ThreadContext realFiles = FileSystemContext();
     std::map<std::string, std::string> inputs;
     for (const Conversion& conversion : pairs) {
+        // A file that can be read only once is left for its conversion to read.
         if (conversion.input != kStandardStream &&
-            !ForeignInputFailure(format, realFiles, conversion.input)) {
+            (ReadOnlyOnce(conversion.input) ||
+             !ForeignInputFailure(format, realFiles, conversion.input))) {
             inputs[sameFileKey(conversion.input)] = conversion.input;
         }
     }

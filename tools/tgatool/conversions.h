@@ -18,8 +18,9 @@ namespace tgatool {
 using ConvertInput = std::function<bool(const Conversion& conversion, InputFiles& input)>;
 
 // Converts every file that files names, each output named with the
-// format's extension; standard input is read whole before convert sees it,
-// and an output whose folder is missing fails before its input is read.
+// format's extension; standard input and pipes are read whole before
+// convert sees them, and an output whose folder is missing fails before its
+// input is read.
 // kExitUsage when the files do not pair up, kExitSomeFailed when any file
 // failed (the others are still converted), else kExitSucceeded. Several
 // files end with a summary line.
