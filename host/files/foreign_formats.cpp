@@ -49,4 +49,9 @@ std::optional<HostStatus> NotTgaFailure(const std::string& format) {
     return HostStatus{RESULT_BAD_FORMAT, "a " + format + " file, not TGA"};
 }
 
+std::optional<HostStatus> NotPngOrTgaFailure(const std::string& format) {
+    if (format.empty() || format == "PNG") return std::nullopt;
+    return HostStatus{RESULT_BAD_FORMAT, "a " + format + " file, not PNG or TGA"};
+}
+
 }  // namespace tgahost

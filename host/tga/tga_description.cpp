@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include <tgafilter/tga_format.h>
 
@@ -10,6 +11,8 @@
 #include "host/files/system_errors.h"
 #include "host/module/plain_words.h"
 #include "host/module/result_names.h"
+#include "host/tga/rle_packet_scanner.h"
+#include "host/tga/tga_color_map_faults.h"
 
 namespace tgahost {
 
@@ -139,6 +142,29 @@ HostStatus DescribeTga(const FilterModule& module, ThreadContext& host, const st
     return {};
 }
 
+HostStatus MeasureTgaPackets(ThreadContext& host, const std::string& path,
+                             TgaDescription& description) {
+    if (!description.runLength) return {};
+    constexpr uint32_t kChunkBytes = 64 * 1024;
+    const TgaHeader& header = description.facts.header;
+    const uint64_t start = TgaPixelDataOffset(header);
+    RlePacketScanner scanner(start, TgaBytesOfBits(header.PixelDepth), header.Width, header.Height);
+    const HostFile file(host, path);
+    if (!file.IsOpen()) return file.OpenFailure();
+    std::vector<uint8_t> chunk(kChunkBytes);
+    // Offsets stay within the 32 bits of the routines: ReadTgaFileFacts
+    // refuses longer files.
+    for (uint64_t at = start; !scanner.DataEnd() && at < description.facts.fileSize;) {
+        const int32_t got = file.ReadUpTo(static_cast<int32_t>(at), chunk.data(), kChunkBytes);
+        if (got < 0) return {RESULT_READ_FAILED, "cannot be read"};
+        if (got == 0) break;
+        scanner.Take(at, chunk.data(), static_cast<uint32_t>(got));
+        at += static_cast<uint64_t>(got);
+    }
+    description.packets = TgaDescription::Packets{scanner.DataEnd(), scanner.Row()};
+    return {};
+}
+
 uint64_t TgaPixelDataOffset(const TgaHeader& header) {
     return TGA_HEADER_BYTES + uint64_t{header.IdLength} + TgaColorMapBytes(&header);
 }
@@ -182,6 +208,13 @@ HostStatus DecodeObstacleOf(const TgaDescription& description) {
         return {RESULT_BAD_FORMAT, "not a TGA file the module reads: " + description.refusal};
     }
     if (!description.showable) return {RESULT_BAD_FORMAT, description.unshowable};
+    // fltInfo describes a map it cannot read; fltLoad would refuse it or
+    // draw a picture nothing could mean.
+    const TgaHeader& header = description.facts.header;
+    if (TgaReadsColorMap(header)) {
+        const std::vector<TgaColorMapFault> faults = TgaColorMapFaults(header);
+        if (!faults.empty()) return {RESULT_BAD_FORMAT, faults.front().words};
+    }
     // A file's picture without pixels is the file's fault, not the caller's.
     if (auto noPixels = NoPixelsFailure(description.width, description.height)) {
         return {RESULT_BAD_FORMAT, noPixels->message};
@@ -195,6 +228,13 @@ HostStatus DecodeObstacleOf(const TgaDescription& description) {
     // An 18-byte header may declare a gigabyte of pixels.
     const uint64_t least = LeastTgaFileBytes(facts.header);
     if (facts.fileSize < least) return {RESULT_READ_FAILED, missingPixelsWords(description, least)};
+    if (description.packets && !description.packets->dataEnd) {
+        return {RESULT_READ_FAILED, "too short for " + sizeWords(description) +
+                                        ": the run-length data ends with the file at byte " +
+                                        std::to_string(facts.fileSize) + ", in stored row " +
+                                        std::to_string(description.packets->lastRow) + " of " +
+                                        std::to_string(facts.header.Height)};
+    }
     return {};
 }
 

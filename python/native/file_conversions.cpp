@@ -18,9 +18,7 @@ namespace {
 // bytes is refused by name, as tgatool refuses it.
 bool startsAsPng(const ThreadContext& host, const std::string& path) {
     const std::string foreign = ForeignFormatOfFile(host, path);
-    if (!foreign.empty() && foreign != "PNG") {
-        throw TgaFailure(RESULT_BAD_FORMAT, path + ": a " + foreign + " file, not PNG or TGA");
-    }
+    if (const auto failure = NotPngOrTgaFailure(foreign)) FailWithCode(path, *failure);
     return foreign == "PNG";
 }
 
@@ -30,8 +28,7 @@ std::vector<std::string> DecodeToPng(const std::string& input, const std::string
     SourceFiles source(input, std::nullopt);
     LoadedPicture picture = LoadPicture(source, TgaLoadOptions{});
     const HostStatus written = WritePngFile(output, picture.image, PngWriteOptions{});
-    // As tgatool tells a PNG's failure: without the code.
-    if (!written.Ok()) throw TgaFailure(written.result, output + ": " + written.message);
+    if (!written.Ok()) FailWithCode(output, written);
     return picture.warnings;
 }
 
@@ -42,7 +39,7 @@ std::vector<std::string> EncodeToTga(const std::string& input, const std::string
     std::string notCarried;
     if (startsAsPng(source.Host(), input)) {
         const HostStatus read = ReadPngFile(input, picture.image);
-        if (!read.Ok()) throw TgaFailure(read.result, input + ": " + read.message);
+        if (!read.Ok()) FailWithCode(input, read);
     } else {
         picture = LoadPicture(source, TgaLoadOptions{});
         notCarried = CarrySourceNotes(picture.facts, save);

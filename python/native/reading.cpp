@@ -20,7 +20,7 @@ namespace {
 // tgatool refuses it.
 void refuseForeign(SourceFiles& source) {
     if (const auto foreign = NotTgaFailure(ForeignFormatOfFile(source.Host(), source.Name()))) {
-        throw TgaFailure(foreign->result, source.Name() + ": " + foreign->message);
+        FailWithCode(source.Name(), *foreign);
     }
 }
 
@@ -29,8 +29,9 @@ void refuseForeign(SourceFiles& source) {
 DescribedFile DescribeFile(SourceFiles& source) {
     refuseForeign(source);
     TgaDescription description;
-    const HostStatus described =
-        DescribeTga(SharedModule(), source.Host(), source.Name(), description);
+    HostStatus described = DescribeTga(SharedModule(), source.Host(), source.Name(), description);
+    // "decodable" only once the run-length data is known to be all there.
+    if (described.Ok()) described = MeasureTgaPackets(source.Host(), source.Name(), description);
     if (!described.Ok()) FailWithCode(source.Name(), described);
     return DescribedFile{InfoJson(source.Name(), description), DecodeObstacleOf(description).Ok(),
                          description.alpha != TgaAlpha::None};

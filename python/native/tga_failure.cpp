@@ -11,9 +11,7 @@ namespace tgapy {
 namespace py = pybind11;
 
 void FailWithCode(const std::string& name, const HostStatus& failure) {
-    throw TgaFailure(failure.result, name + ": " + failure.message + " (" +
-                                         std::to_string(failure.result) + " " +
-                                         ResultConstantName(failure.result) + ")");
+    throw TgaFailure(failure.result, name + ": " + WithResultCode(failure));
 }
 
 void RegisterTgaFailure() {

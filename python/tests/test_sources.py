@@ -102,7 +102,8 @@ def test_a_missing_file_is_an_open_failure_also_for_info(tmp_path):
     for call in (tgafilter.read, tgafilter.info):
         with pytest.raises(tgafilter.TgaError) as refused:
             call(missing)
-        assert str(refused.value) == f"{missing}: cannot be opened (-10 RESULT_OPEN_FAILED)"
+        assert str(refused.value) == (
+            f"{missing}: cannot be opened: no such file (-10 RESULT_OPEN_FAILED)")
         assert refused.value.result == -10
         assert isinstance(refused.value, ValueError)
 

@@ -32,6 +32,9 @@ TEST(ForeignFormats, OtherFormatsAreToldByTheirFirstBytes) {
     EXPECT_EQ(NotTgaFailure("PNG")->result, RESULT_BAD_FORMAT);
     EXPECT_EQ(NotTgaFailure("PNG")->message, "a PNG file, not TGA");
     EXPECT_FALSE(NotTgaFailure(""));
+    EXPECT_EQ(NotPngOrTgaFailure("JPEG")->message, "a JPEG file, not PNG or TGA");
+    EXPECT_FALSE(NotPngOrTgaFailure("PNG"));
+    EXPECT_FALSE(NotPngOrTgaFailure(""));
 }
 
 TEST(ForeignFormats, NoTgaHeaderIsTakenForOne) {

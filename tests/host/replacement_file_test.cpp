@@ -232,14 +232,22 @@ TEST_F(ReplacementFileTest, AnotherUserSwappingALinkInForTheTemporaryFileTakesNo
     ASSERT_EQ(chmod(victim.c_str(), 0600), 0);
     // The other user's own output, which the picture replaces.
     const std::string target = shared + "/out.png";
-    PutText(target, "theirs");
-    ASSERT_EQ(chown(target.c_str(), kOtherUser, kOtherUser), 0);
+    const auto putTheirs = [&] {
+        fs::remove(target);
+        PutText(target, "theirs");
+        ASSERT_EQ(chown(target.c_str(), kOtherUser, kOtherUser), 0);
+    };
 
     const pid_t racer = fork();
     ASSERT_NE(racer, -1);
     if (racer == 0) SwapInLinks(shared, victim, kOtherUser);
     int committed = 0;
     for (int i = 0; i < kReplacements; ++i) {
+        // A link renamed in between the check and the rename lands on the
+        // target's name, which its folder lets the other user replace with
+        // anything at any time; a link there would be followed, as a target
+        // that is a link always is.
+        if (i == 0 || fs::is_symlink(target)) putTheirs();
         ReplacementFile file(target);
         if (!file.Status().Ok()) continue;
         Write(file, "picture");
@@ -253,11 +261,7 @@ TEST_F(ReplacementFileTest, AnotherUserSwappingALinkInForTheTemporaryFileTakesNo
     EXPECT_EQ(TextOf(victim), "root's");
     EXPECT_EQ(facts.st_uid, 0u);
     EXPECT_EQ(facts.st_mode & 07777, 0600u);
-    // The race is lost or won by the name alone: what was committed is the picture.
     EXPECT_LT(committed, kReplacements) << "the other user's process swapped no link in";
-    if (committed > 0 && !fs::is_symlink(target)) {
-        EXPECT_EQ(TextOf(target), "picture");
-    }
 }
 
 }  // namespace

@@ -185,6 +185,69 @@ TEST_F(TgatoolTest, InfoSaysWhetherTheHostDecodesTheFileAndHowItTakesAlpha) {
     EXPECT_EQ(object["alpha"], "the 4th byte (no attributes type says otherwise)");
 }
 
+// info says "decodes it" of a file exactly when decode decodes it, and check
+// finds errors in it exactly when decode does not: run-length files cut short
+// anywhere in their packets, and colour maps that fltInfo describes and no
+// picture can be drawn through (entries of 0 bits, entries beyond index
+// 65535, more entries than the module reads).
+TEST_F(TgatoolTest, InfoDecodeAndCheckAgreeOnEveryFileCutShortOrWithAMapNothingReads) {
+    REQUIRE_CORPUS();
+    std::vector<std::string> names;
+    const auto put = [&](const std::string& name, const Bytes& bytes) {
+        PutBytes(name, bytes);
+        names.push_back(name);
+    };
+    for (const char* source :
+         {"gimp/200x32_rgb_tl_rle.tga", "gimp/200x32_rgba_bl_rle.tga", "gimp/200x32_p_bl_rle.tga",
+          "gimp/200x32_l_tl_rle.tga", "conformance/ccm8.tga", "conformance/ctc24.tga"}) {
+        const Bytes whole = ReadBytes(Corpus(source));
+        const std::string stem = fs::path(source).stem().string();
+        for (const std::size_t cut : {whole.size() / 4, whole.size() / 2, whole.size() * 9 / 10,
+                                      whole.size() - 1, whole.size()}) {
+            put(stem + "-" + std::to_string(cut) + ".tga",
+                Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut)));
+        }
+    }
+    TgaFile mapped;
+    mapped.colorMapType = 1;
+    mapped.imageType = 1;
+    mapped.pixelDepth = 8;
+    mapped.width = 2;
+    mapped.height = 2;
+    mapped.pixels = {0, 1, 2, 3};
+    TgaFile noBits = mapped;
+    noBits.colorMapLength = 4;
+    noBits.colorMapEntrySize = 0;
+    put("map-of-0-bits.tga", noBits.Build());
+    TgaFile beyond = mapped;
+    beyond.firstEntryIndex = 65534;
+    beyond.colorMapLength = 4;
+    beyond.colorMapEntrySize = 24;
+    beyond.colorMap = Bytes(12, 9);
+    put("map-beyond-65535.tga", beyond.Build());
+    TgaFile large = noBits;
+    large.colorMapLength = 65535;
+    put("map-of-65535-entries.tga", large.Build());
+
+    std::string files;
+    for (const std::string& name : names) files += " " + name;
+    const Outcome info = Run(InFolder(File("")) + ToolPath() + " info --json" + files);
+    const std::vector<std::string> objects = LinesOf(info.out);
+    ASSERT_EQ(objects.size(), names.size()) << info.err;
+    const Outcome decode = Run(InFolder(File("")) + ToolPath() + " decode -o out" + files);
+    const Outcome check = Run(InFolder(File("")) + ToolPath() + " check" + files);
+    int refused = 0;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
+        const bool decoded = fs::exists(File("out/" + fs::path(name).stem().string() + ".png"));
+        refused += decoded ? 0 : 1;
+        EXPECT_EQ(nlohmann::json::parse(objects[i])["decodable"], decoded) << name;
+        EXPECT_EQ(Contains(check.out, "\n" + name + ": errors\n"), !decoded) << name;
+    }
+    // The cuts at a quarter and a half are inside the pixel data; each map is refused.
+    EXPECT_GE(refused, 6 * 2 + 3);
+}
+
 TEST_F(TgatoolTest, EachUsageErrorIsOneLineWithStatus2) {
     PutBytes("small.tga", SmallTga());
     const std::string small = File("small.tga");

@@ -150,9 +150,7 @@ std::optional<HostStatus> ForeignInputFailure(const OutputFormat& format,
                                               const ThreadContext& context,
                                               const std::string& input) {
     const std::string foreign = ForeignFormatOfFile(context, input);
-    if (!format.readsPng) return NotTgaFailure(foreign);
-    if (foreign.empty() || foreign == "PNG") return std::nullopt;
-    return HostStatus{RESULT_BAD_FORMAT, "a " + foreign + " file, not PNG or TGA"};
+    return format.readsPng ? NotPngOrTgaFailure(foreign) : NotTgaFailure(foreign);
 }
 
 }  // namespace tgatool

@@ -26,7 +26,9 @@ bool describe(const FilterModule& module, ThreadContext& host, const std::string
         return false;
     }
     TgaDescription description;
-    const HostStatus described = DescribeTga(module, host, file, description);
+    HostStatus described = DescribeTga(module, host, file, description);
+    // "decodes it" only once the run-length data is known to be all there.
+    if (described.Ok()) described = MeasureTgaPackets(host, file, description);
     if (!described.Ok()) {
         // The host's result, as decode gives it for the same file.
         if (json) PutStandardOutput(InfoJsonError(shownName, described) + "\n");
