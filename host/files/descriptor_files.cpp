@@ -32,17 +32,26 @@ int32_t DescriptorFiles::Read(int32_t handle, void* buffer, uint32_t count) {
 }
 
 // A write the system takes only part of (the disk filling up, the file size
-// limit reached) is followed by one that says why.
+// limit reached) is followed by one that says why. One that fails may have
+// taken part too, without a reason of its own (Wine's run-time says "invalid
+// argument" of a full disk): the system is asked once more, for its reason
+// only, since what is in the file is no longer known.
 int32_t DescriptorFiles::Write(int32_t handle, const void* buffer, uint32_t count) {
     const auto* bytes = static_cast<const uint8_t*>(buffer);
-    uint32_t written = 0;
-    while (written < count) {
+    for (uint32_t written = 0; written < count;) {
         errno = 0;
         const int32_t part = ImgDefaultWrite(handle, bytes + written, count - written, 0);
-        if (part <= 0) return kept(-1);
-        written += static_cast<uint32_t>(part);
+        if (part > 0) {
+            written += static_cast<uint32_t>(part);
+            continue;
+        }
+        const int first = errno;
+        errno = 0;
+        const bool failedAgain = ImgDefaultWrite(handle, bytes + written, count - written, 0) <= 0;
+        if (!failedAgain || errno == 0) errno = first;
+        return kept(-1);
     }
-    return static_cast<int32_t>(written);
+    return static_cast<int32_t>(count);
 }
 
 int32_t DescriptorFiles::Seek(int32_t handle, int32_t offset, int32_t origin) {

@@ -83,16 +83,27 @@ bool NameStillHolds(const std::string&, const FileIdentity&) {
     return true;
 }
 
+// Another program replacing the same target at that moment holds it open
+// for a few milliseconds, and the system refuses the move meanwhile; a
+// read-only target was refused before anything was written.
 HostStatus MoveOver(const std::string& from, const std::string& to, Durability durability) {
+    constexpr int kAttempts = 20;
+    constexpr DWORD kPauseMilliseconds = 5;
     const DWORD flags =
         MOVEFILE_REPLACE_EXISTING | (durability == Durability::Synced ? MOVEFILE_WRITE_THROUGH : 0);
     std::wstring wideFrom, wideTo;
-    if (WideFromUtf8(from, wideFrom) && WideFromUtf8(to, wideTo) &&
-        MoveFileExW(wideFrom.c_str(), wideTo.c_str(), flags) != 0) {
-        return {};
+    if (!WideFromUtf8(from, wideFrom) || !WideFromUtf8(to, wideTo)) {
+        return {RESULT_WRITE_FAILED, "cannot rename the finished file into place: not UTF-8"};
+    }
+    DWORD error = ERROR_SUCCESS;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (MoveFileExW(wideFrom.c_str(), wideTo.c_str(), flags) != 0) return {};
+        error = GetLastError();
+        if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) break;
+        Sleep(kPauseMilliseconds);
     }
     return {RESULT_WRITE_FAILED,
-            "cannot rename the finished file into place: " + windowsErrorWords(GetLastError())};
+            "cannot rename the finished file into place: " + windowsErrorWords(error)};
 }
 
 // MOVEFILE_WRITE_THROUGH has made the new name durable already.

@@ -131,6 +131,12 @@ TEST_F(TgatoolTest, EveryWayOutSaysWhatWentWrongAndLeavesNothingBehind) {
          "tgatool: out.png: file too large (-5 RESULT_WRITE_FAILED)\n",
          {},
          ""},
+        // The module's writes go through the host's routines, which keep the reason.
+        {"ulimit -f 1; $T encode ../noise.tga out.tga",
+         1,
+         "tgatool: out.tga: fltSave: write failed: file too large (-5 RESULT_WRITE_FAILED)\n",
+         {},
+         ""},
         {"$T decode ../small.tga /dev/null", 0, "", {}, ""},
         {"mkfifo out.png; cat out.png >got.png & $T decode ../small.tga out.png; wait",
          0,
