@@ -65,22 +65,50 @@ int64_t HostFile::Size() const {
 #endif
 }
 
-HostStatus WriteWholeFile(const ThreadContext& context, const std::string& name,
-                          const std::vector<uint8_t>& bytes) {
+namespace {
+
+// What failed, with the system's reason where the routines left one.
+HostStatus failedFor(int32_t result, const std::string& words, int error) {
+    if (error == 0) return {result, words};
+    return {result, words + ": " + SystemErrorWords(error)};
+}
+
+HostStatus writeWholeHandle(const IoRoutines& io, int32_t handle,
+                            const std::vector<uint8_t>& bytes) {
     // Writes go in pieces a 32-bit count holds comfortably.
     constexpr std::size_t kPieceBytes = 1 << 20;
-    const IoRoutines& io = context.Io;
-    const int32_t handle = io.Open(name.c_str(), OPEN_WRITE_ONLY, PERMIT_WRITE, io.OpenUser);
-    if (handle == -1) return {RESULT_WRITE_FAILED, "cannot open " + name + " for writing"};
     bool written = true;
+    errno = 0;
     for (std::size_t at = 0; written && at < bytes.size(); at += kPieceBytes) {
         const uint32_t count = static_cast<uint32_t>(std::min(kPieceBytes, bytes.size() - at));
         written =
             io.Write(handle, bytes.data() + at, count, io.WriteUser) == static_cast<int32_t>(count);
     }
+    const int error = errno;
     written = io.Close(handle, io.CloseUser) == 0 && written;
-    if (!written) return {RESULT_WRITE_FAILED, "cannot write " + name};
+    if (!written) return failedFor(RESULT_WRITE_FAILED, "cannot be written", error ? error : errno);
     return {};
+}
+
+}  // namespace
+
+HostStatus WriteWholeFile(const ThreadContext& context, const std::string& name,
+                          const std::vector<uint8_t>& bytes) {
+    const IoRoutines& io = context.Io;
+    errno = 0;
+    const int32_t handle = io.Open(name.c_str(), OPEN_WRITE_ONLY, PERMIT_WRITE, io.OpenUser);
+    if (handle == -1) return failedFor(RESULT_WRITE_FAILED, "cannot be opened for writing", errno);
+    return writeWholeHandle(io, handle, bytes);
+}
+
+HostStatus CreateWholeFile(const ThreadContext& context, const std::string& name,
+                           const std::vector<uint8_t>& bytes) {
+    const IoRoutines& io = context.Io;
+    errno = 0;
+    const int32_t handle =
+        io.Open(name.c_str(), OPEN_READ_WRITE | OPEN_CREATE, PERMIT_WRITE, io.OpenUser);
+    if (handle == -1) return failedFor(RESULT_CREATE_FAILED, "cannot be created", errno);
+    return writeWholeHandle(io, handle, bytes);
 }
 
 }  // namespace tgahost

@@ -47,9 +47,17 @@ private:
 
 // Writes bytes to the existing file name through the context's routines,
 // from its start, without truncating it (for devices and FIFOs);
-// RESULT_WRITE_FAILED when it cannot be opened or a write falls short.
+// RESULT_WRITE_FAILED when it cannot be opened or a write falls short, with
+// the system's reason where the routines left one.
 HostStatus WriteWholeFile(const ThreadContext& context, const std::string& name,
                           const std::vector<uint8_t>& bytes);
+
+// Creates name through the context's routines, asking what fltSave asks
+// (read and write access, creation), and writes bytes into it;
+// RESULT_CREATE_FAILED when it cannot be opened, RESULT_WRITE_FAILED when a
+// write falls short, as WriteWholeFile.
+HostStatus CreateWholeFile(const ThreadContext& context, const std::string& name,
+                           const std::vector<uint8_t>& bytes);
 
 }  // namespace tgahost
 

@@ -34,6 +34,7 @@ struct TgaDescription {
     bool showable = false;    // the host can interpret the pixels
     std::string unshowable;   // otherwise, why not
     TgaPixelLayout layout{};  // its view always, the rest when showable
+    // What the caller's choice makes of the byte beside the colour.
     TgaAlpha alpha = TgaAlpha::None;
 
     // How far a run-length file's packets reach, once MeasureTgaPackets has
@@ -72,10 +73,6 @@ HostStatus MeasureTgaPackets(ThreadContext& host, const std::string& path,
 // pixel data do (for a run-length file, once its packets are measured).
 // Success when nothing does.
 HostStatus DecodeObstacleOf(const TgaDescription& description);
-
-// How a load takes the byte beside the colour, and why: "none (extension
-// area: attributes type 0), --alpha keep to read the 4th byte".
-std::string TgaAlphaWords(const TgaDescription& description);
 
 // The least a file with this header holds when its pixel data is all there:
 // exactly for uncompressed files, and for run-length files the size of

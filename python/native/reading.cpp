@@ -26,10 +26,11 @@ void refuseForeign(SourceFiles& source) {
 
 }  // namespace
 
-DescribedFile DescribeFile(SourceFiles& source) {
+DescribedFile DescribeFile(SourceFiles& source, TgaAlphaChoice alpha) {
     refuseForeign(source);
     TgaDescription description;
-    HostStatus described = DescribeTga(SharedModule(), source.Host(), source.Name(), description);
+    HostStatus described =
+        DescribeTga(SharedModule(), source.Host(), source.Name(), description, alpha);
     // "decodable" only once the run-length data is known to be all there.
     if (described.Ok()) described = MeasureTgaPackets(source.Host(), source.Name(), description);
     if (!described.Ok()) FailWithCode(source.Name(), described);
