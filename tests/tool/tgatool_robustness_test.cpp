@@ -74,6 +74,10 @@ TEST_F(TgatoolTest, EveryWayOutSaysWhatWentWrongAndLeavesNothingBehind) {
         fs::resize_file(File(name), size);
     }
     const std::string beyondReach = " more than the 2147483647 the module's I/O routines can reach";
+    PutBytes("locked.tga", SmallTga());
+    // Root may open any file: a user of no account is refused as anyone would be.
+    const std::string as =
+        geteuid() == 0 ? "setpriv --reuid=54321 --regid=54321 --clear-groups " : "";
     const std::string full =
         "tgatool: standard output: cannot be written: no space left on the device "
         "(-5 RESULT_WRITE_FAILED)\n";
@@ -164,6 +168,25 @@ TEST_F(TgatoolTest, EveryWayOutSaysWhatWentWrongAndLeavesNothingBehind) {
         {"$T decode \"$(printf 'a\\nb\\033[2J.tga')\" out.png",
          1,
          "tgatool: a\\x0ab\\x1b[2J.tga: cannot be opened: no such file (-10 RESULT_OPEN_FAILED)\n",
+         {},
+         ""},
+        // The system's reason, then the code.
+        {"chmod 000 ../locked.tga; " + as + "$T decode ../locked.tga out.png",
+         1,
+         "tgatool: ../locked.tga: cannot be opened: permission denied (-10 RESULT_OPEN_FAILED)\n",
+         {},
+         ""},
+        {"chmod a-w .; " + as + "$T decode - out.png <../small.tga; s=$?; chmod u+w .; exit $s",
+         1,
+         "tgatool: out.png: cannot create a temporary file beside it: permission denied (-14 "
+         "RESULT_CREATE_FAILED)\n",
+         {},
+         ""},
+        {"ln -s b.png a.png; ln -s a.png b.png; $T decode ../small.tga a.png; s=$?; rm a.png "
+         "b.png; "
+         "exit $s",
+         1,
+         "tgatool: a.png: too many symbolic links (-14 RESULT_CREATE_FAILED)\n",
          {},
          ""},
         {StoppedBy("INT"), 130, "", {}, ""},
