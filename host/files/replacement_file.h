@@ -7,8 +7,9 @@
 // only through its descriptor: written, synced and given its permissions
 // through it, so that another user who can write the folder cannot make the
 // writes, a change of owner or mode, or the rename land on another file by
-// swapping a link in for the name. It is renamed only while its name still
-// holds the file created, and is never opened by that name.
+// swapping a link in for the name. It is never opened by that name, and on
+// POSIX systems it is renamed only while the name still holds the file
+// created (on Windows only an administrator makes links).
 //
 // The replacement keeps the old file's permission bits (and its owner and
 // group where the process may set them), and has no others at any time; a

@@ -140,7 +140,7 @@ HostStatus DescribeTga(const FilterModule& module, ThreadContext& host, const st
     return {};
 }
 
-HostStatus MeasureTgaPackets(ThreadContext& host, const std::string& path,
+HostStatus MeasureTgaPackets(const ThreadContext& host, const std::string& path,
                              TgaDescription& description) {
     if (!description.runLength) return {};
     constexpr uint32_t kChunkBytes = 64 * 1024;

@@ -64,7 +64,7 @@ uint64_t TgaPixelDataOffset(const TgaHeader& header);
 // description.packets; other files need nothing. A load leaves it unset: the
 // module finds a stream cut short as it decodes. RESULT_OPEN_FAILED or
 // RESULT_READ_FAILED when the file cannot be read.
-HostStatus MeasureTgaPackets(ThreadContext& host, const std::string& path,
+HostStatus MeasureTgaPackets(const ThreadContext& host, const std::string& path,
                              TgaDescription& description);
 
 // What keeps the host from decoding a described file, and the result a load
