@@ -116,7 +116,7 @@ BatchSummary RunBatch(const std::vector<Conversion>& plan, unsigned threads, Con
     };
 
     if (threads > mostThreads() && plan.size() > mostThreads()) {
-        console.Line("-j " + std::to_string(threads) + ": more threads than " +
+        console.Note("-j " + std::to_string(threads) + ": more threads than " +
                      std::to_string(kMostThreadsPerCore) + " to each of this machine's " +
                      std::to_string(cores()) + " cores gain nothing; " +
                      std::to_string(mostThreads()) + " are used");
@@ -126,7 +126,7 @@ BatchSummary RunBatch(const std::vector<Conversion>& plan, unsigned threads, Con
     const unsigned ran = ShareWork(count, [&](unsigned) { work(); });
     progress.End();
     if (ran < count) {
-        console.Line("-j " + std::to_string(threads) + ": only " + std::to_string(ran) + " of " +
+        console.Note("-j " + std::to_string(threads) + ": only " + std::to_string(ran) + " of " +
                      std::to_string(count) + " threads could be started; they did every file");
     }
 
@@ -145,8 +145,10 @@ unsigned ThreadsForEachFile(unsigned threads, std::size_t files) {
 std::string SummaryLine(const BatchSummary& summary) {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.2f s", summary.seconds);
-    return std::to_string(summary.converted) + " converted, " + std::to_string(summary.failed) +
-           " failed, " + seconds;
+    const std::string skipped =
+        summary.skipped != 0 ? std::to_string(summary.skipped) + " skipped, " : "";
+    return std::to_string(summary.converted) + " converted, " + skipped +
+           std::to_string(summary.failed) + " failed, " + seconds;
 }
 
 }  // namespace tgatool

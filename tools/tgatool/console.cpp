@@ -32,8 +32,12 @@ void Console::Failure(const std::string& name, const HostStatus& failure) {
     Line(name + ": " + WithResultCode(failure));
 }
 
+void Console::Note(const std::string& text) {
+    if (!quiet_) Line(text);
+}
+
 void Console::Progress(const std::string& text) {
-    if (!terminal_) return;
+    if (!terminal_ || quiet_) return;
     const std::lock_guard<std::mutex> hold(lock_);
     eraseProgressLocked();
     progress_ = PrintableFileName(text);

@@ -9,6 +9,10 @@ namespace tgatool {
 CLI::App* AddEncodeCommand(CLI::App& app, EncodeOptions& options) {
     CLI::App* encode = app.add_subcommand("encode", "read PNG or TGA files and write them as TGA");
     AddFileArguments(*encode, options.files);
+    AddRecursiveOption(*encode, options.files.recursive,
+                       "encode the .png, .jpg, .jpeg and .tga files (any case; .tga ones with "
+                       "-o DIR only)",
+                       true);
     encode
         ->add_option(
             "--depth",
@@ -46,6 +50,12 @@ CLI::App* AddEncodeCommand(CLI::App& app, EncodeOptions& options) {
                      "write a bare TGA 1.0 file: no extension area and footer");
     encode->add_flag("--strip", options.strip,
                      "carry nothing of a TGA input's image ID and extension area");
+    AddExamples(
+        *encode,
+        {{"tgatool encode x.png", "writes x.tga: 32 bits with alpha, else 24"},
+         {"tgatool encode --rle --origin top-left x.png y.tga", "run-length, top row first"},
+         {"tgatool encode -r -o tga pictures", "the tree of pictures/ under tga/"},
+         {"tgatool encode --depth 8 x.png", "8 bits: a palette of up to 256 colours"}});
     return encode;
 }
 
