@@ -4,8 +4,8 @@
 # module, man finds its pages, bash completes it, pkg-config describes the
 # -dev package, the C example host built against it reads and writes a file,
 # Debian's python3 imports the package and reads a file, Qt 5 and Qt 6 read a
-# file through the plug-ins' folders and gdk-pixbuf's loader cache names the
-# loader. Then they are purged, and nothing of them is left, nor the loader in
+# file through the plug-ins in their folders, where Qt's and KDE's TGA
+# plugins lie too, and gdk-pixbuf's loader cache names the loader. Then they are purged, and nothing of them is left, nor the loader in
 # the cache. Runs as root: it installs
 # packages on this machine for the length of the check.
 #
@@ -67,19 +67,19 @@ loader_cache=$(pkg-config --variable=gdk_pixbuf_cache_file gdk-pixbuf-2.0)
 grep -q pixbufloader-tgafilter "$loader_cache" || fail "gdk-pixbuf's cache $loader_cache lacks the loader"
 gdk-pixbuf-thumbnailer -s 32 "$work/samples/colour_map15.tga" "$work/thumbnail.png" && [ -s "$work/thumbnail.png" ] ||
     fail "gdk-pixbuf-thumbnailer cannot read a TGA file"
-# Qt 5 takes ours from its folder beside Qt's and KDE's TGA plugins; Qt 6 may
-# take its own from there (docs/desktop.md), so it is shown ours first.
-mkdir -p "$work/qt6/imageformats"
-ln -s "/usr/lib/$multiarch/qt6/plugins/imageformats/00-tgafilter.so" "$work/qt6/imageformats/"
+# Qt 5 takes ours from its folder beside Qt's and KDE's TGA plugins by its
+# name; for Qt 6 the package moves Qt's own aside while it is installed.
+qt6_own=/usr/lib/$multiarch/qt6/plugins/imageformats/libqtga.so
+qt6_own_installed=$(dpkg -S "$qt6_own" 2>/dev/null)
+[ ! -e "$qt6_own" ] || fail "Qt 6's own TGA plugin is still in its folder beside ours"
 for qt in PyQt5 PyQt6; do
-    plugin_path=
-    [ "$qt" = PyQt6 ] && plugin_path=$work/qt6
-    QT_PLUGIN_PATH=$plugin_path QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$work python3 -c "import sys
+    QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$work python3 -c "import sys
 from $qt.QtGui import QGuiApplication, QImageReader
 application = QGuiApplication(sys.argv[:1])
 picture = QImageReader(sys.argv[1]).read()
-assert (picture.width(), picture.height()) == (64, 48)" "$work/samples/gradient24_rle.tga" ||
-        fail "$qt reads no TGA file through the plug-ins"
+assert (picture.width(), picture.height()) == (64, 48)
+assert '00-tgafilter.so' in open('/proc/self/maps').read()" "$work/samples/gradient24_rle.tga" ||
+        fail "$qt reads the TGA file through another plugin than ours, or not at all"
 done
 
 purge
@@ -88,6 +88,10 @@ for package in $packages; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q installed && fail "$package is still installed"
 done
 [ ! -e /usr/bin/tgatool ] || fail "/usr/bin/tgatool is left after the purge"
+if [ -n "$qt6_own_installed" ]; then
+    [ -e "$qt6_own" ] || fail "Qt 6's own TGA plugin is not back in its folder after the purge"
+fi
+dpkg-divert --list | grep -q tgafilter && fail "a diversion of the packages is left after the purge"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "packages: $(echo $packages) installed, checked and purged"
