@@ -3,6 +3,7 @@
 #include <tgafilter/tga_format.h>
 
 #include "host/module/plain_words.h"
+#include "host/tga/tga_color_map_faults.h"
 #include "host/tga/tga_description.h"
 
 namespace tgahost {
@@ -13,7 +14,7 @@ using std::to_string;
 
 // Bits 6 and 7 of the descriptor: the row interleaving of early files.
 constexpr uint8_t kInterleavingBits = 0xC0;
-constexpr uint32_t kColorMapIndices = 65536;
+
 std::string typeWords(uint8_t imageType) {
     return "image type " + to_string(imageType) + " (" + TgaImageTypeName(imageType) + ")";
 }
@@ -45,32 +46,14 @@ void checkType(const TgaHeader& header, TgaCheckReport& report) {
     }
 }
 
-bool entrySizeKnown(uint8_t bits) {
-    return bits == 15 || bits == 16 || bits == 24 || bits == 32;
-}
-
 // The stored map itself: entry size, index range, and what the module reads.
-void checkStoredMap(const TgaHeader& header, bool used, TgaCheckReport& report) {
-    if (!entrySizeKnown(header.ColorMapEntrySize)) {
-        report.Add(used ? TgaSeverity::Error : TgaSeverity::Note, "color-map-entry-size",
-                   "colour-map entries of " + Counted(header.ColorMapEntrySize, "bit") +
-                       ", not 15, 16, 24 or 32" + (used ? "" : "; the map is not used"),
-                   TGA_COLOR_MAP_ENTRY_SIZE_OFFSET);
-    }
-    const uint32_t end = uint32_t{header.FirstEntryIndex} + header.ColorMapLength;
-    if (end > kColorMapIndices) {
-        report.Add(TgaSeverity::Error, "color-map-beyond-65536",
-                   "colour-map entries " + to_string(header.FirstEntryIndex) + " to " +
-                       to_string(end - 1) + " reach beyond index 65535",
-                   TGA_FIRST_ENTRY_INDEX_OFFSET);
-    }
-    if (used && !TgaColorMapFitsPalette(&header)) {
-        report.Add(TgaSeverity::Error, "color-map-too-large",
-                   "a colour map of " + to_string(header.ColorMapLength) + " entries in " +
-                       to_string(TgaColorMapBytes(&header)) + " bytes: the module reads at most " +
-                       to_string(PALETTE_CAPACITY) + " entries in " +
-                       to_string(TGA_MOST_READ_MAP_BYTES) + " bytes",
-                   TGA_COLOR_MAP_LENGTH_OFFSET);
+// Each keeps a picture drawn through the map from being decoded; a picture
+// that skips the map is not harmed by it.
+void checkStoredMap(const TgaHeader& header, TgaCheckReport& report) {
+    const bool used = TgaReadsColorMap(header);
+    for (const TgaColorMapFault& fault : TgaColorMapFaults(header)) {
+        report.Add(used ? TgaSeverity::Error : TgaSeverity::Note, fault.code,
+                   fault.words + (used ? "" : "; the map is not used"), fault.offset);
     }
 }
 
@@ -102,9 +85,7 @@ void checkColourMap(const TgaHeader& header, TgaCheckReport& report) {
                        typeWords(header.ImageType) + ", which does not use it",
                    TGA_COLOR_MAP_TYPE_OFFSET);
     }
-    if (TgaHasColorMap(&header) && header.ColorMapLength > 0) {
-        checkStoredMap(header, mapped && header.PixelDepth == 8, report);
-    }
+    checkStoredMap(header, report);
 }
 
 void checkPlacement(const TgaHeader& header, TgaCheckReport& report) {

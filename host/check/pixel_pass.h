@@ -10,8 +10,8 @@
 #include <string>
 
 #include "host/check/pixel_census.h"
-#include "host/check/rle_packet_scanner.h"
 #include "host/module/filter_module.h"
+#include "host/tga/rle_packet_scanner.h"
 #include "host/tga/tga_description.h"
 
 namespace tgahost {

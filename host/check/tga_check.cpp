@@ -12,9 +12,8 @@ namespace tgahost {
 
 TgaCheckReport CheckTga(const FilterModule& module, ThreadContext& host, const std::string& path) {
     TgaCheckReport report;
-    const std::string foreign = NotTgaWords(ForeignFormatOfFile(host, path));
-    if (!foreign.empty()) {
-        report.Add(TgaSeverity::Error, "not-tga", foreign);
+    if (const auto foreign = NotTgaFailure(ForeignFormatOfFile(host, path))) {
+        report.Add(TgaSeverity::Error, "not-tga", foreign->message);
         return report;
     }
     TgaDescription description;

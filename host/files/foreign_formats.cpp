@@ -44,8 +44,14 @@ std::string ForeignFormatOfFile(const ThreadContext& context, const std::string&
     return got > 0 ? ForeignFormatOf(start, static_cast<std::size_t>(got)) : "";
 }
 
-std::string NotTgaWords(const std::string& format) {
-    return format.empty() ? "" : "a " + format + " file, not TGA";
+std::optional<HostStatus> NotTgaFailure(const std::string& format) {
+    if (format.empty()) return std::nullopt;
+    return HostStatus{RESULT_BAD_FORMAT, "a " + format + " file, not TGA"};
+}
+
+std::optional<HostStatus> NotPngOrTgaFailure(const std::string& format) {
+    if (format.empty() || format == "PNG") return std::nullopt;
+    return HostStatus{RESULT_BAD_FORMAT, "a " + format + " file, not PNG or TGA"};
 }
 
 }  // namespace tgahost

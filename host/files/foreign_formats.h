@@ -6,9 +6,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include <tgafilter/records.h>
+
+#include "host/status/host_status.h"
 
 namespace tgahost {
 
@@ -20,9 +23,12 @@ std::string ForeignFormatOf(const uint8_t* start, std::size_t count);
 // routines; "" when it cannot be read.
 std::string ForeignFormatOfFile(const ThreadContext& context, const std::string& name);
 
-// "a PNG file, not TGA": what to say of such a file where only TGA files
-// are read, or "" for ForeignFormatOf's "".
-std::string NotTgaWords(const std::string& format);
+// RESULT_BAD_FORMAT, "a PNG file, not TGA", for such a file where only TGA
+// files are read; nothing for ForeignFormatOf's "".
+std::optional<HostStatus> NotTgaFailure(const std::string& format);
+// The same where PNG and TGA files are read: "a JPEG file, not PNG or TGA";
+// nothing for "PNG" either.
+std::optional<HostStatus> NotPngOrTgaFailure(const std::string& format);
 
 }  // namespace tgahost
 

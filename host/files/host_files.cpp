@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include <tgafilter/kernel.h>
 
+#include "host/files/system_errors.h"
 #include "host/files/system_files.h"
 
 namespace tgahost {
@@ -26,8 +28,15 @@ ThreadContext FileSystemContext() {
     return context;
 }
 
-HostFile::HostFile(const ThreadContext& context, const std::string& name)
-    : io_(context.Io), handle_(io_.Open(name.c_str(), OPEN_READ_ONLY, PERMIT_READ, io_.OpenUser)) {}
+HostFile::HostFile(const ThreadContext& context, const std::string& name) : io_(context.Io) {
+    errno = 0;
+    handle_ = io_.Open(name.c_str(), OPEN_READ_ONLY, PERMIT_READ, io_.OpenUser);
+    openError_ = handle_ == -1 ? errno : 0;
+}
+
+HostStatus HostFile::OpenFailure() const {
+    return SystemFailure(RESULT_OPEN_FAILED, "cannot be opened", openError_);
+}
 
 HostFile::~HostFile() {
     if (IsOpen()) io_.Close(handle_, io_.CloseUser);
@@ -56,18 +65,21 @@ int64_t HostFile::Size() const {
 
 namespace {
 
-HostStatus writeWholeHandle(const IoRoutines& io, int32_t handle, const std::string& name,
+HostStatus writeWholeHandle(const IoRoutines& io, int32_t handle,
                             const std::vector<uint8_t>& bytes) {
     // Writes go in pieces a 32-bit count holds comfortably.
     constexpr std::size_t kPieceBytes = 1 << 20;
     bool written = true;
+    errno = 0;
     for (std::size_t at = 0; written && at < bytes.size(); at += kPieceBytes) {
         const uint32_t count = static_cast<uint32_t>(std::min(kPieceBytes, bytes.size() - at));
         written =
             io.Write(handle, bytes.data() + at, count, io.WriteUser) == static_cast<int32_t>(count);
     }
+    const int error = errno;
     written = io.Close(handle, io.CloseUser) == 0 && written;
-    if (!written) return {RESULT_WRITE_FAILED, "cannot write " + name};
+    if (!written)
+        return SystemFailure(RESULT_WRITE_FAILED, "cannot be written", error ? error : errno);
     return {};
 }
 
@@ -76,18 +88,21 @@ HostStatus writeWholeHandle(const IoRoutines& io, int32_t handle, const std::str
 HostStatus WriteWholeFile(const ThreadContext& context, const std::string& name,
                           const std::vector<uint8_t>& bytes) {
     const IoRoutines& io = context.Io;
+    errno = 0;
     const int32_t handle = io.Open(name.c_str(), OPEN_WRITE_ONLY, PERMIT_WRITE, io.OpenUser);
-    if (handle == -1) return {RESULT_WRITE_FAILED, "cannot open " + name + " for writing"};
-    return writeWholeHandle(io, handle, name, bytes);
+    if (handle == -1)
+        return SystemFailure(RESULT_WRITE_FAILED, "cannot be opened for writing", errno);
+    return writeWholeHandle(io, handle, bytes);
 }
 
 HostStatus CreateWholeFile(const ThreadContext& context, const std::string& name,
                            const std::vector<uint8_t>& bytes) {
     const IoRoutines& io = context.Io;
+    errno = 0;
     const int32_t handle =
         io.Open(name.c_str(), OPEN_READ_WRITE | OPEN_CREATE, PERMIT_WRITE, io.OpenUser);
-    if (handle == -1) return {RESULT_CREATE_FAILED, "cannot create " + name};
-    return writeWholeHandle(io, handle, name, bytes);
+    if (handle == -1) return SystemFailure(RESULT_CREATE_FAILED, "cannot be created", errno);
+    return writeWholeHandle(io, handle, bytes);
 }
 
 }  // namespace tgahost

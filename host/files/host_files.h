@@ -26,6 +26,9 @@ public:
     HostFile& operator=(const HostFile&) = delete;
 
     bool IsOpen() const { return handle_ != -1; }
+    // RESULT_OPEN_FAILED, "cannot be opened: permission denied": why the
+    // file did not open, with the system's reason where the routines left one.
+    HostStatus OpenFailure() const;
     int32_t Handle() const { return handle_; }
     // Reads count bytes from offset; false unless all of them came.
     bool ReadAt(int32_t offset, void* buffer, uint32_t count) const;
@@ -39,18 +42,20 @@ public:
 private:
     const IoRoutines& io_;
     int32_t handle_;
+    int openError_;  // errno as the failed Open left it; 0 when it left none
 };
 
 // Writes bytes to the existing file name through the context's routines,
 // from its start, without truncating it (for devices and FIFOs);
-// RESULT_WRITE_FAILED when it cannot be opened or a write falls short.
+// RESULT_WRITE_FAILED when it cannot be opened or a write falls short, with
+// the system's reason where the routines left one.
 HostStatus WriteWholeFile(const ThreadContext& context, const std::string& name,
                           const std::vector<uint8_t>& bytes);
 
 // Creates name through the context's routines, asking what fltSave asks
 // (read and write access, creation), and writes bytes into it;
 // RESULT_CREATE_FAILED when it cannot be opened, RESULT_WRITE_FAILED when a
-// write falls short.
+// write falls short, as WriteWholeFile.
 HostStatus CreateWholeFile(const ThreadContext& context, const std::string& name,
                            const std::vector<uint8_t>& bytes);
 

@@ -3,19 +3,29 @@
 // renamed over the target only once it is complete. Until then an existing
 // target stays exactly as it was; on any failure the temporary file goes.
 //
+// The temporary file is created once, exclusively, and from then on reached
+// only through its descriptor: written, synced and given its permissions
+// through it, so that another user who can write the folder cannot make the
+// writes, a change of owner or mode, or the rename land on another file by
+// swapping a link in for the name. It is never opened by that name, and on
+// POSIX systems it is renamed only while the name still holds the file
+// created (on Windows only an administrator makes links).
+//
 // The replacement keeps the old file's permission bits (and its owner and
-// group where the process may set them); a new file gets 0666 less the
-// umask. It is flushed to disk before the rename and its folder after it,
-// unless the caller asks for speed over durability. A symbolic link is
-// followed: the file it points to is replaced and the link stays. A hard
-// link is split: the target's name gets the new file, other names keep the
-// old one. A target that is not a regular file (a device such as /dev/null,
-// a FIFO, a terminal, a descriptor such as /dev/stdout) is written directly.
+// group where the process may set them), and has no others at any time; a
+// new file gets 0666 less the umask. It is flushed to disk before the rename
+// and its folder after it, unless the caller asks for speed over durability.
+// A symbolic link is followed: the file it points to is replaced and the
+// link stays. A hard link is split: the target's name gets the new file,
+// other names keep the old one. A target that is not a regular file (a
+// device such as /dev/null, a FIFO, a terminal, a descriptor such as
+// /dev/stdout) is written directly.
 #ifndef TGAHOST_REPLACEMENT_FILE_H
 #define TGAHOST_REPLACEMENT_FILE_H
 
 #include <string>
 
+#include "host/files/replacement_system.h"
 #include "host/status/host_status.h"
 
 namespace tgahost {
@@ -34,28 +44,40 @@ public:
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
-    // RESULT_CREATE_FAILED, with why, when there is nowhere to write.
+    // Why there is nowhere to write: RESULT_NO_FILE_NAME for an empty name,
+    // RESULT_CREATE_FAILED with the system's reason otherwise. The words do
+    // not repeat the target's name, which callers put before them.
     const HostStatus& Status() const { return status_; }
-    // Where to write the data: the temporary file, or the target itself
-    // when it is written directly.
-    const std::string& TemporaryPath() const { return writePath_; }
-    // Whether the target is written directly: a device or FIFO, which cannot
-    // be read back or sought in.
+    // Whether the target is written directly, by its name: a device or
+    // FIFO, which cannot be read back or sought in.
     bool WritesDirectly() const { return direct_; }
+    const std::string& Target() const { return replaced_; }
+    // The temporary file, open for reading and writing and empty: a
+    // descriptor of the C run-time, which stays the object's. -1 when the
+    // target is written directly or nothing was created.
+    int Descriptor() const { return descriptor_; }
+    // The temporary file's name, for messages and tests.
+    const std::string& TemporaryName() const { return temporary_; }
 
-    // Puts the written data in the target's place; RESULT_WRITE_FAILED, the
-    // temporary file left for the destructor, when that fails.
+    // Puts the written data in the target's place; RESULT_WRITE_FAILED with
+    // the system's reason when that fails, the temporary file then left for
+    // the destructor.
     HostStatus Commit();
 
 private:
-    bool created() const { return !writePath_.empty(); }
+    bool created() const { return !temporary_.empty(); }
+    // Closes the descriptor once; the errno of a failed close, else 0.
+    int closeDescriptor();
 
     std::string replaced_;  // the file whose place the data takes
-    std::string writePath_;
+    std::string temporary_;
+    int descriptor_ = -1;
+    FileIdentity identity_;  // the temporary file's, as created
     HostStatus status_;
     Durability durability_;
-    bool direct_ = false;  // writePath_ is the target itself
-    bool committed_ = false;
+    bool direct_ = false;     // replaced_ is written by its name
+    bool committed_ = false;  // the temporary file is the target now
+    bool lost_ = false;       // the temporary name holds another file
     int pendingEntry_ = -1;
 };
 

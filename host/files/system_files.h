@@ -24,6 +24,15 @@ int32_t FLTAPI OpenNamedHandle(const char* name, int32_t openFlags, int32_t perm
 
 bool RemoveNamedFile(const std::string& name);
 
+// A second descriptor of the C run-time's for the file descriptor has open,
+// closed on its own; -1 with errno set when there is none.
+int32_t DuplicateDescriptor(int descriptor);
+
+// A stream writing to the file descriptor has open, from where it stands,
+// through a descriptor of its own: closing the stream leaves descriptor
+// open. Null with errno set on failure.
+std::FILE* OpenDescriptorStream(int descriptor);
+
 // The spelling under which two names of one file meet, for a name already
 // made absolute: the name itself where the system tells the case of letters
 // apart, the name in lower case on Windows, whose file systems do not (there

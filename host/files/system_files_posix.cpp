@@ -1,3 +1,6 @@
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 #include <tgafilter/kernel.h>
@@ -17,6 +20,19 @@ int32_t FLTAPI OpenNamedHandle(const char* name, int32_t openFlags, int32_t perm
 
 bool RemoveNamedFile(const std::string& name) {
     return std::remove(name.c_str()) == 0;
+}
+
+int32_t DuplicateDescriptor(int descriptor) {
+    return fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+}
+
+std::FILE* OpenDescriptorStream(int descriptor) {
+    const int own = DuplicateDescriptor(descriptor);
+    if (own == -1) return nullptr;
+    // "w" does not cut a file given by its descriptor.
+    std::FILE* stream = fdopen(own, "wb");
+    if (stream == nullptr) close(own);
+    return stream;
 }
 
 std::string FileNameKey(const std::string& absoluteName) {

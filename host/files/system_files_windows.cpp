@@ -51,6 +51,18 @@ bool RemoveNamedFile(const std::string& name) {
     return WideFromUtf8(name, wideName) && _wremove(wideName.c_str()) == 0;
 }
 
+int32_t DuplicateDescriptor(int descriptor) {
+    return _dup(descriptor);
+}
+
+std::FILE* OpenDescriptorStream(int descriptor) {
+    const int own = _dup(descriptor);
+    if (own == -1) return nullptr;
+    std::FILE* stream = _fdopen(own, "wb");
+    if (stream == nullptr) _close(own);
+    return stream;
+}
+
 std::string FileNameKey(const std::string& absoluteName) {
     std::wstring wideName;
     if (!WideFromUtf8(absoluteName, wideName) || wideName.empty()) return absoluteName;

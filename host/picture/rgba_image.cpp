@@ -35,9 +35,10 @@ bool ResizeRgbaImageUnset(RgbaImage& image, int32_t width, int32_t height, uint6
     return resize(image, width, height, maxBytes, false);
 }
 
-std::string NoPixelsReason(int32_t width, int32_t height) {
-    if (width > 0 && height > 0) return "";
-    return "a " + std::to_string(width) + " x " + std::to_string(height) + " picture has no pixels";
+std::optional<HostStatus> NoPixelsFailure(int32_t width, int32_t height) {
+    if (width > 0 && height > 0) return std::nullopt;
+    return HostStatus{RESULT_BAD_PARAMETER, "a " + std::to_string(width) + " x " +
+                                                std::to_string(height) + " picture has no pixels"};
 }
 
 bool HasTransparency(const RgbaImage& image) {

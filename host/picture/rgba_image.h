@@ -4,11 +4,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/picture/picture_allocator.h"
 #include "host/picture/picture_rows.h"
+#include "host/status/host_status.h"
 
 namespace tgahost {
 
@@ -49,9 +51,9 @@ bool ResizeRgbaImage(RgbaImage& image, int32_t width, int32_t height,
 bool ResizeRgbaImageUnset(RgbaImage& image, int32_t width, int32_t height,
                           uint64_t maxBytes = kMaxRgbaImageBytes);
 
-// "a 0 x 1 picture has no pixels" for a picture without pixels, which no
-// file format takes; "" for any other.
-std::string NoPixelsReason(int32_t width, int32_t height);
+// RESULT_BAD_PARAMETER, "a 0 x 1 picture has no pixels", for a picture
+// without pixels, which no file format takes; nothing for any other.
+std::optional<HostStatus> NoPixelsFailure(int32_t width, int32_t height);
 
 // The picture's rows, for loading into and saving from.
 inline PictureRows RowsOf(RgbaImage& image) {

@@ -4,6 +4,7 @@
 #ifndef TGAHOST_SHARED_WORK_H
 #define TGAHOST_SHARED_WORK_H
 
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -11,23 +12,27 @@
 namespace tgahost {
 
 // Calls work(0) on the calling thread and work(1) to work(threads - 1) on
-// threads of their own, all at once. A thread that cannot be started is left
-// out, so work should take its jobs from a shared counter: the threads that
-// run then do every job.
+// threads of their own, all at once; returns how many ran, the calling
+// thread among them. A thread that cannot be started (the system's thread
+// limit reached, no memory for its stack) is left out, so work should take
+// its jobs from a shared counter: the threads that run then do every job.
 template <typename Work>
-void ShareWork(unsigned threads, const Work& work) {
+unsigned ShareWork(unsigned threads, const Work& work) {
     std::vector<std::thread> helpers;
-    // Reserved first: a growth that failed while threads ran would end the process.
-    helpers.reserve(threads > 1 ? threads - 1 : 0);
     try {
+        // Reserved first: a growth that failed while threads ran would end the process.
+        helpers.reserve(threads > 1 ? threads - 1 : 0);
         for (unsigned worker = 1; worker < threads; ++worker) {
             helpers.emplace_back([&work, worker] { work(worker); });
         }
     } catch (const std::system_error&) {
         // Fewer threads than asked for: the ones there are do every job.
+    } catch (const std::bad_alloc&) {
+        // The same, short of memory for a thread or for the list of them.
     }
     work(0u);
     for (std::thread& helper : helpers) helper.join();
+    return static_cast<unsigned>(helpers.size()) + 1;
 }
 
 }  // namespace tgahost

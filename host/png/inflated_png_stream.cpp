@@ -266,13 +266,15 @@ private:
             inflater_.next_out = out;
             inflater_.avail_out = static_cast<uint32_t>(room);
             const int result = isal_inflate(&inflater_);
-            const std::size_t made = room - inflater_.avail_out;
-            adler_ = isal_adler32(adler_, out, made);
-            blockFill_ += made;
+            // The output counter means nothing after a failure: ISA-L may
+            // leave it beyond the room it was given.
             if (result < 0) {
                 closeChunk();
                 return fail(inflateFault(result));
             }
+            const std::size_t made = room - inflater_.avail_out;
+            adler_ = isal_adler32(adler_, out, made);
+            blockFill_ += made;
             streamEnded_ = inflater_.block_state == ISAL_BLOCK_FINISH;
             filled = made == room;
             if (filled && !nextBlock()) return false;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "host/files/system_errors.h"
 #include "host/module/plain_words.h"
 #include "host/picture/memory_account.h"
 #include "host/picture/page_warmer.h"
@@ -278,14 +279,22 @@ HostStatus readPngFrom(PngFileReader fileReader, RgbaImage& image, uint64_t maxP
 
 // libpng's own stream writer says only "Write Error", for a full disk as
 // for a file beyond the size limit.
+// The words are copied out of their string first: png_error jumps past
+// every destructor.
+[[noreturn]] void failWithSystemReason(png_structp png) {
+    char words[kMessageCapacity];
+    std::snprintf(words, sizeof words, "%s", SystemErrorWords(errno).c_str());
+    png_error(png, words);
+}
+
 void writeToStream(png_structp png, png_bytep bytes, png_size_t count) {
     auto* stream = static_cast<std::FILE*>(png_get_io_ptr(png));
-    if (std::fwrite(bytes, 1, count, stream) != count) png_error(png, std::strerror(errno));
+    if (std::fwrite(bytes, 1, count, stream) != count) failWithSystemReason(png);
 }
 
 void flushStream(png_structp png) {
     auto* stream = static_cast<std::FILE*>(png_get_io_ptr(png));
-    if (std::fflush(stream) != 0) png_error(png, std::strerror(errno));
+    if (std::fflush(stream) != 0) failWithSystemReason(png);
 }
 
 // The smallest colour type that holds every pixel exactly.
@@ -335,7 +344,7 @@ bool writeImageData(png_structp png, const std::vector<std::vector<uint8_t>>* pi
 HostStatus ReadPngStream(std::FILE* stream, RgbaImage& image, uint64_t maxPictureBytes) {
     const auto readStream = [stream](uint8_t* out, std::size_t count, std::string& why) {
         const std::size_t got = std::fread(out, 1, count, stream);
-        if (got == 0 && std::ferror(stream)) why = std::strerror(errno);
+        if (got == 0 && std::ferror(stream)) why = SystemErrorWords(errno);
         return got;
     };
     return readPngFrom(readStream, image, maxPictureBytes);
@@ -356,8 +365,7 @@ HostStatus ReadPngBytes(const uint8_t* bytes, std::size_t size, RgbaImage& image
 
 HostStatus WritePngStream(std::FILE* stream, const RgbaImage& image,
                           const PngWriteOptions& options) {
-    const std::string noPixels = NoPixelsReason(image.width, image.height);
-    if (!noPixels.empty()) return {RESULT_BAD_PARAMETER, noPixels};
+    if (auto noPixels = NoPixelsFailure(image.width, image.height)) return *noPixels;
     return CatchNoMemory([&] {
         PngSession writer(true);
         const HostStatus started = writer.Started();
@@ -371,7 +379,7 @@ HostStatus WritePngStream(std::FILE* stream, const RgbaImage& image,
         if (!deflated.Ok()) return deflated;
         if (!writeImageData(writer.Png(), &pieces)) return writer.Failure();
         if (std::fflush(stream) != 0 || std::ferror(stream)) {
-            return HostStatus{RESULT_WRITE_FAILED, std::strerror(errno)};
+            return HostStatus{RESULT_WRITE_FAILED, SystemErrorWords(errno)};
         }
         return HostStatus{};
     });

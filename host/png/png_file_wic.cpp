@@ -9,11 +9,15 @@
 #include <shlwapi.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
+#include "host/files/system_errors.h"
 #include "host/picture/page_warmer.h"
 #include "host/png/png_file.h"
+#include "host/png/png_text_chunks.h"
+#include "host/png/stdio_stream_wic.h"
 #include "host/png/wic_factory.h"
 
 namespace tgahost {
@@ -160,7 +164,7 @@ HostStatus readAll(std::FILE* stream, std::vector<uint8_t>& bytes) {
         bytes.insert(bytes.end(), chunk, chunk + count);
     }
     if (!std::ferror(stream)) return {};
-    return {RESULT_READ_FAILED, std::string("cannot be read: ") + std::strerror(errno)};
+    return SystemFailure(RESULT_READ_FAILED, "cannot be read", errno);
 }
 
 // Opaque pictures are written as RGB, others as RGBA; WIC takes blue first.
@@ -219,21 +223,6 @@ HRESULT encode(const WicFactory& factory, const RgbaImage& image, IStream* strea
     return result;
 }
 
-// The bytes a memory stream holds.
-bool streamBytes(IStream* stream, std::vector<uint8_t>& bytes) {
-    HGLOBAL memory = nullptr;
-    STATSTG facts{};
-    if (FAILED(GetHGlobalFromStream(stream, &memory)) ||
-        FAILED(stream->Stat(&facts, STATFLAG_NONAME))) {
-        return false;
-    }
-    const auto* start = static_cast<const uint8_t*>(GlobalLock(memory));
-    if (start == nullptr) return false;
-    bytes.assign(start, start + facts.cbSize.QuadPart);
-    GlobalUnlock(memory);
-    return true;
-}
-
 }  // namespace
 
 HostStatus ReadPngBytes(const uint8_t* bytes, std::size_t size, RgbaImage& image,
@@ -245,6 +234,11 @@ HostStatus ReadPngBytes(const uint8_t* bytes, std::size_t size, RgbaImage& image
         return tooLarge(width, height, maxPictureBytes);
     }
     return CatchNoMemory([&] {
+        std::vector<uint8_t> kept;
+        if (WithoutOversizedText(bytes, size, kept)) {
+            bytes = kept.data();
+            size = kept.size();
+        }
         ComPtr<IStream> stream;
         stream.Attach(SHCreateMemStream(bytes, static_cast<UINT>(size)));
         if (!stream) return HostStatus{RESULT_NO_MEMORY, kNoMemoryWords};
@@ -261,22 +255,22 @@ HostStatus ReadPngStream(std::FILE* stream, RgbaImage& image, uint64_t maxPictur
 
 HostStatus WritePngStream(std::FILE* stream, const RgbaImage& image,
                           const PngWriteOptions& /*options*/) {
-    const std::string noPixels = NoPixelsReason(image.width, image.height);
-    if (!noPixels.empty()) return {RESULT_BAD_PARAMETER, noPixels};
+    if (auto noPixels = NoPixelsFailure(image.width, image.height)) return *noPixels;
     return CatchNoMemory([&] {
         const WicFactory factory;
         const HostStatus ready = factory.Status();
         if (!ready.Ok()) return ready;
-        ComPtr<IStream> memory;
-        HRESULT result = CreateStreamOnHGlobal(nullptr, TRUE, &memory);
-        if (SUCCEEDED(result)) result = encode(factory, image, memory.Get());
-        std::vector<uint8_t> bytes;
-        if (FAILED(result) || !streamBytes(memory.Get(), bytes)) {
-            return WicFailure(RESULT_WRITE_FAILED, "the PNG cannot be made", result);
+        ComPtr<StdioStream> out;
+        out.Attach(new StdioStream(stream));
+        const HRESULT result = encode(factory, image, out.Get());
+        if (out->FirstError() != 0) {
+            return HostStatus{RESULT_WRITE_FAILED, SystemErrorWords(out->FirstError())};
         }
-        if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size() ||
-            std::fflush(stream) != 0) {
-            return HostStatus{RESULT_WRITE_FAILED, std::strerror(errno)};
+        if (FAILED(result))
+            return WicFailure(RESULT_WRITE_FAILED, "the PNG cannot be made", result);
+        errno = 0;
+        if (std::fflush(stream) != 0) {
+            return HostStatus{RESULT_WRITE_FAILED, SystemErrorWords(errno != 0 ? errno : EIO)};
         }
         return HostStatus{};
     });

@@ -3,12 +3,16 @@
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include <tgafilter/tga_format.h>
 
 #include "host/files/host_files.h"
+#include "host/files/system_errors.h"
 #include "host/module/plain_words.h"
 #include "host/module/result_names.h"
+#include "host/tga/rle_packet_scanner.h"
+#include "host/tga/tga_color_map_faults.h"
 
 namespace tgahost {
 
@@ -92,7 +96,7 @@ bool layoutOf(const TgaHeader& header, TgaPixelLayout& layout, std::string& unsh
 HostStatus unreadable(const std::string& path, HostStatus status) {
     std::error_code ignored;
     if (std::filesystem::is_directory(std::filesystem::u8path(path), ignored)) {
-        return {RESULT_OPEN_FAILED, "a directory", EISDIR};
+        return SystemFailure(RESULT_OPEN_FAILED, "cannot be opened", EISDIR);
     }
     return status;
 }
@@ -119,11 +123,8 @@ HostStatus DescribeTga(const FilterModule& module, ThreadContext& host, const st
                        TgaDescription& description, TgaAlphaChoice alpha) {
     description = TgaDescription{};
     {
-        errno = 0;  // routines that are not the system's leave it so
         const HostFile file(host, path);
-        if (!file.IsOpen()) {
-            return unreadable(path, {RESULT_OPEN_FAILED, "cannot be opened", errno});
-        }
+        if (!file.IsOpen()) return unreadable(path, file.OpenFailure());
         InfoRequest request{};
         request.FileHandle = file.Handle();
         request.Info = &description.info;
@@ -136,6 +137,29 @@ HostStatus DescribeTga(const FilterModule& module, ThreadContext& host, const st
         description.refusal = infoRefusal(description.infoResult, description.facts.header);
     }
     describePicture(description, alpha);
+    return {};
+}
+
+HostStatus MeasureTgaPackets(const ThreadContext& host, const std::string& path,
+                             TgaDescription& description) {
+    if (!description.runLength) return {};
+    constexpr uint32_t kChunkBytes = 64 * 1024;
+    const TgaHeader& header = description.facts.header;
+    const uint64_t start = TgaPixelDataOffset(header);
+    RlePacketScanner scanner(start, TgaBytesOfBits(header.PixelDepth), header.Width, header.Height);
+    const HostFile file(host, path);
+    if (!file.IsOpen()) return file.OpenFailure();
+    std::vector<uint8_t> chunk(kChunkBytes);
+    // Offsets stay within the 32 bits of the routines: ReadTgaFileFacts
+    // refuses longer files.
+    for (uint64_t at = start; !scanner.DataEnd() && at < description.facts.fileSize;) {
+        const int32_t got = file.ReadUpTo(static_cast<int32_t>(at), chunk.data(), kChunkBytes);
+        if (got < 0) return {RESULT_READ_FAILED, "cannot be read"};
+        if (got == 0) break;
+        scanner.Take(at, chunk.data(), static_cast<uint32_t>(got));
+        at += static_cast<uint64_t>(got);
+    }
+    description.packets = TgaDescription::Packets{scanner.DataEnd(), scanner.Row()};
     return {};
 }
 
@@ -177,8 +201,17 @@ HostStatus ObstacleBeforePixelData(const TgaDescription& description) {
         return {RESULT_BAD_FORMAT, "not a TGA file the module reads: " + description.refusal};
     }
     if (!description.showable) return {RESULT_BAD_FORMAT, description.unshowable};
-    const std::string noPixels = NoPixelsReason(description.width, description.height);
-    if (!noPixels.empty()) return {RESULT_BAD_FORMAT, noPixels};
+    // fltInfo describes a map it cannot read; fltLoad would refuse it or
+    // draw a picture nothing could mean.
+    const TgaHeader& header = description.facts.header;
+    if (TgaReadsColorMap(header)) {
+        const std::vector<TgaColorMapFault> faults = TgaColorMapFaults(header);
+        if (!faults.empty()) return {RESULT_BAD_FORMAT, faults.front().words};
+    }
+    // A file's picture without pixels is the file's fault, not the caller's.
+    if (auto noPixels = NoPixelsFailure(description.width, description.height)) {
+        return {RESULT_BAD_FORMAT, noPixels->message};
+    }
     const TgaFileFacts& facts = description.facts;
     if (facts.imageId.size() < facts.header.IdLength) {
         return {RESULT_READ_FAILED, "image ID: " + Counted(facts.header.IdLength, "byte") +
@@ -199,9 +232,15 @@ HostStatus DecodeObstacleOf(const TgaDescription& description) {
     const HostStatus before = ObstacleBeforePixelData(description);
     if (!before.Ok()) return before;
     // An 18-byte header may declare a gigabyte of pixels.
-    const uint64_t least = LeastTgaFileBytes(description.facts.header);
-    if (description.facts.fileSize < least) {
-        return {RESULT_READ_FAILED, missingPixelsWords(description, least)};
+    const TgaFileFacts& facts = description.facts;
+    const uint64_t least = LeastTgaFileBytes(facts.header);
+    if (facts.fileSize < least) return {RESULT_READ_FAILED, missingPixelsWords(description, least)};
+    if (description.packets && !description.packets->dataEnd) {
+        return {RESULT_READ_FAILED, "too short for " + sizeWords(description) +
+                                        ": the run-length data ends with the file at byte " +
+                                        std::to_string(facts.fileSize) + ", in stored row " +
+                                        std::to_string(description.packets->lastRow) + " of " +
+                                        std::to_string(facts.header.Height)};
     }
     return {};
 }

@@ -5,6 +5,7 @@
 #define TGAHOST_TGA_DESCRIPTION_H
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include <tgafilter/records.h>
@@ -35,6 +36,15 @@ struct TgaDescription {
     TgaPixelLayout layout{};  // its view always, the rest when showable
     // What the caller's choice makes of the byte beside the colour.
     TgaAlpha alpha = TgaAlpha::None;
+
+    // How far a run-length file's packets reach, once MeasureTgaPackets has
+    // followed them: where the pixel data ends, or the stored row in which
+    // the file ends first.
+    struct Packets {
+        std::optional<uint64_t> dataEnd;
+        uint32_t lastRow = 0;
+    };
+    std::optional<Packets> packets;
 };
 
 // Describes the file through the host's routines. Success once the file is
@@ -48,10 +58,20 @@ HostStatus DescribeTga(const FilterModule& module, ThreadContext& host, const st
 // colour map the module skips or reads.
 uint64_t TgaPixelDataOffset(const TgaHeader& header);
 
+// For a run-length file, follows its packet headers from the start of the
+// pixel data, stepping over their pixels (none is decoded), to where they
+// cover the picture or the file ends, and keeps that in
+// description.packets; other files need nothing. A load leaves it unset: the
+// module finds a stream cut short as it decodes. RESULT_OPEN_FAILED or
+// RESULT_READ_FAILED when the file cannot be read.
+HostStatus MeasureTgaPackets(const ThreadContext& host, const std::string& path,
+                             TgaDescription& description);
+
 // What keeps the host from decoding a described file, and the result a load
 // gives for it: the module refuses the header, the host cannot interpret the
-// pixels, or the file ends before its image ID or pixel data do. Success
-// when nothing does.
+// pixels or read the colour map, or the file ends before its image ID or
+// pixel data do (for a run-length file, once its packets are measured).
+// Success when nothing does.
 HostStatus DecodeObstacleOf(const TgaDescription& description);
 
 // The same, short of a file that ends within its pixel data: what keeps a

@@ -134,7 +134,7 @@ HostStatus AddToSavedTga(const ThreadContext& host, const std::string& name,
     const bool added = file.IsOpen() && addTo(file, additions);
     if (!file.Close() || !added) {
         return {RESULT_WRITE_FAILED,
-                "cannot finish " + name + ": its header, image ID or extension area"};
+                "cannot finish the file: its header, image ID or extension area"};
     }
     return {};
 }

@@ -97,7 +97,7 @@ std::optional<TgaExtensionArea> readExtensionArea(const HostFile& file, uint32_t
 HostStatus ReadTgaFileFacts(const ThreadContext& context, const std::string& path,
                             TgaFileFacts& facts) {
     const HostFile file(context, path);
-    if (!file.IsOpen()) return {RESULT_OPEN_FAILED, "cannot be opened"};
+    if (!file.IsOpen()) return file.OpenFailure();
     const int64_t size = file.Size();
     uint8_t header[TGA_HEADER_BYTES];
     const int32_t got = file.ReadUpTo(0, header, sizeof header);

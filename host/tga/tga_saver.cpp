@@ -9,9 +9,11 @@
 
 #include <tgafilter/tga_format.h>
 
+#include "host/files/descriptor_files.h"
 #include "host/files/host_files.h"
 #include "host/files/memory_files.h"
 #include "host/files/replacement_file.h"
+#include "host/files/system_errors.h"
 #include "host/module/result_names.h"
 #include "host/picture/grey_ramp.h"
 #include "host/picture/picture_survey.h"
@@ -280,33 +282,44 @@ TgaSaveOutcome failed(TgaSaveOutcome outcome, HostStatus status) {
     return outcome;
 }
 
-// Why a TGA file cannot hold the picture, before anything is written: its
-// header keeps each side in 16 bits, indices need their palette, and grey
-// files hold grey RGBA pictures at 8 or 16 bits.
-HostStatus unsavable(const TgaSavePicture& picture, const TgaSaveOptions& options) {
+// RESULT_BAD_PARAMETER when a TGA file cannot hold the picture, before
+// anything is written: its header keeps each side in 16 bits, indices need
+// their palette, and grey files hold grey RGBA pictures at 8 or 16 bits.
+// Nothing when it can.
+std::optional<HostStatus> unsavable(const TgaSavePicture& picture, const TgaSaveOptions& options) {
     const int32_t width = picture.rows.Width();
     const int32_t height = picture.rows.Height();
-    const std::string noPixels = NoPixelsReason(width, height);
-    if (!noPixels.empty()) return {RESULT_BAD_PARAMETER, noPixels};
+    if (auto noPixels = NoPixelsFailure(width, height)) return noPixels;
+    const auto refused = [](std::string why) {
+        return HostStatus{RESULT_BAD_PARAMETER, std::move(why)};
+    };
     if (width > kMostTgaSide || height > kMostTgaSide) {
-        return {RESULT_BAD_PARAMETER, "a " + std::to_string(width) + " x " +
-                                          std::to_string(height) +
-                                          " picture does not fit a TGA file, which holds at most " +
-                                          std::to_string(kMostTgaSide) + " pixels a side"};
+        return refused("a " + std::to_string(width) + " x " + std::to_string(height) +
+                       " picture does not fit a TGA file, which holds at most " +
+                       std::to_string(kMostTgaSide) + " pixels a side");
     }
     if (isIndexed(picture) && picture.palette == nullptr) {
-        return {RESULT_BAD_PARAMETER, "indices without a palette"};
+        return refused("indices without a palette");
     }
-    if (!options.grey) return {};
+    if (!options.grey) return std::nullopt;
     const int32_t depth = options.bitsPerPixel;
     if (depth != kDepthByAlpha && depth != 8 && depth != 16) {
-        return {RESULT_BAD_PARAMETER,
-                "grey TGA files hold 8 or 16 bits a pixel, not " + std::to_string(depth)};
+        return refused("grey TGA files hold 8 or 16 bits a pixel, not " + std::to_string(depth));
     }
-    if (picture.rows.PixelBytes() != kRgbaBytes || !SurveyPicture(picture.rows).grey) {
-        return {RESULT_BAD_PARAMETER, "a picture in colour cannot be saved as a grey TGA file"};
+    if (picture.rows.PixelBytes() == kRgbaBytes && SurveyPicture(picture.rows).grey) {
+        return std::nullopt;
     }
-    return {};
+    return refused("a picture in colour cannot be saved as a grey TGA file");
+}
+
+// The save's failure with the system's reason, where a write through the
+// temporary file's routines failed for one that its words do not give yet
+// (fltSave's never do).
+HostStatus withWriteReason(HostStatus failure, const DescriptorFiles& files) {
+    if (failure.result != RESULT_WRITE_FAILED || files.FirstError() == 0) return failure;
+    const std::string reason = SystemErrorWords(files.FirstError());
+    if (failure.message.find(reason) == std::string::npos) failure.message += ": " + reason;
+    return failure;
 }
 
 // What fltSave made: the outcome, with the warning when its pixels dropped
@@ -405,8 +418,7 @@ TgaSaveOutcome saveThroughMemory(const FilterModule& module, const TgaSavePictur
 TgaSaveOutcome SaveTga(const FilterModule& module, ThreadContext& host,
                        const TgaSavePicture& picture, const std::string& name,
                        const TgaSaveOptions& options) {
-    HostStatus refusal = unsavable(picture, options);
-    if (!refusal.Ok()) return failed(TgaSaveOutcome{}, std::move(refusal));
+    if (auto refusal = unsavable(picture, options)) return failed({}, std::move(*refusal));
     const int32_t bitsPerPixel = depthFor(picture, options);
     if (options.grey && bitsPerPixel == 8) {
         return saveGreyRamp(module, host, picture, name, options);
@@ -422,16 +434,14 @@ TgaSaveOutcome SaveTga(const FilterModule& module, ThreadContext& host, const Rg
 
 TgaSaveOutcome SaveTgaFile(const FilterModule& module, const TgaSavePicture& picture,
                            const std::string& path, const TgaSaveOptions& options) {
-    HostStatus refusal = unsavable(picture, options);
-    if (!refusal.Ok()) return failed(TgaSaveOutcome{}, std::move(refusal));
+    if (auto refusal = unsavable(picture, options)) return failed({}, std::move(*refusal));
     ReplacementFile file(path, options.durability);
-    if (!file.Status().Ok()) return failed(TgaSaveOutcome{}, file.Status());
-    if (file.WritesDirectly()) {
-        return saveThroughMemory(module, picture, file.TemporaryPath(), options);
-    }
-    ThreadContext host = FileSystemContext();
-    TgaSaveOutcome outcome = SaveTga(module, host, picture, file.TemporaryPath(), options);
-    if (!outcome.status.Ok()) return outcome;
+    if (!file.Status().Ok()) return failed({}, file.Status());
+    if (file.WritesDirectly()) return saveThroughMemory(module, picture, file.Target(), options);
+    DescriptorFiles temporary(file.Descriptor());
+    ThreadContext host = temporary.Context();
+    TgaSaveOutcome outcome = SaveTga(module, host, picture, file.TemporaryName(), options);
+    if (!outcome.status.Ok()) return failed(outcome, withWriteReason(outcome.status, temporary));
     HostStatus committed = file.Commit();
     if (!committed.Ok()) return failed(outcome, std::move(committed));
     return outcome;

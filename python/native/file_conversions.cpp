@@ -20,9 +20,7 @@ namespace {
 // bytes is refused by name, as tgatool refuses it.
 bool startsAsPng(const ThreadContext& host, const std::string& path) {
     const std::string foreign = ForeignFormatOfFile(host, path);
-    if (!foreign.empty() && foreign != "PNG") {
-        throw TgaFailure(RESULT_BAD_FORMAT, path + ": a " + foreign + " file, not PNG or TGA");
-    }
+    if (const auto failure = NotPngOrTgaFailure(foreign)) FailWithCode(path, *failure);
     return foreign == "PNG";
 }
 
@@ -49,8 +47,7 @@ std::vector<std::string> DecodeToPng(const std::string& input, const std::string
     SourceFiles source(input);
     LoadedPicture picture = loadPicture(source);
     const HostStatus written = WritePngFile(output, picture.image, PngWriteOptions{});
-    // As tgatool tells a PNG's failure: without the code.
-    if (!written.Ok()) throw TgaFailure(written.result, output + ": " + written.message);
+    if (!written.Ok()) FailWithCode(output, written);
     return picture.warnings;
 }
 
@@ -61,7 +58,7 @@ std::vector<std::string> EncodeToTga(const std::string& input, const std::string
     std::string notCarried;
     if (startsAsPng(source.Host(), input)) {
         const HostStatus read = ReadPngFile(input, picture.image);
-        if (!read.Ok()) throw TgaFailure(read.result, input + ": " + read.message);
+        if (!read.Ok()) FailWithCode(input, read);
     } else {
         picture = loadPicture(source);
         SaveAsKindOf(picture.facts.header, save);

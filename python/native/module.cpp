@@ -76,11 +76,12 @@ TgaPixelFormat formatFor(const DescribedFile& described, const std::string& chan
     return described.kind == PictureKind::Grey ? TgaPixelFormat::Single : TgaPixelFormat::Rgb;
 }
 
-DescribedFile describeWithoutGil(SourceFiles& source, TgaAlphaChoice alpha) {
+DescribedFile describeWithoutGil(SourceFiles& source, TgaAlphaChoice alpha,
+                                 bool followPackets = false) {
     DescribedFile described;
     {
         const py::gil_scoped_release released;
-        described = DescribeFile(source, alpha);
+        described = DescribeFile(source, alpha, followPackets);
     }
     source.RaisePending();
     return described;
@@ -130,10 +131,12 @@ py::array arrayOwning(PictureBytes&& bytes, std::vector<py::ssize_t> shape) {
 // (json, decodable, alpha, kind): tgatool info --json's object, whether the
 // host decodes the file (or the rows it holds, when it is cut short),
 // whether its picture has alpha and what its pixels are ("grey",
-// "colour-mapped" or "colour").
-py::tuple describe(const std::string& name, const py::object& data, const std::string& alpha) {
+// "colour-mapped" or "colour"). With packets, a run-length file is read to
+// the end of its packets, so that the object's "decodable" is known.
+py::tuple describe(const std::string& name, const py::object& data, const std::string& alpha,
+                   bool packets) {
     SourceFiles source(name, data);
-    const DescribedFile described = describeWithoutGil(source, alphaNamed(alpha));
+    const DescribedFile described = describeWithoutGil(source, alphaNamed(alpha), packets);
     return py::make_tuple(InfoJson(name, described.description), described.decodable,
                           described.description.alpha != TgaAlpha::None, kindName(described.kind));
 }
@@ -344,6 +347,7 @@ PYBIND11_MODULE(_native, module) {
         [](uint8_t descriptor) { return TgaViewIsTopFirst(TgaViewOfDescriptor(descriptor)) != 0; },
         py::arg("image_descriptor"), "Whether the first stored row is the picture's top row.");
     module.def("describe", &describe, py::arg("name"), py::arg("data"), py::arg("alpha"),
+               py::arg("packets"),
                "(json, decodable, alpha, kind) of a path (data None), a buffer or a file object.");
     module.def("check", &check, py::arg("name"), py::arg("data"),
                "tgatool check --json's object of a path (data None), a buffer or a file object.");

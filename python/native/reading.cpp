@@ -18,8 +18,9 @@ namespace {
 // A PNG, JPEG or other file that is plainly not TGA is refused by name, as
 // tgatool refuses it.
 void refuseForeign(SourceFiles& source) {
-    const std::string foreign = NotTgaWords(ForeignFormatOfFile(source.Host(), source.Name()));
-    if (!foreign.empty()) throw TgaFailure(RESULT_BAD_FORMAT, source.Name() + ": " + foreign);
+    if (const auto foreign = NotTgaFailure(ForeignFormatOfFile(source.Host(), source.Name()))) {
+        FailWithCode(source.Name(), *foreign);
+    }
 }
 
 // Colour-mapped through the grey ramp is grey: how grey pictures are
@@ -35,11 +36,15 @@ PictureKind kindOf(SourceFiles& source, const TgaDescription& description) {
 
 }  // namespace
 
-DescribedFile DescribeFile(SourceFiles& source, TgaAlphaChoice alpha) {
+DescribedFile DescribeFile(SourceFiles& source, TgaAlphaChoice alpha, bool followPackets) {
     refuseForeign(source);
     DescribedFile described;
-    const HostStatus status =
+    HostStatus status =
         DescribeTga(SharedModule(), source.Host(), source.Name(), described.description, alpha);
+    // info's "decodable" only once the run-length data is known to be all there.
+    if (status.Ok() && followPackets) {
+        status = MeasureTgaPackets(source.Host(), source.Name(), described.description);
+    }
     if (!status.Ok()) FailWithCode(source.Name(), status);
     described.decodable = ObstacleBeforePixelData(described.description).Ok();
     described.kind = kindOf(source, described.description);

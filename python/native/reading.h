@@ -29,8 +29,10 @@ struct DescribedFile {
 
 // Throws when the file cannot be read at all or is plainly another format.
 // A file the host cannot decode is described, not refused; alpha is the
-// picture's under the choice.
-DescribedFile DescribeFile(SourceFiles& source, tgahost::TgaAlphaChoice alpha);
+// picture's under the choice. With followPackets, a run-length file's packet
+// headers are followed to the end of its data (the whole file is read), so
+// that the description says whether every row is there.
+DescribedFile DescribeFile(SourceFiles& source, tgahost::TgaAlphaChoice alpha, bool followPackets);
 
 // Loads a described file into target; throws when the load fails.
 tgahost::TgaLoadOutcome LoadDescribedFile(SourceFiles& source, const DescribedFile& described,

@@ -29,10 +29,8 @@ py::object tgaErrorOf(const TgaFailure& failure) {
 }  // namespace
 
 void FailWithCode(const std::string& name, const HostStatus& failure) {
-    throw TgaFailure(failure.result,
-                     name + ": " + failure.message + " (" + std::to_string(failure.result) + " " +
-                         ResultConstantName(failure.result) + ")",
-                     failure.systemError, name);
+    throw TgaFailure(failure.result, name + ": " + WithResultCode(failure), failure.systemError,
+                     name);
 }
 
 void RegisterTgaFailure() {

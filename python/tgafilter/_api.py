@@ -50,7 +50,7 @@ def info(source: Source, *, max_bytes: int = MOST_FILE_BYTES) -> dict:
     A file object is read whole, and refused past ``max_bytes``.
     """
     name, data = source_of(source, max_bytes)
-    text, _, _, _ = _native.describe(name, data, "auto")
+    text, _, _, _ = _native.describe(name, data, "auto", packets=True)
     return json.loads(text)
 
 

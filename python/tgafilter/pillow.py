@@ -68,7 +68,8 @@ class TgaFilterImageFile(ImageFile.ImageFile):
     def _open(self) -> None:
         self._start = self.fp.tell()
         try:
-            text, starts, alpha, kind = _native.describe(self._name(), self.fp, _alpha_choice)
+            text, starts, alpha, kind = _native.describe(self._name(), self.fp, _alpha_choice,
+                                                         packets=False)
         except TgaError as error:
             raise SyntaxError(str(error)) from error
         if not starts:

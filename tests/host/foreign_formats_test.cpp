@@ -28,8 +28,13 @@ TEST(ForeignFormats, OtherFormatsAreToldByTheirFirstBytes) {
     for (const auto& c : cases) {
         EXPECT_EQ(ForeignFormatOf(c.start.data(), c.start.size()), c.format) << c.format;
     }
-    EXPECT_EQ(NotTgaWords("PNG"), "a PNG file, not TGA");
-    EXPECT_EQ(NotTgaWords(""), "");
+    ASSERT_TRUE(NotTgaFailure("PNG"));
+    EXPECT_EQ(NotTgaFailure("PNG")->result, RESULT_BAD_FORMAT);
+    EXPECT_EQ(NotTgaFailure("PNG")->message, "a PNG file, not TGA");
+    EXPECT_FALSE(NotTgaFailure(""));
+    EXPECT_EQ(NotPngOrTgaFailure("JPEG")->message, "a JPEG file, not PNG or TGA");
+    EXPECT_FALSE(NotPngOrTgaFailure("PNG"));
+    EXPECT_FALSE(NotPngOrTgaFailure(""));
 }
 
 TEST(ForeignFormats, NoTgaHeaderIsTakenForOne) {

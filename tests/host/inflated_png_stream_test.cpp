@@ -5,7 +5,9 @@
 // chunks whose CRCs do not match.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -109,6 +111,12 @@ Bytes testPng(RgbaImage& picture, Content content = Content::NoiseAndRuns) {
     return PngFixture(kSide, kSide, 8, kPngRgba, rows);
 }
 
+Bytes bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in) << path;
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 HostStatus read(const Bytes& png, RgbaImage& image) {
     return ReadPngBytes(png.data(), png.size(), image);
 }
@@ -177,6 +185,10 @@ TEST(InflatedPngStream, DamagedImageDataIsRefusedWithItsReason) {
          RESULT_BAD_FORMAT, "Not enough image data"},
         {"a file cut short inside the image data", cutShort, RESULT_READ_FAILED,
          "the PNG data ends early"},
+        // Found by the fuzzer: a bad code right after a match that filled a
+        // stored block, where ISA-L leaves its output counter past the room.
+        {"a bad code after a full block", bytesOf(PNG_SEEDS "/inflate-fails-past-a-full-block.png"),
+         RESULT_BAD_FORMAT, "IDAT: invalid code in the compressed data"},
     };
     for (const auto& c : cases) {
         RgbaImage image;

@@ -195,7 +195,14 @@ std::vector<CraftedCase> craftedCases() {
                    f.colorMapEntrySize = 24;
                    f.colorMap = Bytes(6, 0);
                }),
-        {{"color-map-unused", kNote}, {"color-map-beyond-65536", kError}});
+        {{"color-map-unused", kNote}, {"color-map-beyond-65536", kNote}});
+    add("used map past index 65535",
+        edited(mapped({0, 1, 1, 0}),
+               [](TgaFile& f) {
+                   f.firstEntryIndex = 65535;
+                   f.colorMapLength = 2;
+               }),
+        {{"color-map-beyond-65536", kError}, {"index-outside-map", kWarning}});
     add("map of 300 entries",
         edited(mapped({0, 1, 1, 0}),
                [](TgaFile& f) {

@@ -184,7 +184,7 @@ TEST_F(TgaFileFactsTest, RefusesFilesWithoutAWholeHeaderInPlainWords) {
     TgaFileFacts facts;
     const HostStatus absent = ReadTgaFileFacts(files_, directory_.File("absent.tga"), facts);
     EXPECT_EQ(absent.result, RESULT_OPEN_FAILED);
-    EXPECT_EQ(absent.message, "cannot be opened");
+    EXPECT_EQ(absent.message, "cannot be opened: no such file");
 }
 
 TEST_F(TgaFileFactsTest, ReadsTheConformanceFileExtensionArea) {

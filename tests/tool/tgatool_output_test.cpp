@@ -100,10 +100,13 @@ TEST_F(TgatoolTest, TheOutputsNameSaysItsFormat) {
         {"decode a.tga alias.png", 2,
          "tgatool: alias.png: is an input; the output would overwrite it\n", ""},
         {"decode a.tga nowhere/a.png", 1,
-         "tgatool: cannot write nowhere/a.png: no folder nowhere\n", ""},
+         "tgatool: nowhere/a.png: cannot be created: no folder nowhere (-14 "
+         "RESULT_CREATE_FAILED)\n",
+         ""},
         // A file plainly of another format is said so, and never written over.
-        {"decode b.png", 1, "tgatool: b.png: a PNG file, not TGA\n", ""},
-        {"encode notes.pdf", 1, "tgatool: notes.pdf: a PDF file, not PNG or TGA\n", ""},
+        {"decode b.png", 1, "tgatool: b.png: a PNG file, not TGA (-9 RESULT_BAD_FORMAT)\n", ""},
+        {"encode notes.pdf", 1,
+         "tgatool: notes.pdf: a PDF file, not PNG or TGA (-9 RESULT_BAD_FORMAT)\n", ""},
     };
     const Bytes tgaBefore = ReadBytes(File("b.tga"));
     const Bytes pngBefore = ReadBytes(File("b.png"));

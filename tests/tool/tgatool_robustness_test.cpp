@@ -1,9 +1,10 @@
 // tgatool where a run meets the world: pictures no file holds, outputs that
 // cannot be written, files past what the module's routines reach, special
-// targets, the file size limit and signals. Each case is one command run by
+// targets, the file size limit, signals and a limit on threads. Each case is one command run by
 // the shell in a folder of its own, with what must exist afterwards; the
 // signal cases stop the tool once its temporary file is there.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -73,8 +74,13 @@ TEST_F(TgatoolTest, EveryWayOutSaysWhatWentWrongAndLeavesNothingBehind) {
         fs::resize_file(File(name), size);
     }
     const std::string beyondReach = " more than the 2147483647 the module's I/O routines can reach";
+    PutBytes("locked.tga", SmallTga());
+    // Root may open any file: a user of no account is refused as anyone would be.
+    const std::string as =
+        geteuid() == 0 ? "setpriv --reuid=54321 --regid=54321 --clear-groups " : "";
     const std::string full =
-        "tgatool: standard output: cannot be written: No space left on device\n";
+        "tgatool: standard output: cannot be written: no space left on the device "
+        "(-5 RESULT_WRITE_FAILED)\n";
 
     const struct {
         std::string command;  // run by the shell in the case's folder, $T the tool
@@ -89,12 +95,7 @@ TEST_F(TgatoolTest, EveryWayOutSaysWhatWentWrongAndLeavesNothingBehind) {
         {"$T check ../small.tga >/dev/full", 1, full, {}, ""},
         // A picture lost on its way out is told once, in the same words.
         {"$T decode ../small.tga - >/dev/full", 1, full, {}, ""},
-        {"$T encode ../small.tga - >/dev/full",
-         1,
-         "tgatool: standard output: cannot be written: No space left on device "
-         "(-5 RESULT_WRITE_FAILED)\n",
-         {},
-         ""},
+        {"$T encode ../small.tga - >/dev/full", 1, full, {}, ""},
         {"$T encode --depth 8 ../zero-wide.tga out.tga",
          1,
          "tgatool: ../zero-wide.tga: a 0 x 1 picture has no pixels (-9 RESULT_BAD_FORMAT)\n",
@@ -131,7 +132,13 @@ TEST_F(TgatoolTest, EveryWayOutSaysWhatWentWrongAndLeavesNothingBehind) {
          ""},
         {"ulimit -f 1; $T decode ../noise.tga out.png",
          1,
-         "tgatool: out.png: File too large\n",
+         "tgatool: out.png: file too large (-5 RESULT_WRITE_FAILED)\n",
+         {},
+         ""},
+        // The module's writes go through the host's routines, which keep the reason.
+        {"ulimit -f 1; $T encode ../noise.tga out.tga",
+         1,
+         "tgatool: out.tga: fltSave: write failed: file too large (-5 RESULT_WRITE_FAILED)\n",
          {},
          ""},
         {"$T decode ../small.tga /dev/null", 0, "", {}, ""},
@@ -142,10 +149,44 @@ TEST_F(TgatoolTest, EveryWayOutSaysWhatWentWrongAndLeavesNothingBehind) {
          "",
          "got.png"},
         {"$T decode --no-sync ../small.tga out.png", 0, "", {}, "", "out.png"},
+        // A named pipe is read once, whole, by every command, as standard input is.
+        {"mkfifo in.tga; $T check ../small.tga | sed 's|\\.\\./small\\.tga|in.tga|' >expected; "
+         "for i in 1 2 3 4 5 6 7 8 9 10; do timeout 10 cat ../small.tga >in.tga & "
+         "timeout 10 $T check in.tga >got; wait; cmp -s got expected || exit 1; done",
+         0,
+         "",
+         {"in.tga", "expected", "got"},
+         ""},
+        {"mkfifo in.tga; timeout 10 cat ../small.tga >in.tga & timeout 10 $T decode in.tga "
+         "out.png; wait",
+         0,
+         "",
+         {"in.tga"},
+         "",
+         "out.png"},
         // A name's line break and terminal escape are shown escaped, in one line.
         {"$T decode \"$(printf 'a\\nb\\033[2J.tga')\" out.png",
          1,
-         "tgatool: a\\x0ab\\x1b[2J.tga: cannot be opened (-10 RESULT_OPEN_FAILED)\n",
+         "tgatool: a\\x0ab\\x1b[2J.tga: cannot be opened: no such file (-10 RESULT_OPEN_FAILED)\n",
+         {},
+         ""},
+        // The system's reason, then the code.
+        {"chmod 000 ../locked.tga; " + as + "$T decode ../locked.tga out.png",
+         1,
+         "tgatool: ../locked.tga: cannot be opened: permission denied (-10 RESULT_OPEN_FAILED)\n",
+         {},
+         ""},
+        {"chmod a-w .; " + as + "$T decode - out.png <../small.tga; s=$?; chmod u+w .; exit $s",
+         1,
+         "tgatool: out.png: cannot create a temporary file beside it: permission denied (-14 "
+         "RESULT_CREATE_FAILED)\n",
+         {},
+         ""},
+        {"ln -s b.png a.png; ln -s a.png b.png; $T decode ../small.tga a.png; s=$?; rm a.png "
+         "b.png; "
+         "exit $s",
+         1,
+         "tgatool: a.png: too many symbolic links (-14 RESULT_CREATE_FAILED)\n",
          {},
          ""},
         {StoppedBy("INT"), 130, "", {}, ""},
@@ -181,4 +222,35 @@ TEST_F(TgatoolTest, EveryWayOutSaysWhatWentWrongAndLeavesNothingBehind) {
             EXPECT_TRUE(fs::is_empty(folder)) << c.command << " left files it should not";
         }
     }
+}
+
+// A user limited to a few threads at once (RLIMIT_NPROC counts every thread
+// of theirs): the batch runs on those it could start and says so in one line.
+TEST_F(TgatoolTest, ABatchOnMoreThreadsThanTheSystemGivesRunsOnThoseItGets) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "not root: cannot run the tool as a user of its own with few threads";
+    }
+    constexpr int kFiles = 24;
+    fs::permissions(File(""), fs::perms(0777));
+    std::string inputs;
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string name = std::to_string(i) + ".tga";
+        PutBytes(name, SmallTga());
+        inputs += " " + name;
+    }
+    const Outcome outcome = Run(InFolder(File("")) +
+                                "setpriv --reuid=54321 --regid=54321 --clear-groups prlimit "
+                                "--nproc=4 " +
+                                ToolPath() + " decode -j 16 -o out" + inputs);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    const std::vector<std::string> lines = LinesOf(outcome.err);
+    ASSERT_EQ(lines.size(), 2u) << outcome.err;
+    EXPECT_EQ(lines[0].rfind("tgatool: -j 16: only ", 0), 0u) << lines[0];
+    EXPECT_TRUE(Contains(lines[0], " of 16 threads could be started; they did every file"))
+        << lines[0];
+    EXPECT_EQ(lines[1].rfind("tgatool: 24 converted, 0 failed", 0), 0u) << lines[1];
+    for (int i = 0; i < kFiles; ++i) {
+        EXPECT_EQ(Png(File("out/" + std::to_string(i) + ".png")).width, 3) << i;
+    }
+    EXPECT_TRUE(TemporaryFilesIn(File("out")).empty());
 }

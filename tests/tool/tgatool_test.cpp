@@ -161,7 +161,7 @@ TEST_F(TgatoolTest, InfoSaysWhetherTheHostDecodesTheFileAndHowItTakesAlpha) {
          "named.tga: image ID: 30 bytes declared, the file ends after 0 (-7 RESULT_READ_FAILED)"},
         {"alpha.tga", 0, "alpha:            " + kAlphaWords + "\nhost:             decodes it\n",
          ""},
-        {"card.png", 1, "", "card.png: a PNG file, not TGA"},
+        {"card.png", 1, "", "card.png: a PNG file, not TGA (-9 RESULT_BAD_FORMAT)"},
     };
     for (const auto& c : cases) {
         const Outcome outcome = Run(InFolder(File("")) + ToolPath() + " info " + c.file);
@@ -184,6 +184,69 @@ TEST_F(TgatoolTest, InfoSaysWhetherTheHostDecodesTheFileAndHowItTakesAlpha) {
     EXPECT_EQ(object["file"], "-");
     EXPECT_EQ(object["width"], 1);
     EXPECT_EQ(object["alpha"], kAlphaWords);
+}
+
+// info says "decodes it" of a file exactly when decode decodes it, and check
+// finds errors in it exactly when decode does not: run-length files cut short
+// anywhere in their packets, and colour maps that fltInfo describes and no
+// picture can be drawn through (entries of 0 bits, entries beyond index
+// 65535, more entries than the module reads).
+TEST_F(TgatoolTest, InfoDecodeAndCheckAgreeOnEveryFileCutShortOrWithAMapNothingReads) {
+    REQUIRE_CORPUS();
+    std::vector<std::string> names;
+    const auto put = [&](const std::string& name, const Bytes& bytes) {
+        PutBytes(name, bytes);
+        names.push_back(name);
+    };
+    for (const char* source :
+         {"gimp/200x32_rgb_tl_rle.tga", "gimp/200x32_rgba_bl_rle.tga", "gimp/200x32_p_bl_rle.tga",
+          "gimp/200x32_l_tl_rle.tga", "conformance/ccm8.tga", "conformance/ctc24.tga"}) {
+        const Bytes whole = ReadBytes(Corpus(source));
+        const std::string stem = fs::path(source).stem().string();
+        for (const std::size_t cut : {whole.size() / 4, whole.size() / 2, whole.size() * 9 / 10,
+                                      whole.size() - 1, whole.size()}) {
+            put(stem + "-" + std::to_string(cut) + ".tga",
+                Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut)));
+        }
+    }
+    TgaFile mapped;
+    mapped.colorMapType = 1;
+    mapped.imageType = 1;
+    mapped.pixelDepth = 8;
+    mapped.width = 2;
+    mapped.height = 2;
+    mapped.pixels = {0, 1, 2, 3};
+    TgaFile noBits = mapped;
+    noBits.colorMapLength = 4;
+    noBits.colorMapEntrySize = 0;
+    put("map-of-0-bits.tga", noBits.Build());
+    TgaFile beyond = mapped;
+    beyond.firstEntryIndex = 65534;
+    beyond.colorMapLength = 4;
+    beyond.colorMapEntrySize = 24;
+    beyond.colorMap = Bytes(12, 9);
+    put("map-beyond-65535.tga", beyond.Build());
+    TgaFile large = noBits;
+    large.colorMapLength = 65535;
+    put("map-of-65535-entries.tga", large.Build());
+
+    std::string files;
+    for (const std::string& name : names) files += " " + name;
+    const Outcome info = Run(InFolder(File("")) + ToolPath() + " info --json" + files);
+    const std::vector<std::string> objects = LinesOf(info.out);
+    ASSERT_EQ(objects.size(), names.size()) << info.err;
+    const Outcome decode = Run(InFolder(File("")) + ToolPath() + " decode -o out" + files);
+    const Outcome check = Run(InFolder(File("")) + ToolPath() + " check" + files);
+    int refused = 0;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
+        const bool decoded = fs::exists(File("out/" + fs::path(name).stem().string() + ".png"));
+        refused += decoded ? 0 : 1;
+        EXPECT_EQ(nlohmann::json::parse(objects[i])["decodable"], decoded) << name;
+        EXPECT_EQ(Contains(check.out, "\n" + name + ": errors\n"), !decoded) << name;
+    }
+    // The cuts at a quarter and a half are inside the pixel data; each map is refused.
+    EXPECT_GE(refused, 6 * 2 + 3);
 }
 
 TEST_F(TgatoolTest, InfoShortGivesOneLinePerFile) {
@@ -339,8 +402,8 @@ TEST_F(TgatoolTest, EachFileErrorIsOneLineWithTheResultCodeAndStatus1) {
         std::string start;  // the message begins so
         std::string end;    // and ends so
     } cases[] = {
-        {"decode " + File("absent.tga") + " " + File("a.png"), File("absent.tga") + ": ",
-         "(-10 RESULT_OPEN_FAILED)"},
+        {"decode " + File("absent.tga") + " " + File("a.png"),
+         File("absent.tga") + ": cannot be opened: no such file (-10 RESULT_OPEN_FAILED)", ""},
         {"decode " + File("text.tga") + " " + File("a.png"), File("text.tga") + ": ",
          "(-9 RESULT_BAD_FORMAT)"},
         {"decode " + File("truncated.tga") + " " + File("a.png"), File("truncated.tga") + ": ",
@@ -350,10 +413,10 @@ TEST_F(TgatoolTest, EachFileErrorIsOneLineWithTheResultCodeAndStatus1) {
         {"info " + File("text.tga"),
          File("text.tga") + ": not a TGA file the module reads: ", "(-9 RESULT_BAD_FORMAT)"},
         // The same fault, the same code from info and decode.
-        {"info " + directory_.File(""), directory_.File("") + ": a directory",
-         "(-10 RESULT_OPEN_FAILED)"},
+        {"info " + directory_.File(""),
+         directory_.File("") + ": cannot be opened: is a folder (-10 RESULT_OPEN_FAILED)", ""},
         {"decode " + directory_.File("") + " " + File("a.png"),
-         directory_.File("") + ": a directory", "(-10 RESULT_OPEN_FAILED)"},
+         directory_.File("") + ": cannot be opened: is a folder (-10 RESULT_OPEN_FAILED)", ""},
         {"info " + File("empty.tga"), File("empty.tga") + ": an empty file (-7 RESULT_READ_FAILED)",
          ""},
         {"decode " + File("empty.tga") + " " + File("a.png"),
@@ -362,10 +425,16 @@ TEST_F(TgatoolTest, EachFileErrorIsOneLineWithTheResultCodeAndStatus1) {
         {"decode " + File("cut.tga") + " " + File("a.png"),
          File("cut.tga") + ": fltLoad: read failed (-7 RESULT_READ_FAILED)", ""},
         {"decode " + File("small.tga") + " " + nowhere + ".png",
-         "cannot write " + nowhere + ".png: no folder ", File("no/such")},
-        {"encode " + File("text.png") + " " + File("a.tga"), File("text.png") + ": ", ""},
+         nowhere + ".png: cannot be created: no folder " + File("no/such") +
+             " (-14 RESULT_CREATE_FAILED)",
+         ""},
+        // A PNG's failures carry their code as a TGA's do.
+        {"encode " + File("text.png") + " " + File("a.tga"), File("text.png") + ": ",
+         "(-9 RESULT_BAD_FORMAT)"},
         {"encode " + File("good.png") + " " + nowhere + ".tga",
-         "cannot write " + nowhere + ".tga: no folder ", File("no/such")},
+         nowhere + ".tga: cannot be created: no folder " + File("no/such") +
+             " (-14 RESULT_CREATE_FAILED)",
+         ""},
         {"--module " + nowhere + ".so info " + File("small.tga"),
          "cannot load the filter module: ", ""},
         {"decode \"\" " + File("a.png"),

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "host/files/host_files.h"
+#include "host/picture/shared_work.h"
 
 using namespace tgahost;
 
@@ -77,8 +78,21 @@ private:
     std::uintmax_t bytes_ = 0;
 };
 
+// More threads than this to a core gain nothing, and each holds a stack and
+// a picture; a 32-bit process runs out of address space for them first.
+constexpr unsigned kMostThreadsPerCore = 4;
+
+unsigned cores() {
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+unsigned mostThreads() {
+    return kMostThreadsPerCore * cores();
+}
+
+// -j N, or one thread a core for 0, at most mostThreads().
 unsigned threadsOrCores(unsigned threads) {
-    return threads != 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
+    return threads == 0 ? cores() : std::min(threads, mostThreads());
 }
 
 }  // namespace
@@ -101,12 +115,20 @@ BatchSummary RunBatch(const std::vector<Conversion>& plan, unsigned threads, Con
         }
     };
 
-    const std::size_t count = std::min<std::size_t>(threadsOrCores(threads), plan.size());
-    std::vector<std::thread> workers;
-    for (std::size_t i = 1; i < count; ++i) workers.emplace_back(work);
-    work();
-    for (std::thread& worker : workers) worker.join();
+    if (threads > mostThreads() && plan.size() > mostThreads()) {
+        console.Note("-j " + std::to_string(threads) + ": more threads than " +
+                     std::to_string(kMostThreadsPerCore) + " to each of this machine's " +
+                     std::to_string(cores()) + " cores gain nothing; " +
+                     std::to_string(mostThreads()) + " are used");
+    }
+    const auto count =
+        static_cast<unsigned>(std::min<std::size_t>(threadsOrCores(threads), plan.size()));
+    const unsigned ran = ShareWork(count, [&](unsigned) { work(); });
     progress.End();
+    if (ran < count) {
+        console.Note("-j " + std::to_string(threads) + ": only " + std::to_string(ran) + " of " +
+                     std::to_string(count) + " threads could be started; they did every file");
+    }
 
     BatchSummary summary;
     summary.converted = converted;

@@ -27,7 +27,9 @@ struct BatchSummary {
 };
 
 // Runs convert on every conversion of plan, on threads threads (0: one per
-// core; never more than there are files). On a terminal a progress line
+// core; never more than there are files, nor than four to a core, which a
+// line says). Threads the system will not start are left out, in one line:
+// those that run convert every file. On a terminal a progress line
 // shows files done, the current file and the rate while there is more than
 // one file or a large one, unless progressShown is false (a command that
 // prints its results on the same terminal).

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/check/tga_check.h"
+#include "host/module/result_names.h"
 #include "host/report/check_json.h"
 #include "host/report/printable_text.h"
 #include "tools/tgatool/batch.h"
@@ -114,7 +115,7 @@ int RunCheck(const FilterModule& module, const CheckOptions& options, Console& c
     }
     const HostStatus listed = filesOf(options, files);
     if (!listed.Ok()) {
-        console.Line(listed.message);
+        console.Line(WithResultCode(listed));
         return kExitSomeFailed;
     }
     if (files.empty()) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "host/module/result_names.h"
 #include "host/report/printable_text.h"
 #include "tools/tgatool/system.h"
 
@@ -25,6 +26,10 @@ void Console::Line(const std::string& text) {
     std::fprintf(stderr, "tgatool: %s\n", PrintableFileName(text).c_str());
     if (!progress_.empty()) std::fputs(progress_.c_str(), stderr);
     std::fflush(stderr);
+}
+
+void Console::Failure(const std::string& name, const HostStatus& failure) {
+    Line(name + ": " + WithResultCode(failure));
 }
 
 void Console::Note(const std::string& text) {

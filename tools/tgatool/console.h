@@ -7,6 +7,8 @@
 #include <mutex>
 #include <string>
 
+#include "host/status/host_status.h"
+
 namespace tgatool {
 
 class Console {
@@ -24,6 +26,10 @@ public:
     // Writes "tgatool: text" on a line of its own: an error, written even
     // when quiet.
     void Line(const std::string& text);
+    // Writes "tgatool: name: words (-9 RESULT_BAD_FORMAT)": the one way the
+    // tool tells a failure of a file or stream, with the result code of the
+    // module or the host that says so.
+    void Failure(const std::string& name, const tgahost::HostStatus& failure);
     // A warning or a note, as Line writes it unless quiet.
     void Note(const std::string& text);
     // Shows text as the progress line, in place of the one before; nothing

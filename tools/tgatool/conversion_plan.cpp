@@ -9,6 +9,7 @@
 #include "host/files/foreign_formats.h"
 #include "host/files/host_files.h"
 #include "host/files/system_files.h"
+#include "tools/tgatool/standard_streams.h"
 
 using namespace tgahost;
 
@@ -118,8 +119,10 @@ bool checkedPlan(std::vector<Conversion> pairs, const OutputFormat& format,
     const ThreadContext realFiles = FileSystemContext();
     std::map<std::string, std::string> inputs;
     for (const Conversion& conversion : pairs) {
+        // A file that can be read only once is left for its conversion to read.
         if (conversion.input != kStandardStream &&
-            ForeignInputWords(format, realFiles, conversion.input).empty()) {
+            (ReadOnlyOnce(conversion.input) ||
+             !ForeignInputFailure(format, realFiles, conversion.input))) {
             inputs[sameFileKey(conversion.input)] = conversion.input;
         }
     }
@@ -175,11 +178,11 @@ bool PlanTreeConversions(const FileArguments& files, const std::vector<FoundFile
     return checkedPlan(std::move(pairs), format, plan, problem);
 }
 
-std::string ForeignInputWords(const OutputFormat& format, const ThreadContext& context,
-                              const std::string& input) {
+std::optional<HostStatus> ForeignInputFailure(const OutputFormat& format,
+                                              const ThreadContext& context,
+                                              const std::string& input) {
     const std::string foreign = ForeignFormatOfFile(context, input);
-    if (!format.readsPng) return NotTgaWords(foreign);
-    return foreign.empty() || foreign == "PNG" ? "" : "a " + foreign + " file, not PNG or TGA";
+    return format.readsPng ? NotPngOrTgaFailure(foreign) : NotTgaFailure(foreign);
 }
 
 }  // namespace tgatool

@@ -2,11 +2,13 @@
 #ifndef TGATOOL_CONVERSION_PLAN_H
 #define TGATOOL_CONVERSION_PLAN_H
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <tgafilter/records.h>
 
+#include "host/status/host_status.h"
 #include "tools/tgatool/files_below.h"
 #include "tools/tgatool/options.h"
 
@@ -35,7 +37,7 @@ struct Conversion {
 // words, when the arguments do not make such pairs, when a named OUT does not
 // end in the extension (in any case) or is not "-", or when an output would
 // overwrite an input or another output. An input that is plainly of a format
-// the command does not read (ForeignInputWords) may have its own name as
+// the command does not read (ForeignInputFailure) may have its own name as
 // output: its conversion fails before anything is written.
 bool PlanConversions(const FileArguments& files, const OutputFormat& format,
                      std::vector<Conversion>& plan, std::string& problem);
@@ -54,11 +56,12 @@ bool PlanTreeConversions(const FileArguments& files, const std::vector<FoundFile
                          const OutputFormat& format, std::vector<Conversion>& plan,
                          std::string& problem);
 
-// What to say of an input, read through context, that is plainly of a format
-// the command does not read: "a PNG file, not TGA", "a JPEG file, not PNG or
-// TGA"; "" for any other input.
-std::string ForeignInputWords(const OutputFormat& format, const ThreadContext& context,
-                              const std::string& input);
+// RESULT_BAD_FORMAT for an input, read through context, that is plainly of
+// a format the command does not read: "a PNG file, not TGA", "a JPEG file,
+// not PNG or TGA"; nothing for any other input.
+std::optional<tgahost::HostStatus> ForeignInputFailure(const OutputFormat& format,
+                                                       const ThreadContext& context,
+                                                       const std::string& input);
 
 }  // namespace tgatool
 

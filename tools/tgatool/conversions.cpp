@@ -5,6 +5,7 @@
 #include <optional>
 #include <system_error>
 
+#include "host/module/result_names.h"
 #include "tools/tgatool/files_below.h"
 #include "tools/tgatool/standard_streams.h"
 
@@ -30,7 +31,7 @@ std::optional<int> planOf(const FileArguments& files, const OutputFormat& format
     const HostStatus walked =
         FilesBelow(files.positional, ExtensionsFoundInFolders(files, format), found);
     if (!walked.Ok()) {
-        console.Line(walked.message);
+        console.Line(WithResultCode(walked));
         return kExitSomeFailed;
     }
     if (!PlanTreeConversions(files, found, format, plan, problem)) {
@@ -62,14 +63,12 @@ HostStatus outputFolderReady(const std::string& output, bool mirrored) {
     const fs::path folder = fs::u8path(output).parent_path();
     std::error_code error;
     if (folder.empty() || fs::is_directory(folder, error)) return {};
-    if (!mirrored) {
-        return {RESULT_CREATE_FAILED,
-                "cannot write " + output + ": no folder " + folder.u8string()};
-    }
+    if (!mirrored)
+        return {RESULT_CREATE_FAILED, "cannot be created: no folder " + folder.u8string()};
     fs::create_directories(folder, error);
     if (!error) return {};
     return {RESULT_CREATE_FAILED,
-            folder.u8string() + ": cannot make the folder: " + error.message()};
+            "cannot make its folder " + folder.u8string() + ": " + error.message()};
 }
 
 }  // namespace
@@ -89,7 +88,8 @@ int RunConversions(const FileArguments& files, const OutputFormat& format, Conso
         std::error_code error;
         fs::create_directories(fs::u8path(files.outputDirectory), error);
         if (error) {
-            console.Line(files.outputDirectory + ": cannot make the folder: " + error.message());
+            console.Failure(files.outputDirectory,
+                            {RESULT_CREATE_FAILED, "cannot make the folder: " + error.message()});
             return kExitSomeFailed;
         }
     }
@@ -103,18 +103,17 @@ int RunConversions(const FileArguments& files, const OutputFormat& format, Conso
         }
         const HostStatus folder = outputFolderReady(conversion.output, mirrored);
         if (!folder.Ok()) {
-            console.Line(folder.message);
+            console.Failure(OutputName(conversion.output), folder);
             return false;
         }
         InputFiles input(conversion.input, host);
         const HostStatus ready = input.Ready();
         if (!ready.Ok()) {
-            console.Line(InputName(conversion.input) + ": " + ready.message);
+            console.Failure(InputName(conversion.input), ready);
             return false;
         }
-        const std::string foreign = ForeignInputWords(format, input.Host(), input.Name());
-        if (!foreign.empty()) {
-            console.Line(InputName(conversion.input) + ": " + foreign);
+        if (const auto foreign = ForeignInputFailure(format, input.Host(), input.Name())) {
+            console.Failure(InputName(conversion.input), *foreign);
             return false;
         }
         return convert(conversion, input);

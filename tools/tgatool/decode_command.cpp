@@ -15,12 +15,11 @@ namespace {
 bool writePng(const RgbaImage& image, const std::string& output, const PngWriteOptions& options,
               Console& console) {
     const bool toStandardOutput = output == kStandardStream;
-    const HostStatus written = toStandardOutput ? WritePngStream(stdout, image, options)
-                                                : WritePngFile(output, image, options);
+    HostStatus written = toStandardOutput ? WritePngStream(stdout, image, options)
+                                          : WritePngFile(output, image, options);
     if (written.Ok()) return true;
-    // PNG failures are told without their code, as they always were.
-    console.Line(OutputName(output) + ": " +
-                 (toStandardOutput ? StandardOutputLost(written.message) : written.message));
+    if (toStandardOutput) written.message = StandardOutputLost(written.message);
+    console.Failure(OutputName(output), written);
     return false;
 }
 
@@ -28,7 +27,7 @@ bool decodeFile(const FilterModule& module, const DecodeOptions& options,
                 const Conversion& conversion, InputFiles& input, Console& console) {
     TgaLoadOptions load = TgaLoadOptionsFor(options.files, options.alpha);
     load.partial = options.partial;
-    // Standard input is held in memory files, which serve one thread at a time.
+    // Input held in memory files (standard input, a pipe) serves one thread at a time.
     if (input.Held() == nullptr) load.threads = conversion.threads;
     if (options.rows) {
         load.firstRow = options.rows->first;

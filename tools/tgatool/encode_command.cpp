@@ -58,7 +58,7 @@ bool encodeFile(const FilterModule& module, const EncodeOptions& options,
                                        : SaveTgaFile(module, image, conversion.output, save);
     const std::string name = OutputName(conversion.output);
     if (!outcome.status.Ok()) {
-        console.Line(name + ": " + WithResultCode(outcome.status));
+        console.Failure(name, outcome.status);
         return false;
     }
     if (!outcome.warning.empty()) console.Note(name + ": " + outcome.warning);

@@ -4,7 +4,6 @@
 
 #include "host/files/foreign_formats.h"
 #include "host/files/host_files.h"
-#include "host/module/result_names.h"
 #include "host/report/info_json.h"
 #include "host/report/info_line.h"
 #include "host/report/info_text.h"
@@ -23,18 +22,19 @@ namespace {
 bool describe(const FilterModule& module, ThreadContext& host, const std::string& file,
               const std::string& shownName, InfoForm form, bool& textShown, Console& console) {
     const bool json = form == InfoForm::Json;
-    const std::string foreign = NotTgaWords(ForeignFormatOfFile(host, file));
-    if (!foreign.empty()) {
-        if (json) PutStandardOutput(InfoJsonError(shownName, {RESULT_BAD_FORMAT, foreign}) + "\n");
-        console.Line(InputName(shownName) + ": " + foreign);
+    if (const auto foreign = NotTgaFailure(ForeignFormatOfFile(host, file))) {
+        if (json) PutStandardOutput(InfoJsonError(shownName, *foreign) + "\n");
+        console.Failure(InputName(shownName), *foreign);
         return false;
     }
     TgaDescription description;
-    const HostStatus described = DescribeTga(module, host, file, description);
+    HostStatus described = DescribeTga(module, host, file, description);
+    // "decodes it" only once the run-length data is known to be all there.
+    if (described.Ok()) described = MeasureTgaPackets(host, file, description);
     if (!described.Ok()) {
         // The host's result, as decode gives it for the same file.
         if (json) PutStandardOutput(InfoJsonError(shownName, described) + "\n");
-        console.Line(InputName(shownName) + ": " + WithResultCode(described));
+        console.Failure(InputName(shownName), described);
         return false;
     }
     if (json) {
@@ -47,7 +47,7 @@ bool describe(const FilterModule& module, ThreadContext& host, const std::string
     }
     const HostStatus obstacle = DecodeObstacleOf(description);
     if (obstacle.Ok()) return true;
-    console.Line(InputName(shownName) + ": " + WithResultCode(obstacle));
+    console.Failure(InputName(shownName), obstacle);
     return false;
 }
 
@@ -67,7 +67,7 @@ int RunInfo(const FilterModule& module, const InfoOptions& options, Console& con
         InputFiles input(file, host);
         const HostStatus ready = input.Ready();
         if (!ready.Ok()) {
-            console.Line(InputName(file) + ": " + ready.message);
+            console.Failure(InputName(file), ready);
             allDescribed = false;
             continue;
         }
@@ -77,7 +77,7 @@ int RunInfo(const FilterModule& module, const InfoOptions& options, Console& con
         // Each file's lines go out before any message about the next.
         const HostStatus flushed = FlushStandardOutput();
         if (!flushed.Ok()) {
-            console.Line("standard output: " + flushed.message);
+            console.Failure("standard output", flushed);
             return kExitSomeFailed;
         }
     }

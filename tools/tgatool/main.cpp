@@ -24,7 +24,7 @@ int run(const CommandLine& line, Console& console) {
     const FilterModule module(ChosenModulePath(line.modulePath));
     if (line.command == Command::Version) return PrintVersions(module, console);
     if (!module.Loaded()) {
-        console.Line("cannot load the filter module: " + module.Status().message);
+        console.Failure("cannot load the filter module", module.Status());
         return kExitSomeFailed;
     }
     switch (line.command) {
@@ -44,7 +44,7 @@ int run(const CommandLine& line, Console& console) {
 int withOutputChecked(int exitStatus, Console& console) {
     const HostStatus flushed = FlushStandardOutput();
     if (flushed.Ok()) return exitStatus;
-    console.Line("standard output: " + flushed.message);
+    console.Failure("standard output", flushed);
     return exitStatus == kExitSucceeded ? kExitSomeFailed : exitStatus;
 }
 

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "host/files/host_files.h"
-#include "host/module/result_names.h"
 #include "host/png/png_file.h"
 
 using namespace tgahost;
@@ -35,7 +34,7 @@ bool LoadTgaPicture(const FilterModule& module, InputFiles& input, const TgaLoad
     const std::string name = InputName(input.Name());
     TgaLoadOutcome outcome = LoadTga(module, input.Host(), input.Name(), image, options);
     if (!outcome.status.Ok()) {
-        console.Line(name + ": " + WithResultCode(outcome.status));
+        console.Failure(name, outcome.status);
         return false;
     }
     for (const std::string& warning : outcome.warnings) console.Note(name + ": " + warning);
@@ -57,8 +56,7 @@ bool ReadPicture(const FilterModule& module, InputFiles& input, const TgaLoadOpt
     const HostStatus read = held != nullptr
                                 ? ReadPngBytes(held->data(), held->size(), image, maxPictureBytes)
                                 : ReadPngFile(input.Name(), image, maxPictureBytes);
-    // PNG failures are told without their code, as they always were.
-    if (!read.Ok()) console.Line(InputName(input.Name()) + ": " + read.message);
+    if (!read.Ok()) console.Failure(InputName(input.Name()), read);
     return read.Ok();
 }
 

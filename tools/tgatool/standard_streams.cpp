@@ -5,8 +5,11 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
+#include <filesystem>
+#include <system_error>
 
+#include "host/files/system_errors.h"
+#include "host/files/system_files.h"
 #include "tools/tgatool/options.h"
 #include "tools/tgatool/system.h"
 
@@ -54,20 +57,40 @@ void PutStandardOutput(const std::string& text, bool flush) {
 InputFiles::InputFiles(const std::string& input, ThreadContext& fileHost)
     : name_(input), host_(&fileHost) {}
 
+bool ReadOnlyOnce(const std::string& name) {
+    std::error_code ignored;
+    const std::filesystem::file_type type =
+        std::filesystem::status(std::filesystem::u8path(name), ignored).type();
+    return type == std::filesystem::file_type::fifo ||
+           type == std::filesystem::file_type::character ||
+           type == std::filesystem::file_type::socket;
+}
+
 HostStatus InputFiles::Ready() {
-    if (name_ != kStandardStream) return {};
+    if (name_ == kStandardStream) return hold(stdin);
+    if (!ReadOnlyOnce(name_)) return {};
+    std::FILE* stream = OpenNamedFile(name_, "rb");
+    if (stream == nullptr) {
+        return SystemFailure(RESULT_OPEN_FAILED, "cannot be opened", errno);
+    }
+    HostStatus held = hold(stream);
+    std::fclose(stream);
+    return held;
+}
+
+HostStatus InputFiles::hold(std::FILE* stream) {
     std::vector<uint8_t> bytes;
     uint8_t chunk[64 * 1024];
     std::size_t count = 0;
-    while ((count = std::fread(chunk, 1, sizeof chunk, stdin)) > 0) {
+    while ((count = std::fread(chunk, 1, sizeof chunk, stream)) > 0) {
         // The routines report positions in 32 bits.
         if (bytes.size() + count > static_cast<std::size_t>(INT32_MAX)) {
             return {RESULT_READ_FAILED, "holds more than the 2 GiB a file may have here"};
         }
         bytes.insert(bytes.end(), chunk, chunk + count);
     }
-    if (std::ferror(stdin)) {
-        return {RESULT_READ_FAILED, std::string("cannot be read: ") + std::strerror(errno)};
+    if (std::ferror(stream)) {
+        return SystemFailure(RESULT_READ_FAILED, "cannot be read", errno);
     }
     memory_.Put(name_, std::move(bytes));
     memoryHost_ = memory_.Context();
@@ -84,7 +107,7 @@ HostStatus FlushStandardOutput() {
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return {};
     std::string words = "cannot be written";
     const int reason = errno != 0 ? errno : firstOutputFailure.load();
-    if (reason != 0) words += std::string(": ") + std::strerror(reason);
+    if (reason != 0) words += ": " + SystemErrorWords(reason);
     std::clearerr(stdout);
     return {RESULT_WRITE_FAILED, words};
 }
@@ -92,7 +115,7 @@ HostStatus FlushStandardOutput() {
 HostStatus WriteStandardOutput(const std::vector<uint8_t>& bytes) {
     if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
         std::fflush(stdout) != 0) {
-        return {RESULT_WRITE_FAILED, StandardOutputLost(std::strerror(errno))};
+        return {RESULT_WRITE_FAILED, StandardOutputLost(SystemErrorWords(errno))};
     }
     return {};
 }

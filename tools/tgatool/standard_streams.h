@@ -5,6 +5,7 @@
 #define TGATOOL_STANDARD_STREAMS_H
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -24,21 +25,29 @@ std::string OutputName(const std::string& output);
 // it is read whole the first time.
 bool ReadsStandardInputOnce(const std::vector<std::string>& files, std::string& problem);
 
+// Whether the file name can be read only once, from its start: a named
+// pipe, a device or a socket. Each reader of a file opens it anew, and a
+// pipe's second open waits for a writer that may never come.
+bool ReadOnlyOnce(const std::string& name);
+
 // The context and name through which a conversion reads its input: the
-// thread's own host for a real file; for standard input, memory files
-// holding all of it.
+// thread's own host for a regular file; for standard input and for a file
+// that can be read only once, memory files holding all of it.
 class InputFiles {
 public:
     InputFiles(const std::string& input, ThreadContext& fileHost);
 
-    // RESULT_READ_FAILED when standard input could not be read.
+    // RESULT_READ_FAILED when standard input or such a file could not be read
+    // whole, RESULT_OPEN_FAILED when such a file cannot be opened.
     tgahost::HostStatus Ready();
     ThreadContext& Host() { return *host_; }
     const std::string& Name() const { return name_; }
-    // The bytes of standard input; null for a real file.
+    // The bytes held in memory; null for a regular file.
     const std::vector<uint8_t>* Held() const { return memory_.Find(name_); }
 
 private:
+    tgahost::HostStatus hold(std::FILE* stream);
+
     std::string name_;
     ThreadContext* host_;
     tgahost::MemoryFiles memory_;

@@ -20,7 +20,7 @@ int PrintVersions(const FilterModule& module, Console& console) {
     std::printf("tgatool %s\n", TGAFILTER_VERSION);
     if (!module.Loaded()) {
         std::fflush(stdout);
-        console.Line("cannot load the filter module: " + module.Status().message);
+        console.Failure("cannot load the filter module", module.Status());
         return kExitSomeFailed;
     }
     const std::string version = module.Version();

@@ -1,4 +1,4 @@
-#include "host/check/rle_packet_scanner.h"
+#include "host/tga/rle_packet_scanner.h"
 
 #include <algorithm>
 
@@ -43,6 +43,7 @@ void RlePacketScanner::startPacket(uint64_t offset, uint8_t header) {
             crossings_.firstOffset = offset;
         }
     }
+    packetStart_ = pixelsCovered_;
     pixelsCovered_ += pixels;
     bodyBytesLeft_ = uint64_t{bytesPerPixel_} * ((header & TGA_RUN_PACKET) ? 1 : pixels);
 }

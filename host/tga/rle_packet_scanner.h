@@ -30,6 +30,8 @@ public:
 
     // Where the pixel data ends, once its packets cover every pixel.
     std::optional<uint64_t> DataEnd() const { return dataEnd_; }
+    // The stored row of the packet under way, or of the last one.
+    uint32_t Row() const { return width_ == 0 ? 0 : static_cast<uint32_t>(packetStart_ / width_); }
 
     const PacketCrossings& Crossings() const { return crossings_; }
 
@@ -41,6 +43,7 @@ private:
     const uint64_t pixels_;
     uint64_t next_;               // the offset of the next byte to take
     uint64_t pixelsCovered_ = 0;  // by the packets started so far
+    uint64_t packetStart_ = 0;    // the first pixel of the packet under way, or of the last one
     uint64_t bodyBytesLeft_ = 0;  // of the packet under way
     std::optional<uint64_t> dataEnd_;
     PacketCrossings crossings_;
