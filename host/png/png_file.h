@@ -5,8 +5,8 @@
 // its tRNS transparency), RGB and RGBA, at any bit depth. 16-bit samples
 // become 8-bit as v / 257 rounded, with no gamma conversion. Writing uses the
 // smallest colour type that holds the picture exactly: grey, grey and alpha,
-// RGB or RGBA, 8 bits per sample, every row filtered by the Paeth predictor
-// and deflated in bands, on as many threads as the options give
+// RGB or RGBA, 8 bits per sample, each row filtered by the filter that suits
+// it and deflated in bands, on as many threads as the options give
 // (png_image_data.h).
 // WIC's encoder is given RGB or RGBA only, and chooses its own compression.
 #ifndef TGAHOST_PNG_FILE_H
@@ -21,9 +21,10 @@
 #include "host/picture/rgba_image.h"
 #include "host/status/host_status.h"
 
-// The default level: zlib matches runs of equal bytes, and in photographic
-// bands its fastest search as well, keeping the smaller; several times
-// faster than a full search and about as small on filtered rows.
+// The default level: each band deflated by runs of equal bytes, zlib's
+// fastest search or a short lazy search, whichever suits its first rows
+// (png_image_data.cpp); several times faster than a full search and within
+// a few per cent of its size on filtered rows.
 constexpr int kRunMatchingLevel = 1;
 
 // What the build's writer does beyond RGB and RGBA at its own level.
@@ -36,8 +37,8 @@ constexpr bool kPngWriterTakesLevel = true;
 #endif
 
 struct PngWriteOptions {
-    int zlibLevel = kRunMatchingLevel;           // 0 (stored), 1 (runs), 2 to 9 (longer searches)
-    unsigned threads = 1;                        // bands of rows deflated at once
+    int zlibLevel = kRunMatchingLevel;  // 0 (stored), 1 (by band), 2 to 9 (longer searches)
+    unsigned threads = 1;               // bands of rows deflated at once
     Durability durability = Durability::Synced;  // of a file replaced on disk
 };
 
