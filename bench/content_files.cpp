@@ -4,6 +4,8 @@
 
 #include "host/files/object_io_routines.h"
 
+using namespace tgahost;
+
 namespace {
 
 // The C library copies longer blocks with a string instruction that slows

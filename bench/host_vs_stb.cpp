@@ -15,6 +15,8 @@
 #include "host/tga/tga_loader.h"
 #include "host/tga/tga_saver.h"
 
+using namespace tgahost;
+
 namespace {
 
 std::string hostDecodeName(const EncodedFile& file) {

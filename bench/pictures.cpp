@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+using namespace tgahost;
+
 namespace {
 
 constexpr int32_t kBandRows = 256;

@@ -9,9 +9,9 @@
 #include "host/picture/rgba_image.h"
 
 // Opaque, or with alpha that varies in the noisy bands.
-RgbaImage BandedPicture(int32_t width, int32_t height, bool varyingAlpha);
+tgahost::RgbaImage BandedPicture(int32_t width, int32_t height, bool varyingAlpha);
 
 // The same bands in at most 256 colours, for colour-mapped files.
-RgbaImage FewColourPicture(int32_t width, int32_t height);
+tgahost::RgbaImage FewColourPicture(int32_t width, int32_t height);
 
 #endif  // TGAFILTER_BENCH_PICTURES_H

@@ -24,6 +24,8 @@
 #include "host/png/png_file.h"
 #include "host/png/png_image_data.h"
 
+using namespace tgahost;
+
 namespace {
 
 constexpr int kRuns = 3;

@@ -76,8 +76,9 @@ void encodePicture(benchmark::State& state, const Picture* picture) {
     for (auto _ : state) {
         encodedBytes = 0;
         for (uint32_t y = 0; y < picture->height; ++y) {
-            encodedBytes += EncodeRlePackets(picture->pixels.data() + std::size_t{y} * rowBytes,
-                                             picture->width, picture->pixelBytes, output.data());
+            encodedBytes +=
+                tgafilter::EncodeRlePackets(picture->pixels.data() + std::size_t{y} * rowBytes,
+                                            picture->width, picture->pixelBytes, output.data());
             benchmark::DoNotOptimize(output.data());
         }
     }

@@ -12,6 +12,8 @@
 #include "bench/filter_load.h"
 #include "bench/sections.h"
 
+using namespace tgahost;
+
 namespace {
 
 constexpr int32_t kSide = 16000;

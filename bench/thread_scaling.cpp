@@ -19,6 +19,8 @@
 #include "host/files/memory_files.h"
 #include "host/tga/tga_saver.h"
 
+using namespace tgahost;
+
 namespace {
 
 constexpr int kThreadCounts[] = {1, 2, 4, 8};

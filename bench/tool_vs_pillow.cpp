@@ -22,6 +22,8 @@
 #include "host/files/host_files.h"
 #include "host/tga/tga_saver.h"
 
+using namespace tgahost;
+
 namespace {
 
 constexpr int32_t kSide = 8000;

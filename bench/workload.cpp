@@ -12,6 +12,8 @@
 #include "host/png/palette_quantizer.h"
 #include "host/tga/tga_saver.h"
 
+using namespace tgahost;
+
 namespace {
 
 // "24-bit raw", "32-bit RLE".

@@ -30,19 +30,19 @@ struct EncodedFile {
 
 struct Workload {
     std::string directory;
-    RgbaImage opaque;       // written at 24 bits
-    RgbaImage translucent;  // written at 32 bits
+    tgahost::RgbaImage opaque;       // written at 24 bits
+    tgahost::RgbaImage translucent;  // written at 32 bits
     // 24-bit raw, 24-bit RLE, 32-bit raw, 32-bit RLE, 8-bit colour-mapped.
     std::vector<EncodedFile> files;
 
-    const RgbaImage& PictureFor(int32_t bitsPerPixel) const {
+    const tgahost::RgbaImage& PictureFor(int32_t bitsPerPixel) const {
         return bitsPerPixel == 32 ? translucent : opaque;
     }
     // The files of 24 and 32 bits, the kinds measured against a floor or an encoder.
     std::vector<const EncodedFile*> TrueColourFiles() const;
 };
 
-const FilterModule& Filter();
+const tgahost::FilterModule& Filter();
 
 // Generates the pictures and files in a new temporary directory; aborts
 // when anything fails, as no figure would mean anything.

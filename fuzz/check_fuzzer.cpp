@@ -10,6 +10,8 @@
 #include "host/check/tga_check.h"
 #include "tests/support/memory_host.h"
 
+using namespace tgahost;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider input(data, size);
     const uint32_t readLimit = input.ConsumeIntegralInRange<uint32_t>(0, 64);

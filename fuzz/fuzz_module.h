@@ -13,8 +13,8 @@ inline void Require(bool condition) {
 
 // The calling thread's context is made before the first input, so that the
 // kernel's block count is steady from one input to the next.
-inline const FilterModule& FuzzedModule() {
-    static FilterModule instance(DefaultFilterModulePath());
+inline const tgahost::FilterModule& FuzzedModule() {
+    static tgahost::FilterModule instance(tgahost::DefaultFilterModulePath());
     static const bool warmedUp = [] {
         Require(instance.Loaded());
         FileInfo info{};

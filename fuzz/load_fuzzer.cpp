@@ -11,6 +11,8 @@
 #include "fuzz/fuzz_module.h"
 #include "tests/support/memory_host.h"
 
+using namespace tgahost;
+
 namespace {
 
 // Reads every byte of every delivered row, so that a row shorter than the

@@ -10,6 +10,8 @@
 #include "host/picture/memory_account.h"
 #include "host/png/png_file.h"
 
+using namespace tgahost;
+
 namespace {
 
 // Larger pictures are refused unread, which keeps each input quick.

@@ -12,6 +12,8 @@
 #include "fuzz/fuzz_module.h"
 #include "tests/support/memory_host.h"
 
+using namespace tgahost;
+
 namespace {
 
 // The bitmap to save. The descriptor comes first, so the host functions find

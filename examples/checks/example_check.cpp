@@ -17,6 +17,8 @@
 #include "host/tga/tga_loader.h"
 #include "tests/support/tga_builder.h"
 
+using namespace tgahost;
+
 namespace {
 
 // ---- Writing the files ----

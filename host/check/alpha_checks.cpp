@@ -4,6 +4,8 @@
 
 #include "host/module/plain_words.h"
 
+namespace tgahost {
+
 namespace {
 
 using std::to_string;
@@ -105,3 +107,5 @@ void CheckTgaAlpha(const TgaDescription& description, const PixelCensus& census,
     if (alpha.present) checkAlphaBytes(description, alpha, report);
     checkFiveBitAttribute(description, census, report);
 }
+
+}  // namespace tgahost

@@ -8,7 +8,11 @@
 #include "host/check/tga_findings.h"
 #include "host/tga/tga_description.h"
 
+namespace tgahost {
+
 void CheckTgaAlpha(const TgaDescription& description, const PixelCensus& census,
                    TgaCheckReport& report);
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_ALPHA_CHECKS_H

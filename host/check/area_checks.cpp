@@ -10,6 +10,8 @@
 #include "host/module/plain_words.h"
 #include "host/tga/tga_description.h"
 
+namespace tgahost {
+
 namespace {
 
 using std::to_string;
@@ -311,3 +313,5 @@ void CheckTgaAreas(const ThreadContext& host, const std::string& path, const Tga
                    std::optional<uint64_t> dataEnd, TgaCheckReport& report) {
     AreaChecker(host, path, facts, dataEnd, report).Run();
 }
+
+}  // namespace tgahost

@@ -12,10 +12,14 @@
 #include "host/check/tga_findings.h"
 #include "host/tga/tga_file_facts.h"
 
+namespace tgahost {
+
 // facts are those of path; dataEnd is where its pixel data ends, when all
 // of it is there. The developer directory and a damaged footer's signature
 // are read through host's routines.
 void CheckTgaAreas(const ThreadContext& host, const std::string& path, const TgaFileFacts& facts,
                    std::optional<uint64_t> dataEnd, TgaCheckReport& report);
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_AREA_CHECKS_H

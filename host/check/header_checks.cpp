@@ -5,6 +5,8 @@
 #include "host/module/plain_words.h"
 #include "host/tga/tga_description.h"
 
+namespace tgahost {
+
 namespace {
 
 using std::to_string;
@@ -134,3 +136,5 @@ void CheckTgaHeader(const TgaHeader& header, TgaCheckReport& report) {
     checkColourMap(header, report);
     checkPlacement(header, report);
 }
+
+}  // namespace tgahost

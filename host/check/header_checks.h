@@ -6,6 +6,10 @@
 #include "host/check/tga_findings.h"
 #include "host/tga/tga_file_facts.h"
 
+namespace tgahost {
+
 void CheckTgaHeader(const TgaHeader& header, TgaCheckReport& report);
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_HEADER_CHECKS_H

@@ -4,6 +4,8 @@
 
 #include <tgafilter/tga_format.h>
 
+namespace tgahost {
+
 namespace {
 
 constexpr uint8_t kFiveBitTopBit = 0x80;  // bit 15 of the little-endian word, in its second byte
@@ -73,3 +75,5 @@ void PixelCensus::countTopBits(const uint8_t* row, int64_t storedRow) {
     }
     topBitClear_.Add(clear, storedRow);
 }
+
+}  // namespace tgahost

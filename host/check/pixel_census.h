@@ -10,6 +10,8 @@
 #include "host/tga/tga_file_facts.h"
 #include "host/tga/tga_row_decoding.h"
 
+namespace tgahost {
+
 // Pixels that meet a condition: how many, and the stored row of the first.
 struct PixelCount {
     uint64_t pixels = 0;
@@ -60,5 +62,7 @@ private:
     PixelCount indicesOutside_;
     PixelCount topBitClear_;
 };
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_PIXEL_CENSUS_H

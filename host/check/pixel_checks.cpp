@@ -5,6 +5,8 @@
 #include "host/module/plain_words.h"
 #include "host/module/result_names.h"
 
+namespace tgahost {
+
 namespace {
 
 using std::to_string;
@@ -93,3 +95,5 @@ void CheckTgaPixelData(const TgaDescription& description, const PixelPass& pass,
     checkPackets(pass, report);
     checkIndices(description.facts.header, pass, report);
 }
+
+}  // namespace tgahost

@@ -7,11 +7,15 @@
 #include "host/check/tga_findings.h"
 #include "host/tga/tga_description.h"
 
+namespace tgahost {
+
 // Whether the pixel data starts inside the file: when it does not, the pass
 // has nothing to read and this is the finding.
 bool CheckTgaPixelDataStart(const TgaFileFacts& facts, TgaCheckReport& report);
 
 void CheckTgaPixelData(const TgaDescription& description, const PixelPass& pass,
                        TgaCheckReport& report);
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_PIXEL_CHECKS_H

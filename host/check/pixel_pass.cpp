@@ -8,6 +8,8 @@
 #include "host/check/watched_reads.h"
 #include "host/tga/tga_loader.h"
 
+namespace tgahost {
+
 namespace {
 
 struct PassTarget {
@@ -74,3 +76,5 @@ PixelPass RunPixelPass(const FilterModule& module, const ThreadContext& host,
     }
     return pass;
 }
+
+}  // namespace tgahost

@@ -14,6 +14,8 @@
 #include "host/module/filter_module.h"
 #include "host/tga/tga_description.h"
 
+namespace tgahost {
+
 struct PixelPass {
     int32_t result = RESULT_FAILURE;  // fltLoad's
     int32_t deliveredRows = 0;
@@ -27,5 +29,7 @@ struct PixelPass {
 // its format).
 PixelPass RunPixelPass(const FilterModule& module, const ThreadContext& host,
                        const std::string& path, const TgaDescription& description);
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_PIXEL_PASS_H

@@ -4,6 +4,8 @@
 
 #include <tgafilter/tga_format.h>
 
+namespace tgahost {
+
 RlePacketScanner::RlePacketScanner(uint64_t dataOffset, uint32_t bytesPerPixel, uint32_t width,
                                    uint32_t height)
     : bytesPerPixel_(bytesPerPixel),
@@ -44,3 +46,5 @@ void RlePacketScanner::startPacket(uint64_t offset, uint8_t header) {
     pixelsCovered_ += pixels;
     bodyBytesLeft_ = uint64_t{bytesPerPixel_} * ((header & TGA_RUN_PACKET) ? 1 : pixels);
 }
+
+}  // namespace tgahost

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace tgahost {
+
 // Packets that run on past the end of a row, and the first of them.
 struct PacketCrossings {
     uint64_t count = 0;
@@ -43,5 +45,7 @@ private:
     std::optional<uint64_t> dataEnd_;
     PacketCrossings crossings_;
 };
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_RLE_PACKET_SCANNER_H

@@ -8,6 +8,8 @@
 #include "host/files/foreign_formats.h"
 #include "host/tga/tga_description.h"
 
+namespace tgahost {
+
 TgaCheckReport CheckTga(const FilterModule& module, ThreadContext& host, const std::string& path) {
     TgaCheckReport report;
     const std::string foreign = NotTgaWords(ForeignFormatOfFile(host, path));
@@ -38,3 +40,5 @@ TgaCheckReport CheckTga(const FilterModule& module, ThreadContext& host, const s
     CheckTgaAlpha(description, pass.census, report);
     return report;
 }
+
+}  // namespace tgahost

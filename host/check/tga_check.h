@@ -12,6 +12,10 @@
 #include "host/check/tga_findings.h"
 #include "host/module/filter_module.h"
 
+namespace tgahost {
+
 TgaCheckReport CheckTga(const FilterModule& module, ThreadContext& host, const std::string& path);
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_TGA_CHECK_H

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace tgahost {
+
 void TgaCheckReport::Add(TgaSeverity severity, std::string code, std::string message,
                          std::optional<uint64_t> offset, std::optional<int64_t> row) {
     findings.push_back(TgaFinding{severity, std::move(code), std::move(message), offset, row});
@@ -37,3 +39,5 @@ const char* TgaVerdictName(TgaVerdict verdict) {
     }
     return "";
 }
+
+}  // namespace tgahost

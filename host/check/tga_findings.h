@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace tgahost {
+
 // In rising order, so that the worst is the largest.
 enum class TgaSeverity {
     Note,     // unusual, harmless
@@ -39,5 +41,7 @@ struct TgaCheckReport {
 const char* TgaSeverityName(TgaSeverity severity);
 // "ok", "notes", "warnings", "errors".
 const char* TgaVerdictName(TgaVerdict verdict);
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_TGA_FINDINGS_H

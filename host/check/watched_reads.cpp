@@ -4,6 +4,8 @@
 
 #include "host/files/object_io_routines.h"
 
+namespace tgahost {
+
 WatchedReads::WatchedReads(const ThreadContext& host, ReadWatcher watcher)
     : host_(host), io_(host.Io), watcher_(std::move(watcher)) {}
 
@@ -42,3 +44,5 @@ int32_t WatchedReads::Seek(int32_t handle, int32_t offset, int32_t origin) {
 int32_t WatchedReads::Close(int32_t handle) {
     return io_.Close(handle, io_.CloseUser);
 }
+
+}  // namespace tgahost

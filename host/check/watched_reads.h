@@ -9,6 +9,8 @@
 
 #include <tgafilter/records.h>
 
+namespace tgahost {
+
 using ReadWatcher = std::function<void(uint64_t offset, const uint8_t* bytes, uint32_t count)>;
 
 class WatchedReads {
@@ -36,5 +38,7 @@ private:
     ReadWatcher watcher_;
     uint64_t position_ = 0;
 };
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_WATCHED_READS_H

@@ -4,6 +4,8 @@
 
 #include "host/files/host_files.h"
 
+namespace tgahost {
+
 namespace {
 
 struct Signature {
@@ -45,3 +47,5 @@ std::string ForeignFormatOfFile(const ThreadContext& context, const std::string&
 std::string NotTgaWords(const std::string& format) {
     return format.empty() ? "" : "a " + format + " file, not TGA";
 }
+
+}  // namespace tgahost

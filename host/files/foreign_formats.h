@@ -10,6 +10,8 @@
 
 #include <tgafilter/records.h>
 
+namespace tgahost {
+
 // "PNG", "JPEG", "GIF", "BMP", "ZIP" or "PDF" for bytes that start so; ""
 // for any other start.
 std::string ForeignFormatOf(const uint8_t* start, std::size_t count);
@@ -21,5 +23,7 @@ std::string ForeignFormatOfFile(const ThreadContext& context, const std::string&
 // "a PNG file, not TGA": what to say of such a file where only TGA files
 // are read, or "" for ForeignFormatOf's "".
 std::string NotTgaWords(const std::string& format);
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_FOREIGN_FORMATS_H

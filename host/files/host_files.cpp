@@ -8,6 +8,8 @@
 
 #include "host/files/system_files.h"
 
+namespace tgahost {
+
 ThreadContext FileSystemContext() {
     ThreadContext context{};
     context.Io = IoRoutines{OpenNamedHandle,
@@ -69,3 +71,5 @@ HostStatus WriteWholeFile(const ThreadContext& context, const std::string& name,
     if (!written) return {RESULT_WRITE_FAILED, "cannot write " + name};
     return {};
 }
+
+}  // namespace tgahost

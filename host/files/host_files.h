@@ -11,6 +11,8 @@
 
 #include "host/status/host_status.h"
 
+namespace tgahost {
+
 // A context record with routines that work on real files by UTF-8 name: the
 // imaging kernel's default routines, with the host's own Open.
 ThreadContext FileSystemContext();
@@ -44,5 +46,7 @@ private:
 // RESULT_WRITE_FAILED when it cannot be opened or a write falls short.
 HostStatus WriteWholeFile(const ThreadContext& context, const std::string& name,
                           const std::vector<uint8_t>& bytes);
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_HOST_FILES_H

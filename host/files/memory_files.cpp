@@ -7,6 +7,8 @@
 
 #include "host/files/object_io_routines.h"
 
+namespace tgahost {
+
 namespace {
 
 constexpr int32_t kNoHandle = -1;
@@ -96,3 +98,5 @@ int32_t MemoryFiles::Seek(int32_t handle, int32_t offset, int32_t origin) {
 int32_t MemoryFiles::Close(int32_t handle) {
     return open_.erase(handle) == 1 ? 0 : kFailed;
 }
+
+}  // namespace tgahost

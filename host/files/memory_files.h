@@ -12,6 +12,8 @@
 
 #include <tgafilter/records.h>
 
+namespace tgahost {
+
 class MemoryFiles {
 public:
     MemoryFiles() = default;
@@ -47,5 +49,7 @@ private:
     std::map<int32_t, OpenFile> open_;
     int32_t nextHandle_ = 1;
 };
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_MEMORY_FILES_H

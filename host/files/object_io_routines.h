@@ -12,6 +12,8 @@
 
 #include "host/status/host_status.h"
 
+namespace tgahost {
+
 // What call answers; -1 when it runs short of memory.
 template <typename Call>
 int32_t AnswerOrFailure(Call call) {
@@ -47,5 +49,7 @@ IoRoutines ObjectIoRoutines(Files& files) {
     return IoRoutines{Calls::open, Calls::read, Calls::write, Calls::seek, Calls::close,
                       self,        self,        self,         self,        self};
 }
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_OBJECT_IO_ROUTINES_H

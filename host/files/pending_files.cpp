@@ -10,6 +10,8 @@
 #include <unistd.h>
 #endif
 
+namespace tgahost {
+
 namespace {
 
 // Enough for every thread of a batch on a large machine.
@@ -66,3 +68,5 @@ void RemovePendingFiles() {
         if (entry.state.load(std::memory_order_acquire) == kListed) removeFile(entry.path);
     }
 }
+
+}  // namespace tgahost

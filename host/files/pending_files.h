@@ -7,11 +7,15 @@
 
 #include <string>
 
+namespace tgahost {
+
 // Lists path; the number to forget it by, or -1 when the list is full.
 int ListPendingFile(const std::string& path);
 // Takes the file off the list (-1 does nothing).
 void ForgetPendingFile(int entry);
 // Removes every listed file. Async-signal-safe: for signal handlers.
 void RemovePendingFiles();
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_PENDING_FILES_H

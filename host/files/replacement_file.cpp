@@ -20,6 +20,8 @@
 #include <unistd.h>
 #endif
 
+namespace tgahost {
+
 namespace {
 
 // Names already taken are skipped; this many tries means something else is wrong.
@@ -231,3 +233,5 @@ HostStatus ReplacementFile::Commit() {
     if (durability_ == Durability::Synced) syncFolderOf(replaced_);
     return {};
 }
+
+}  // namespace tgahost

@@ -18,6 +18,8 @@
 
 #include "host/status/host_status.h"
 
+namespace tgahost {
+
 // Whether a replacement is on disk before it takes the target's name.
 enum class Durability { Synced, Unsynced };
 
@@ -56,5 +58,7 @@ private:
     bool committed_ = false;
     int pendingEntry_ = -1;
 };
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_REPLACEMENT_FILE_H

@@ -10,6 +10,8 @@
 
 #include <tgafilter/records.h>
 
+namespace tgahost {
+
 // std::fopen by a UTF-8 name.
 std::FILE* OpenNamedFile(const std::string& name, const char* mode);
 
@@ -27,5 +29,7 @@ bool RemoveNamedFile(const std::string& name);
 // apart, the name in lower case on Windows, whose file systems do not (there
 // A.TGA and a.tga are one file).
 std::string FileNameKey(const std::string& absoluteName);
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_SYSTEM_FILES_H

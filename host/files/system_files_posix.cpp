@@ -4,6 +4,8 @@
 
 #include "host/files/system_files.h"
 
+namespace tgahost {
+
 std::FILE* OpenNamedFile(const std::string& name, const char* mode) {
     return std::fopen(name.c_str(), mode);
 }
@@ -20,3 +22,5 @@ bool RemoveNamedFile(const std::string& name) {
 std::string FileNameKey(const std::string& absoluteName) {
     return absoluteName;
 }
+
+}  // namespace tgahost

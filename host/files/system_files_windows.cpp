@@ -10,6 +10,8 @@
 #include "host/files/system_files.h"
 #include "host/files/utf16_text.h"
 
+namespace tgahost {
+
 namespace {
 
 // The flags arrive in the run-time's own numbering. Text mode would rewrite
@@ -56,3 +58,5 @@ std::string FileNameKey(const std::string& absoluteName) {
     CharLowerBuffW(wideName.data(), static_cast<DWORD>(wideName.size()));
     return Utf8FromWide(wideName.c_str());
 }
+
+}  // namespace tgahost

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+namespace tgahost {
+
 bool WideFromUtf8(const std::string& text, std::wstring& wide) {
     wide.clear();
     if (text.empty()) return true;
@@ -28,3 +30,5 @@ std::wstring WideFromAscii(const char* text) {
     for (; *text != '\0'; ++text) wide.push_back(static_cast<wchar_t>(*text));
     return wide;
 }
+
+}  // namespace tgahost

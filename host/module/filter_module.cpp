@@ -11,6 +11,8 @@
 
 #include <vector>
 
+namespace tgahost {
+
 namespace {
 
 // The platform's loader: open a module, find a symbol, close the module.
@@ -138,3 +140,5 @@ std::string DefaultFilterModulePath() {
     return !exists(inLib) && exists(beside) ? beside : inLib;
 }
 #endif
+
+}  // namespace tgahost

@@ -9,6 +9,8 @@
 
 #include "host/status/host_status.h"
 
+namespace tgahost {
+
 typedef int32_t(FLTAPI* InfoEntry)(InfoRequest* request);
 typedef int32_t(FLTAPI* LoadEntry)(LoadRequest* request);
 typedef int32_t(FLTAPI* SaveEntry)(SaveRequest* request);
@@ -53,5 +55,7 @@ private:
 // from the program's folder (a build tree or an installed prefix), then in
 // the folder itself (a copied tool with the module beside it).
 std::string DefaultFilterModulePath();
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_FILTER_MODULE_H

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+namespace tgahost {
+
 std::string WithArticle(const std::string& phrase) {
     std::size_t digits = 0;
     while (digits < phrase.size() && std::isdigit(static_cast<unsigned char>(phrase[digits]))) {
@@ -18,3 +20,5 @@ std::string WithArticle(const std::string& phrase) {
 std::string Counted(uint64_t count, const std::string& noun) {
     return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
+
+}  // namespace tgahost

@@ -2,6 +2,8 @@
 
 #include <tgafilter/records.h>
 
+namespace tgahost {
+
 namespace {
 
 struct ResultName {
@@ -55,3 +57,5 @@ std::string WithResultCode(const std::string& words, int32_t result) {
 std::string WithResultCode(const HostStatus& failure) {
     return WithResultCode(failure.message, failure.result);
 }
+
+}  // namespace tgahost

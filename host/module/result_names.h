@@ -7,6 +7,8 @@
 
 #include "host/status/host_status.h"
 
+namespace tgahost {
+
 // "bad format", "failure": the words alone, since messages give the code
 // beside them; a value no code has is "result 5".
 std::string DescribeResult(int32_t result);
@@ -20,5 +22,7 @@ std::string ResultConstantName(int32_t result);
 std::string WithResultCode(const std::string& words, int32_t result);
 // The same of a failure's message and result.
 std::string WithResultCode(const HostStatus& failure);
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_RESULT_NAMES_H

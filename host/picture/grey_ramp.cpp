@@ -1,5 +1,7 @@
 #include "host/picture/grey_ramp.h"
 
+namespace tgahost {
+
 bool IsGrey(const RgbaImage& image) {
     const RgbaPixels& pixels = image.pixels;
     for (std::size_t i = 0; i < pixels.size(); i += kRgbaBytes) {
@@ -20,3 +22,5 @@ bool QuantizeToGreyRamp(const RgbaImage& image, IndexedImage& indexed) {
     }
     return true;
 }
+
+}  // namespace tgahost

@@ -6,11 +6,15 @@
 #include "host/picture/indexed_image.h"
 #include "host/picture/rgba_image.h"
 
+namespace tgahost {
+
 // Whether every pixel has red, green and blue alike (alpha aside).
 bool IsGrey(const RgbaImage& image);
 
 // A Quantizer for grey pictures: entry i of the palette is grey i, each
 // pixel's index its grey. False when the picture is not grey.
 bool QuantizeToGreyRamp(const RgbaImage& image, IndexedImage& indexed);
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_GREY_RAMP_H

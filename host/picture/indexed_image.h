@@ -10,6 +10,8 @@
 
 #include "host/picture/rgba_image.h"
 
+namespace tgahost {
+
 struct IndexedImage {
     PaletteEntry palette[PALETTE_CAPACITY]{};  // unused entries stay black
     std::vector<uint8_t> indices;              // width * height, top-down
@@ -19,5 +21,7 @@ struct IndexedImage {
 // written is 24-bit); false when it cannot. It may let std::bad_alloc out:
 // the saver that calls it turns that into RESULT_NO_MEMORY.
 using Quantizer = bool (*)(const RgbaImage& image, IndexedImage& indexed);
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_INDEXED_IMAGE_H

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+namespace tgahost {
+
 namespace {
 
 std::atomic<uint64_t> held{0};
@@ -34,3 +36,5 @@ uint64_t PeakAccountedBytes() {
 void ResetPeakAccountedBytes() {
     peak.store(held.load(std::memory_order_relaxed));
 }
+
+}  // namespace tgahost

@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace tgahost {
+
 void AccountBytesTaken(std::size_t count);
 void AccountBytesReleased(std::size_t count);
 
@@ -18,5 +20,7 @@ uint64_t HeldAccountedBytes();
 uint64_t PeakAccountedBytes();
 // Starts a new peak from what is held now.
 void ResetPeakAccountedBytes();
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_MEMORY_ACCOUNT_H

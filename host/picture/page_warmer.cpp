@@ -15,6 +15,8 @@
 #include <unistd.h>
 #endif
 
+namespace tgahost {
+
 namespace {
 
 // Below this a thread's start costs about what it saves.
@@ -140,3 +142,5 @@ void PageWarmer::Filled(std::size_t filled) {
     }
     state_->wake.notify_one();
 }
+
+}  // namespace tgahost

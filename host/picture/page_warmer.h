@@ -16,6 +16,8 @@
 #include <cstddef>
 #include <memory>
 
+namespace tgahost {
+
 // How far the warmer may run ahead of the filler.
 constexpr std::size_t kWarmLeadBytes = std::size_t{32} << 20;
 
@@ -54,5 +56,7 @@ private:
     std::unique_ptr<State> state_;
     std::size_t wakeAt_ = 0;  // the filler's next report that may let the warmer on
 };
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_PAGE_WARMER_H

@@ -4,6 +4,8 @@
 #include <sys/mman.h>
 #endif
 
+namespace tgahost {
+
 namespace {
 
 #ifdef __linux__
@@ -39,3 +41,5 @@ void FreePictureBytes(void* bytes, [[maybe_unused]] std::size_t count) noexcept 
 #endif
     ::operator delete(bytes);
 }
+
+}  // namespace tgahost

@@ -12,6 +12,8 @@
 #include <new>
 #include <utility>
 
+namespace tgahost {
+
 // The system's huge page: large pictures are aligned to it and ask for it.
 constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
 
@@ -55,5 +57,7 @@ struct PictureAllocator {
         return false;
     }
 };
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_PICTURE_ALLOCATOR_H

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace tgahost {
+
 // The words are read and written on a little-endian machine, as every target is.
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "pixel words assume little-endian");
 
@@ -55,5 +57,7 @@ inline uint32_t SwapRedAndBlueWords(const uint8_t* source, int32_t width, uint32
     }
     return all;
 }
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_PIXEL_WORDS_H

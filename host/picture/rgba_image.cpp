@@ -2,6 +2,8 @@
 
 #include "host/status/host_status.h"
 
+namespace tgahost {
+
 namespace {
 
 bool resize(RgbaImage& image, int32_t width, int32_t height, uint64_t maxBytes, bool zeroed) {
@@ -44,3 +46,5 @@ bool HasTransparency(const RgbaImage& image) {
     }
     return false;
 }
+
+}  // namespace tgahost

@@ -9,6 +9,8 @@
 
 #include "host/picture/picture_allocator.h"
 
+namespace tgahost {
+
 constexpr std::size_t kRgbaBytes = 4;
 
 // The largest picture the host takes on unless told otherwise: 1 GiB of
@@ -52,5 +54,7 @@ std::string NoPixelsReason(int32_t width, int32_t height);
 
 // Whether any pixel's alpha is below 255.
 bool HasTransparency(const RgbaImage& image);
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_RGBA_IMAGE_H

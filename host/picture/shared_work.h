@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+namespace tgahost {
+
 // Calls work(0) on the calling thread and work(1) to work(threads - 1) on
 // threads of their own, all at once. A thread that cannot be started is left
 // out, so work should take its jobs from a shared counter: the threads that
@@ -27,5 +29,7 @@ void ShareWork(unsigned threads, const Work& work) {
     work(0u);
     for (std::thread& helper : helpers) helper.join();
 }
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_SHARED_WORK_H

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace tgahost {
+
 namespace {
 
 // Where each pass starts and how far apart its pixels lie.
@@ -51,3 +53,5 @@ void SpreadAdam7Passes(const uint8_t* passes, RgbaImage& image, PageWarmer& warm
         warmer.Filled(std::size_t{y + 1} * image.RowBytes());
     }
 }
+
+}  // namespace tgahost

@@ -13,6 +13,8 @@
 #include "host/picture/page_warmer.h"
 #include "host/picture/rgba_image.h"
 
+namespace tgahost {
+
 constexpr int kAdam7Passes = 7;
 
 // The pixels of pass in a width x height picture: its columns and rows.
@@ -23,5 +25,7 @@ uint32_t Adam7PassRows(int pass, uint32_t height);
 // over image (sized for them), row by row from the top; warmer hears how far
 // the picture is filled.
 void SpreadAdam7Passes(const uint8_t* passes, RgbaImage& image, PageWarmer& warmer);
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_ADAM7_PASSES_H

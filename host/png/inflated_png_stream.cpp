@@ -15,6 +15,8 @@
 #include "host/picture/memory_account.h"
 #include "host/status/host_status.h"
 
+namespace tgahost {
+
 namespace {
 
 constexpr uint8_t kSignature[8] = {137, 'P', 'N', 'G', '\r', '\n', 26, '\n'};
@@ -502,3 +504,5 @@ const char* InflatedPngStream::Failure() const {
 int32_t InflatedPngStream::FailureResult() const {
     return pipe_->failureResult;
 }
+
+}  // namespace tgahost

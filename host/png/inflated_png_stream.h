@@ -28,6 +28,8 @@
 #include <string>
 #include <thread>
 
+namespace tgahost {
+
 // Reads up to count bytes of the file into out: the number read, 0 at its
 // end; on failure 0 with why set to the system's reason.
 using PngFileReader = std::function<std::size_t(uint8_t* out, std::size_t count, std::string& why)>;
@@ -56,5 +58,7 @@ private:
     std::unique_ptr<Pipe> pipe_;
     std::thread rewriter_;
 };
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_INFLATED_PNG_STREAM_H

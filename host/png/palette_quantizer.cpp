@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace tgahost {
+
 namespace {
 
 template <typename T, void (*Destroy)(T*)>
@@ -54,3 +56,5 @@ bool QuantizeToPalette(const RgbaImage& image, IndexedImage& indexed) {
     }
     return true;
 }
+
+}  // namespace tgahost

@@ -5,9 +5,13 @@
 
 #include "host/picture/indexed_image.h"
 
+namespace tgahost {
+
 // A Quantizer: up to 256 colours, no dithering, alpha taken as opaque. A
 // picture of at most 256 colours keeps every colour exactly. Short of memory
 // it throws std::bad_alloc, which the saver turns into RESULT_NO_MEMORY.
 bool QuantizeToPalette(const RgbaImage& image, IndexedImage& indexed);
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_PALETTE_QUANTIZER_H

@@ -9,6 +9,8 @@
 #include "host/png/palette_quantizer.h"
 #include "host/png/wic_factory.h"
 
+namespace tgahost {
+
 namespace {
 
 // The picture's colours when there are at most a palette's worth of them.
@@ -76,3 +78,5 @@ bool QuantizeToPalette(const RgbaImage& image, IndexedImage& indexed) {
     }
     return true;
 }
+
+}  // namespace tgahost

@@ -17,6 +17,8 @@
 #include "host/png/inflated_png_stream.h"
 #include "host/png/png_image_data.h"
 
+namespace tgahost {
+
 namespace {
 
 constexpr std::size_t kMessageCapacity = 200;
@@ -374,3 +376,5 @@ HostStatus WritePngStream(std::FILE* stream, const RgbaImage& image,
         return HostStatus{};
     });
 }
+
+}  // namespace tgahost

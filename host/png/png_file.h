@@ -21,10 +21,18 @@
 #include "host/picture/rgba_image.h"
 #include "host/status/host_status.h"
 
+<<<<<<< HEAD
 // The default level: each band deflated by runs of equal bytes, zlib's
 // fastest search or a short lazy search, whichever suits its first rows
 // (png_image_data.cpp); several times faster than a full search and within
 // a few per cent of its size on filtered rows.
+=======
+namespace tgahost {
+
+// The default level: zlib matches runs of equal bytes, and in photographic
+// bands its fastest search as well, keeping the smaller; several times
+// faster than a full search and about as small on filtered rows.
+>>>>>>> main
 constexpr int kRunMatchingLevel = 1;
 
 // What the build's writer does beyond RGB and RGBA at its own level.
@@ -64,5 +72,7 @@ HostStatus WritePngFile(const std::string& path, const RgbaImage& image,
 // Writes image to an open stream, which stays open.
 HostStatus WritePngStream(std::FILE* stream, const RgbaImage& image,
                           const PngWriteOptions& options);
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_PNG_FILE_H

@@ -7,6 +7,8 @@
 #include "host/files/system_files.h"
 #include "host/png/png_file.h"
 
+namespace tgahost {
+
 HostStatus ReadPngFile(const std::string& path, RgbaImage& image, uint64_t maxPictureBytes) {
     std::FILE* stream = OpenNamedFile(path, "rb");
     if (stream == nullptr) {
@@ -35,3 +37,5 @@ HostStatus WritePngFile(const std::string& path, const RgbaImage& image,
     if (!written.Ok()) return written;
     return file.Commit();
 }
+
+}  // namespace tgahost

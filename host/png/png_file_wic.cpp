@@ -16,6 +16,8 @@
 #include "host/png/png_file.h"
 #include "host/png/wic_factory.h"
 
+namespace tgahost {
+
 namespace {
 
 constexpr uint8_t kOpaque = 255;
@@ -279,3 +281,5 @@ HostStatus WritePngStream(std::FILE* stream, const RgbaImage& image,
         return HostStatus{};
     });
 }
+
+}  // namespace tgahost

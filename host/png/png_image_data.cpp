@@ -10,6 +10,8 @@
 #include "host/png/png_file.h"
 #include "host/png/png_rows.h"
 
+namespace tgahost {
+
 namespace {
 
 constexpr int kRawDeflate = -15;  // window bits of a deflate stream with no zlib wrapping
@@ -186,3 +188,5 @@ HostStatus DeflatePngImageData(const RgbaImage& image, PngChannels channels,
     appendBigEndian(adler, pieces.back());
     return {};
 }
+
+}  // namespace tgahost

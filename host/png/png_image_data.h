@@ -19,6 +19,8 @@
 #include "host/png/png_rows.h"
 #include "host/status/host_status.h"
 
+namespace tgahost {
+
 // The rows of a band: as many as fit this many filtered bytes, at least one.
 // Each band starts with an empty window, which costs about 0.1 % in size.
 constexpr std::size_t kPngBandBytes = std::size_t{2} << 20;
@@ -40,5 +42,7 @@ bool DeflatePngBand(const std::vector<uint8_t>& filtered, int zlibLevel, bool la
 HostStatus DeflatePngImageData(const RgbaImage& image, PngChannels channels,
                                const PngDeflateChoice& choice,
                                std::vector<std::vector<uint8_t>>& pieces);
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_PNG_IMAGE_DATA_H

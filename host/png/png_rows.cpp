@@ -6,6 +6,8 @@
 
 #include "host/picture/rgba_image.h"
 
+namespace tgahost {
+
 namespace {
 
 enum PngFilterType : uint8_t { kNone = 0, kSub = 1, kUp = 2, kPaeth = 4 };
@@ -98,3 +100,5 @@ void AdaptiveRowFilter::FilterRow(const uint8_t* row, const uint8_t* above, uint
     tryFilter(kUp);
     tryFilter(kPaeth);
 }
+
+}  // namespace tgahost

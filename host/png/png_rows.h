@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace tgahost {
+
 // Which channels of each RGBA pixel a colour type keeps: 1 grey (the red
 // channel), 2 grey and alpha, 3 RGB, 4 RGBA.
 using PngChannels = int;
@@ -32,5 +34,7 @@ private:
     std::size_t bytesPerPixel_;
     std::vector<uint8_t> trial_;
 };
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_PNG_ROWS_H

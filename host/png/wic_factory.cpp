@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace tgahost {
+
 WicFactory::WicFactory() {
     // A thread whose COM is already started in another mode keeps it; the
     // factory works in either.
@@ -47,3 +49,5 @@ HostStatus WicFailure(int32_t result, const std::string& what, HRESULT wicResult
     return {wicResult == E_OUTOFMEMORY ? RESULT_NO_MEMORY : result,
             what + " (" + code + (name != nullptr ? std::string(" ") + name : "") + ")"};
 }
+
+}  // namespace tgahost

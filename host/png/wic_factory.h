@@ -10,6 +10,8 @@
 
 #include "host/status/host_status.h"
 
+namespace tgahost {
+
 using Microsoft::WRL::ComPtr;
 
 class WicFactory {
@@ -33,5 +35,7 @@ private:
 // "what (0x88982F50 WINCODEC_ERR_COMPONENTNOTFOUND)": the call's words and
 // WIC's result, named where it is one WIC is known to return.
 HostStatus WicFailure(int32_t result, const std::string& what, HRESULT wicResult);
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_WIC_FACTORY_H

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace tgahost {
+
 namespace {
 
 // Keys in the order they are written, as a person reads them.
@@ -27,3 +29,5 @@ std::string CheckJson(const std::string& file, const TgaCheckReport& report) {
     // A file name that is not UTF-8 gets U+FFFD where it is not.
     return object.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
+
+}  // namespace tgahost

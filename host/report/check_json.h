@@ -6,7 +6,11 @@
 
 #include "host/check/tga_findings.h"
 
+namespace tgahost {
+
 // {"file", "verdict", "findings": [{"severity", "code", "message", "offset"?, "row"?}]}
 std::string CheckJson(const std::string& file, const TgaCheckReport& report);
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_CHECK_JSON_H

@@ -6,6 +6,8 @@
 
 #include "host/tga/tga_extension_writer.h"
 
+namespace tgahost {
+
 namespace {
 
 // "1.2.3" as the extension area stores a version: 1.2 times 100, 120.
@@ -59,3 +61,5 @@ std::string CarrySourceNotes(const TgaFileFacts& source, TgaSaveOptions& save) {
     to.gammaDenominator = from.gammaDenominator;
     return tablesNotCarried(from);
 }
+
+}  // namespace tgahost

@@ -9,6 +9,8 @@
 #include "host/tga/tga_file_facts.h"
 #include "host/tga/tga_saver.h"
 
+namespace tgahost {
+
 // The extension area of a file the tool writes now: software ID "tgatool"
 // and its version, the date and time.
 TgaExtensionArea ToolExtensionArea();
@@ -19,5 +21,7 @@ TgaExtensionArea ToolExtensionArea();
 // tables are not carried (they would no longer match the picture): when
 // source has any, the words that say so, else "".
 std::string CarrySourceNotes(const TgaFileFacts& source, TgaSaveOptions& save);
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_FILE_NOTES_H

@@ -6,6 +6,8 @@
 #include "host/report/printable_text.h"
 #include "host/report/tga_words.h"
 
+namespace tgahost {
+
 namespace {
 
 // Keys in the order they are written, as a person reads them.
@@ -101,3 +103,5 @@ std::string InfoJsonError(const std::string& file, const HostStatus& failure) {
                      {"resultName", ResultConstantName(failure.result)},
                      {"error", failure.message}});
 }
+
+}  // namespace tgahost

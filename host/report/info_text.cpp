@@ -8,7 +8,8 @@
 #include "host/module/result_names.h"
 #include "host/report/printable_text.h"
 #include "host/report/tga_words.h"
-#include "tools/tgatool/console.h"
+
+namespace tgahost {
 
 namespace {
 
@@ -161,3 +162,5 @@ std::string InfoText(const std::string& file, const TgaDescription& description)
     lines.Add("host", hostWords(description));
     return lines.Text();
 }
+
+}  // namespace tgahost

@@ -6,7 +6,11 @@
 
 #include "host/tga/tga_description.h"
 
+namespace tgahost {
+
 // The lines info prints for a file that could be described, each ending in '\n'.
 std::string InfoText(const std::string& file, const TgaDescription& description);
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_INFO_TEXT_H

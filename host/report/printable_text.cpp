@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace tgahost {
+
 namespace {
 
 std::string escapedByte(unsigned char byte) {
@@ -63,3 +65,5 @@ std::string PrintableFileName(const std::string& name) {
 std::string PrintableText(const std::vector<uint8_t>& bytes) {
     return PrintableText(std::string(bytes.begin(), bytes.end()));
 }
+
+}  // namespace tgahost

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace tgahost {
+
 // text with printable ASCII kept, backslash and every other byte escaped as
 // \\ and \xNN, so it is one line of plain ASCII.
 std::string PrintableText(const std::string& text);
@@ -15,5 +17,7 @@ std::string PrintableText(const std::vector<uint8_t>& bytes);
 // Windows); only control characters and bytes that are not UTF-8 are
 // escaped as \xNN.
 std::string PrintableFileName(const std::string& name);
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_PRINTABLE_TEXT_H

@@ -3,6 +3,8 @@
 #include <tgafilter/records.h>
 #include <tgafilter/tga_format.h>
 
+namespace tgahost {
+
 std::string AttributesTypeMeaning(uint8_t attributesType) {
     switch (attributesType) {
         case TGA_ATTRIBUTES_NO_ALPHA: return "no alpha";
@@ -32,3 +34,5 @@ std::string OriginOf(uint8_t imageDescriptor) {
            (topFirst ? ": rows top to bottom" : ": rows bottom to top") +
            (rightToLeft ? ", pixels right to left" : ", pixels left to right");
 }
+
+}  // namespace tgahost

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace tgahost {
+
 // "alpha", "premultiplied alpha", "no alpha", ...
 std::string AttributesTypeMeaning(uint8_t attributesType);
 // "bottom-left": where the first stored pixel lies, for a VIEW_ value.
@@ -12,5 +14,7 @@ std::string ViewName(int32_t view);
 // "bottom-left: rows bottom to top, pixels left to right" for the origin
 // bits of an ImageDescriptor.
 std::string OriginOf(uint8_t imageDescriptor);
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_TGA_WORDS_H

@@ -13,6 +13,8 @@
 
 #include <tgafilter/records.h>
 
+namespace tgahost {
+
 struct HostStatus {
     int32_t result = RESULT_SUCCESS;  // RESULT_SUCCESS, or why the call failed
     std::string message;              // on failure, what went wrong in plain words; else empty
@@ -41,5 +43,7 @@ HostStatus CatchNoMemory(Work&& work, const char* words = kNoMemoryWords) {
         return HostStatus{RESULT_NO_MEMORY, words};
     }
 }
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_HOST_STATUS_H

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace tgahost {
+
 constexpr uint32_t kFiveBitMax = 31;
 
 // c * 255 / 31, rounded.
@@ -17,5 +19,7 @@ constexpr uint8_t ExpandFiveBits(uint32_t channel) {
 constexpr uint32_t ReduceToFiveBits(uint8_t value) {
     return (value * kFiveBitMax + 127) / 255;
 }
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_FIVE_BIT_CHANNELS_H

@@ -2,6 +2,8 @@
 
 #include <tgafilter/tga_format.h>
 
+namespace tgahost {
+
 namespace {
 
 constexpr uint8_t kOpaque = 255;
@@ -80,3 +82,5 @@ void FinishTgaAlpha(TgaAlpha alpha, RgbaImage& image) {
         unpremultiply(image);
     }
 }
+
+}  // namespace tgahost

@@ -22,6 +22,8 @@
 #include "host/picture/rgba_image.h"
 #include "host/tga/tga_row_decoding.h"
 
+namespace tgahost {
+
 enum class TgaAlpha {
     None,           // the picture is opaque
     Straight,       // the byte is alpha
@@ -47,5 +49,7 @@ TgaAlpha TgaAlphaOf(TgaPixelKind kind, int32_t bitsPerPixel, std::optional<uint8
 // opaque when every one of them is 0, straight alpha when premultiplied
 // (each channel c becomes c x 255 / a rounded, and 0 where a is 0).
 void FinishTgaAlpha(TgaAlpha alpha, RgbaImage& image);
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_TGA_ALPHA_H

@@ -9,6 +9,8 @@
 #include "host/module/plain_words.h"
 #include "host/module/result_names.h"
 
+namespace tgahost {
+
 namespace {
 
 // "image type 3 (grey)".
@@ -239,3 +241,5 @@ std::string TgaImageTypeName(uint8_t imageType) {
         default: return "unknown";
     }
 }
+
+}  // namespace tgahost

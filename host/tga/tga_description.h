@@ -14,6 +14,8 @@
 #include "host/tga/tga_file_facts.h"
 #include "host/tga/tga_row_decoding.h"
 
+namespace tgahost {
+
 struct TgaDescription {
     int32_t infoResult = RESULT_FAILURE;  // what fltInfo returned; RESULT_FAILURE when not called
     FileInfo info{};                      // as fltInfo filled it, when it succeeded
@@ -62,5 +64,7 @@ uint64_t LeastTgaFileBytes(const TgaHeader& header);
 
 // Words for an image type: "grey", "run-length true colour", "unknown".
 std::string TgaImageTypeName(uint8_t imageType);
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_TGA_DESCRIPTION_H

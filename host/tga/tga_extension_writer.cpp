@@ -6,6 +6,8 @@
 
 #include <tgafilter/tga_format.h>
 
+namespace tgahost {
+
 namespace {
 
 void putWord16(std::vector<uint8_t>& bytes, uint32_t offset, uint16_t value) {
@@ -96,3 +98,5 @@ TgaDateTime TgaDateTimeOf(std::time_t time) {
     stamp.second = static_cast<uint16_t>(local.tm_sec);
     return stamp;
 }
+
+}  // namespace tgahost

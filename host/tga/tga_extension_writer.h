@@ -10,6 +10,8 @@
 
 #include "host/tga/tga_file_facts.h"
 
+namespace tgahost {
+
 // The 495 bytes of area. Texts longer than their field are cut to it (40
 // bytes, comment lines 80), the comment takes its first four lines, and an
 // attributes type that area does not give is written as 0.
@@ -20,5 +22,7 @@ std::vector<uint8_t> TgaFooterBytes(const TgaFooter& footer);
 
 // A time as the extension area stores it: the local calendar date and time.
 TgaDateTime TgaDateTimeOf(std::time_t time);
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_TGA_EXTENSION_WRITER_H

@@ -6,6 +6,8 @@
 
 #include "host/tga/tga_extension_writer.h"
 
+namespace tgahost {
+
 namespace {
 
 // The bytes behind the header move in blocks of this size to make room for
@@ -114,3 +116,5 @@ HostStatus AddToSavedTga(const ThreadContext& host, const std::string& name,
     }
     return {};
 }
+
+}  // namespace tgahost

@@ -13,6 +13,8 @@
 
 #include "host/tga/tga_file_facts.h"
 
+namespace tgahost {
+
 struct TgaFileAdditions {
     uint8_t descriptorBits = 0;                 // ORed into the image descriptor
     std::vector<uint8_t> imageId;               // at most 255 bytes, inserted behind the header
@@ -28,5 +30,7 @@ bool NothingToAdd(const TgaFileAdditions& additions);
 // when the file cannot be read or written.
 HostStatus AddToSavedTga(const ThreadContext& host, const std::string& name,
                          const TgaFileAdditions& additions);
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_TGA_FILE_ADDITIONS_H

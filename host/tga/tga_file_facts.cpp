@@ -10,6 +10,8 @@
 #include "host/files/host_files.h"
 #include "host/module/plain_words.h"
 
+namespace tgahost {
+
 namespace {
 
 // A text field: its bytes up to the first NUL or its end.
@@ -127,3 +129,5 @@ HostStatus ReadTgaFileFacts(const ThreadContext& context, const std::string& pat
     facts = std::move(read);
     return {};
 }
+
+}  // namespace tgahost

@@ -14,6 +14,8 @@
 
 #include "host/status/host_status.h"
 
+namespace tgahost {
+
 struct TgaFooter {
     uint32_t extensionOffset = 0;  // 0 when the file has no extension area
     uint32_t developerOffset = 0;  // 0 when the file has no developer area
@@ -66,5 +68,7 @@ struct TgaFileFacts {
 // or holds less than a header; facts is then left as it was.
 HostStatus ReadTgaFileFacts(const ThreadContext& context, const std::string& path,
                             TgaFileFacts& facts);
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_TGA_FILE_FACTS_H

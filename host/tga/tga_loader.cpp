@@ -11,6 +11,8 @@
 #include "host/tga/five_bit_channels.h"
 #include "host/tga/tga_row_bands.h"
 
+namespace tgahost {
+
 namespace {
 
 // Uncompressed files are read 64 KiB at a time; the module keeps run-length
@@ -223,3 +225,5 @@ TgaLoadOutcome LoadTga(const FilterModule& module, ThreadContext& host, const st
     FinishTgaAlpha(description.alpha, image);
     return outcome;
 }
+
+}  // namespace tgahost

@@ -15,6 +15,8 @@
 #include "host/picture/rgba_image.h"
 #include "host/tga/tga_description.h"
 
+namespace tgahost {
+
 constexpr int32_t kAllRows = -1;
 
 struct TgaLoadOptions {
@@ -55,5 +57,7 @@ LoadRequest TgaRowsRequest(const std::string& path, BitmapDescriptor& bitmap,
 // a band outside the picture.
 TgaLoadOutcome LoadTga(const FilterModule& module, ThreadContext& host, const std::string& path,
                        RgbaImage& image, const TgaLoadOptions& options = {});
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_TGA_LOADER_H

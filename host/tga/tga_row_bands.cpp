@@ -7,6 +7,8 @@
 #include "host/picture/shared_work.h"
 #include "host/status/host_status.h"
 
+namespace tgahost {
+
 namespace {
 
 // As many bands as threads, but none below kLeastRowBandBytes unless it is
@@ -57,3 +59,5 @@ int32_t LoadTgaRowBands(ThreadContext& host, int32_t rows, std::size_t rowBytes,
     });
     return failureMetFirst(results, topFirst);
 }
+
+}  // namespace tgahost

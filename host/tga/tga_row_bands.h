@@ -12,6 +12,8 @@
 
 #include <tgafilter/records.h>
 
+namespace tgahost {
+
 // A band of fewer RGBA bytes would save less than its thread and its own
 // opening of the file cost.
 constexpr std::size_t kLeastRowBandBytes = std::size_t{512} << 10;
@@ -33,5 +35,7 @@ using TgaBandLoader = std::function<int32_t(ThreadContext& host, TgaRowBand band
 // first, else the bottom one).
 int32_t LoadTgaRowBands(ThreadContext& host, int32_t rows, std::size_t rowBytes, unsigned threads,
                         bool topFirst, const TgaBandLoader& loadBand);
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_TGA_ROW_BANDS_H

@@ -6,6 +6,8 @@
 #include "host/picture/rgba_image.h"
 #include "host/tga/five_bit_channels.h"
 
+namespace tgahost {
+
 namespace {
 
 constexpr uint8_t kOpaque = 255;
@@ -97,3 +99,5 @@ void FileRowToRgba(const uint8_t* fileRow, int32_t width, const TgaPixelLayout& 
             break;
     }
 }
+
+}  // namespace tgahost

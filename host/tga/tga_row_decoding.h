@@ -7,6 +7,8 @@
 
 #include <tgafilter/records.h>
 
+namespace tgahost {
+
 // What the stored pixel bytes stand for.
 enum class TgaPixelKind {
     Indexed,    // 8-bit indices into the bitmap's palette (colour map or grey ramp)
@@ -28,5 +30,7 @@ struct TgaPixelLayout {
 // right. palette holds 256 entries and is used for Indexed rows only.
 void FileRowToRgba(const uint8_t* fileRow, int32_t width, const TgaPixelLayout& layout,
                    const PaletteEntry* palette, uint8_t* rgbaRow);
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_TGA_ROW_DECODING_H

@@ -6,6 +6,8 @@
 #include "host/picture/rgba_image.h"
 #include "host/tga/five_bit_channels.h"
 
+namespace tgahost {
+
 namespace {
 
 constexpr uint8_t kOpaque = 255;
@@ -85,3 +87,5 @@ bool RgbaToFileRow(const uint8_t* rgbaRow, int32_t width, int32_t bitsPerPixel, 
         default: return fourByteRow(rgbaRow, width, fileRow);
     }
 }
+
+}  // namespace tgahost

@@ -16,6 +16,8 @@
 #include "host/tga/tga_file_additions.h"
 #include "host/tga/tga_row_encoding.h"
 
+namespace tgahost {
+
 namespace {
 
 constexpr int32_t kMostTgaSide = 65535;
@@ -271,3 +273,5 @@ TgaSaveOutcome SaveTgaFile(const FilterModule& module, const RgbaImage& image,
     if (!committed.Ok()) return failed(outcome, std::move(committed));
     return outcome;
 }
+
+}  // namespace tgahost

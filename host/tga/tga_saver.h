@@ -16,6 +16,8 @@
 #include "host/picture/rgba_image.h"
 #include "host/tga/tga_file_facts.h"
 
+namespace tgahost {
+
 // Where the file's first stored row and pixel lie.
 enum class TgaOrigin { BottomLeft, TopLeft, BottomRight, TopRight };
 
@@ -58,5 +60,7 @@ TgaSaveOutcome SaveTga(const FilterModule& module, ThreadContext& host, const Rg
 // existing file at path is left exactly as it was.
 TgaSaveOutcome SaveTgaFile(const FilterModule& module, const RgbaImage& image,
                            const std::string& path, const TgaSaveOptions& options);
+
+}  // namespace tgahost
 
 #endif  // TGAHOST_TGA_SAVER_H

@@ -20,29 +20,30 @@ extern "C" {
 
 FLT_EXPORT int32_t FLTAPI fltInfo(InfoRequest* request) {
     if (request == nullptr) return RESULT_BAD_PARAMETER;
-    SyncThreadContext(request->HostContext);
-    return QueryTgaInfo(*request);
+    tgafilter::SyncThreadContext(request->HostContext);
+    return tgafilter::QueryTgaInfo(*request);
 }
 
 FLT_EXPORT int32_t FLTAPI fltLoad(LoadRequest* request) {
     if (request == nullptr) return RESULT_BAD_PARAMETER;
-    SyncThreadContext(request->HostContext);
-    return LoadTgaImage(*request);
+    tgafilter::SyncThreadContext(request->HostContext);
+    return tgafilter::LoadTgaImage(*request);
 }
 
 FLT_EXPORT int32_t FLTAPI fltSave(SaveRequest* request) {
     if (request == nullptr) return RESULT_BAD_PARAMETER;
-    SyncThreadContext(request->HostContext);
-    return SaveTgaImage(*request);
+    tgafilter::SyncThreadContext(request->HostContext);
+    return tgafilter::SaveTgaImage(*request);
 }
 
 FLT_EXPORT int32_t FLTAPI DllMain(void* /*module*/, uint32_t reason, void* /*reserved*/) {
     switch (reason) {
         case MODULE_PROCESS_ATTACH: ++processAttachments; break;
         case MODULE_PROCESS_DETACH:
-            if (processAttachments > 0 && --processAttachments == 0) ReleaseContexts(true);
+            if (processAttachments > 0 && --processAttachments == 0)
+                tgafilter::ReleaseContexts(true);
             break;
-        case MODULE_THREAD_DETACH: ReleaseContexts(false); break;
+        case MODULE_THREAD_DETACH: tgafilter::ReleaseContexts(false); break;
         default: break;
     }
     return 1;

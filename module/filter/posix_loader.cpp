@@ -4,6 +4,8 @@
 #include "module/filter/module_entry.h"
 #include "module/platform/platform.h"
 
+namespace tgafilter {
+
 namespace {
 
 void deliverThreadDetach() {
@@ -22,3 +24,5 @@ __attribute__((destructor)) void deliverProcessDetach() {
 }
 
 }  // namespace
+
+}  // namespace tgafilter

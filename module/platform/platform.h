@@ -4,6 +4,8 @@
 
 #include <stdint.h>
 
+namespace tgafilter {
+
 // Identifier of the calling thread, unique among the live threads.
 uint32_t PlatformThreadId();
 
@@ -26,5 +28,7 @@ void PlatformWatchThreadExit();
 void PlatformStartThreadExitWatch(void (*handler)());
 void PlatformStopThreadExitWatch();
 #endif
+
+}  // namespace tgafilter
 
 #endif  // TGAFILTER_PLATFORM_H

@@ -8,6 +8,8 @@
 
 #include "module/platform/platform.h"
 
+namespace tgafilter {
+
 namespace {
 
 pthread_key_t threadExitKey;
@@ -55,3 +57,5 @@ void PlatformWatchThreadExit() {
     // Any non-null value makes the destructor run when the thread ends.
     if (threadExitKeyLive) pthread_setspecific(threadExitKey, &threadExitKey);
 }
+
+}  // namespace tgafilter

@@ -6,6 +6,8 @@
 
 #include "module/platform/platform.h"
 
+namespace tgafilter {
+
 namespace {
 // Registered while contexts exist (README, "Kept for hosts").
 const char kWindowClassName[] = "VondGlobalHotKeyClass";
@@ -35,3 +37,5 @@ void PlatformUnregisterWindowClass() {
 }
 
 void PlatformWatchThreadExit() {}
+
+}  // namespace tgafilter

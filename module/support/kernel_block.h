@@ -4,6 +4,8 @@
 
 #include <tgafilter/kernel.h>
 
+namespace tgafilter {
+
 class KernelBlock {
 public:
     KernelBlock() = default;
@@ -30,5 +32,7 @@ public:
 private:
     uint8_t* block_ = nullptr;
 };
+
+}  // namespace tgafilter
 
 #endif  // TGAFILTER_SUPPORT_KERNEL_BLOCK_H

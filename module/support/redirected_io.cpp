@@ -2,6 +2,8 @@
 
 #include "module/support/thread_contexts.h"
 
+namespace tgafilter {
+
 // The routines run without any lock held: a context is used only by its own
 // thread, apart from its release.
 
@@ -32,3 +34,5 @@ void IoClose(int32_t handle) {
     ThreadContext* context = CurrentThreadContext();
     if (context != nullptr) context->Io.Close(handle, context->Io.CloseUser);
 }
+
+}  // namespace tgafilter

@@ -7,6 +7,8 @@
 
 #include <tgafilter/records.h>
 
+namespace tgafilter {
+
 int32_t IoOpen(const char* name, int32_t openFlags, int32_t permissionFlags);
 int32_t IoRead(int32_t handle, void* buffer, uint32_t count);
 int32_t IoWrite(int32_t handle, const void* buffer, uint32_t count);
@@ -29,5 +31,7 @@ public:
 private:
     int32_t handle_;
 };
+
+}  // namespace tgafilter
 
 #endif  // TGAFILTER_SUPPORT_REDIRECTED_IO_H

@@ -7,6 +7,8 @@
 
 #include <atomic>
 
+namespace tgafilter {
+
 class SpinLock {
 public:
     void Acquire() {
@@ -37,5 +39,7 @@ public:
 private:
     SpinLock& lock_;
 };
+
+}  // namespace tgafilter
 
 #endif  // TGAFILTER_SUPPORT_SPIN_LOCK_H

@@ -32,6 +32,8 @@
 #include "module/platform/platform.h"
 #include "module/support/spin_lock.h"
 
+namespace tgafilter {
+
 namespace {
 
 struct ThreadEntry {
@@ -280,3 +282,5 @@ void ReleaseContexts(bool releaseAll) {
         ImgRelease(slot);
     }
 }
+
+}  // namespace tgafilter

@@ -6,6 +6,8 @@
 
 #include <tgafilter/records.h>
 
+namespace tgafilter {
+
 // Brings the calling thread's context up to date from the host's record,
 // creating it first when the thread has none. A null record does nothing.
 void SyncThreadContext(const ThreadContext* host);
@@ -17,5 +19,7 @@ ThreadContext* CurrentThreadContext();
 // Thread detach (releaseAll false) releases the calling thread's contexts;
 // the last process detach (true) releases every context of every thread.
 void ReleaseContexts(bool releaseAll);
+
+}  // namespace tgafilter
 
 #endif  // TGAFILTER_SUPPORT_THREAD_CONTEXTS_H

@@ -4,6 +4,8 @@
 
 #include <stdint.h>
 
+namespace tgafilter {
+
 // The first entryBytes (at most 3) bytes of a stored entry, little-endian.
 inline uint32_t PackedEntryValue(const uint8_t* stored, uint32_t entryBytes) {
     uint32_t value = 0;
@@ -17,5 +19,7 @@ inline uint8_t PackedChannel(uint32_t entry, uint32_t channel, uint32_t bitsPerC
     const uint32_t field = (entry >> (channel * bitsPerChannel)) & ((1u << bitsPerChannel) - 1);
     return static_cast<uint8_t>(field << (8 - bitsPerChannel));
 }
+
+}  // namespace tgafilter
 
 #endif  // TGAFILTER_TGA_BIT_FIELDS_H

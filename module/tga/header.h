@@ -10,6 +10,8 @@
 #include <tgafilter/records.h>
 #include <tgafilter/tga_format.h>
 
+namespace tgafilter {
+
 // The largest Width and Height a header can hold.
 constexpr int32_t kTgaMaxDimension = 65535;
 
@@ -25,5 +27,7 @@ int32_t ValidateTgaHeader(TgaHeader& header);
 // COLOR_ORDER_MAPPED for an image of at most 8 bits whose colour map has
 // entries, else COLOR_ORDER_UNMAPPED.
 int32_t TgaColorOrder(const TgaHeader& header);
+
+}  // namespace tgafilter
 
 #endif  // TGAFILTER_TGA_HEADER_H

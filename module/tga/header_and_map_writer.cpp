@@ -4,6 +4,8 @@
 #include "module/tga/header.h"
 #include "module/tga/save_orientation.h"
 
+namespace tgafilter {
+
 namespace {
 
 constexpr uint16_t kWrittenMapEntries = PALETTE_CAPACITY;
@@ -53,3 +55,5 @@ int32_t WriteHeaderAndColorMap(int32_t file, const BitmapDescriptor& prepared, i
     }
     return writeWhole(file, map, kWrittenMapBytes) ? RESULT_SUCCESS : RESULT_WRITE_FAILED;
 }
+
+}  // namespace tgafilter

@@ -5,6 +5,8 @@
 #include "module/tga/header.h"
 #include "module/tga/operations.h"
 
+namespace tgafilter {
+
 namespace {
 
 const char kRunLengthName[] = "Run Length";
@@ -43,3 +45,5 @@ int32_t QueryTgaInfo(const InfoRequest& request) {
     if (info.BitsPerPixel == 16) info.Flags |= INFO_FLAG_16BIT;
     return RESULT_SUCCESS;
 }
+
+}  // namespace tgafilter

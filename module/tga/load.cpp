@@ -8,6 +8,8 @@
 #include "module/tga/read_buffer.h"
 #include "module/tga/rle_decoder.h"
 
+namespace tgafilter {
+
 namespace {
 
 // Run-length data is read ahead through 2 to 8 KiB whatever the host asks;
@@ -200,3 +202,5 @@ int32_t LoadTgaImage(const LoadRequest& request) {
     if (prepared != RESULT_SUCCESS) return prepared;
     return deliverRows(request, file.Handle(), plan);
 }
+
+}  // namespace tgafilter

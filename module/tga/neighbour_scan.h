@@ -12,6 +12,8 @@
 #include <cstring>
 #include <utility>
 
+namespace tgafilter {
+
 namespace neighbour_scan {
 
 using Word = uint64_t;
@@ -212,5 +214,7 @@ private:
 };
 
 }  // namespace neighbour_scan
+
+}  // namespace tgafilter
 
 #endif  // TGAFILTER_TGA_NEIGHBOUR_SCAN_H

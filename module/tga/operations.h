@@ -6,8 +6,12 @@
 
 #include <tgafilter/records.h>
 
+namespace tgafilter {
+
 int32_t QueryTgaInfo(const InfoRequest& request);
 int32_t LoadTgaImage(const LoadRequest& request);
 int32_t SaveTgaImage(SaveRequest& request);
+
+}  // namespace tgafilter
 
 #endif  // TGAFILTER_TGA_OPERATIONS_H

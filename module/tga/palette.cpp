@@ -5,6 +5,8 @@
 #include "module/support/redirected_io.h"
 #include "module/tga/bit_fields.h"
 
+namespace tgafilter {
+
 namespace {
 
 static_assert(TGA_MOST_READ_MAP_BYTES == PALETTE_CAPACITY * sizeof(PaletteEntry),
@@ -84,3 +86,5 @@ int32_t LoadPalette(int32_t file, const TgaHeader& header, BitmapDescriptor& bit
     }
     return RESULT_SUCCESS;
 }
+
+}  // namespace tgafilter

@@ -9,6 +9,8 @@
 
 #include "module/tga/header.h"
 
+namespace tgafilter {
+
 // Runs with the file positioned right behind the image ID and the header as
 // validation left it. Writes the bitmap's PaletteCount and, for images of at
 // most 8 bits per pixel, hands the palette to the imaging kernel. Gives
@@ -17,5 +19,7 @@
 // short, in which case the bitmap is left alone.
 int32_t LoadPalette(int32_t file, const TgaHeader& header, BitmapDescriptor& bitmap,
                     uint32_t& mapBytes);
+
+}  // namespace tgafilter
 
 #endif  // TGAFILTER_TGA_PALETTE_H

@@ -1,5 +1,7 @@
 #include "module/tga/prepared_bitmap.h"
 
+namespace tgafilter {
+
 namespace {
 // Rows are fetched one at a time; PrepareBitmap is told so up front.
 constexpr int32_t kRowsPerFetch = 1;
@@ -20,3 +22,5 @@ int32_t PreparedBitmap::FetchRow(int32_t rowIndex) const {
     return request_.FetchRow(request_.Bitmap, bitmap_, rowBuffer_, rowIndex, kRowsPerFetch, flags_,
                              request_.ConvertParam1, request_.ConvertParam2, palette_);
 }
+
+}  // namespace tgafilter

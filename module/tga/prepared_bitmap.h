@@ -4,6 +4,8 @@
 
 #include <tgafilter/records.h>
 
+namespace tgafilter {
+
 // Calls PrepareBitmap on construction and ReleaseBitmap on destruction, so
 // the host gets its bitmap back exactly once on every way out. Declare the
 // output file after it: the file is then closed before the release.
@@ -33,5 +35,7 @@ private:
     PaletteBlock* palette_ = nullptr;
     int32_t result_;
 };
+
+}  // namespace tgafilter
 
 #endif  // TGAFILTER_TGA_PREPARED_BITMAP_H

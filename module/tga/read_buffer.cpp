@@ -4,6 +4,8 @@
 
 #include "module/support/thread_contexts.h"
 
+namespace tgafilter {
+
 ReadBuffer::ReadBuffer(int32_t file, uint8_t* block, uint32_t capacity)
     : context_(CurrentThreadContext()), file_(file), block_(block), capacity_(capacity) {}
 
@@ -29,3 +31,5 @@ bool ReadBuffer::refill() {
     position_ = 0;
     return valid_ > 0;
 }
+
+}  // namespace tgafilter

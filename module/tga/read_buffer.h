@@ -7,6 +7,8 @@
 
 #include <tgafilter/records.h>
 
+namespace tgafilter {
+
 class ReadBuffer {
 public:
     // The block belongs to the caller and must outlive the buffer. Fills go
@@ -40,5 +42,7 @@ private:
     uint32_t valid_ = 0;
     uint32_t position_ = 0;
 };
+
+}  // namespace tgafilter
 
 #endif  // TGAFILTER_TGA_READ_BUFFER_H

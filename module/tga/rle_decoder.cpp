@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace tgafilter {
+
 namespace {
 
 // The words below are laid out for a little-endian machine, as every target is.
@@ -176,3 +178,5 @@ bool RleDecoder::startPacket() {
     packetPixelsLeft_ = (header & TGA_PACKET_COUNT_MASK) + 1u;
     return !runPacket_ || source_.CopyTo(runValue_, bytesPerPixel_);
 }
+
+}  // namespace tgafilter

@@ -8,6 +8,8 @@
 #include "module/tga/header.h"
 #include "module/tga/read_buffer.h"
 
+namespace tgafilter {
+
 class RleDecoder {
 public:
     // bytesPerPixel is at most kTgaMaxPixelBytes, the widest pixel a header describes.
@@ -27,5 +29,7 @@ private:
     bool runPacket_ = false;
     uint8_t runValue_[kTgaMaxPixelBytes] = {};
 };
+
+}  // namespace tgafilter
 
 #endif  // TGAFILTER_TGA_RLE_DECODER_H

@@ -5,6 +5,8 @@
 #include "module/tga/header.h"
 #include "module/tga/rle_packets.h"
 
+namespace tgafilter {
+
 int32_t EncodeRleRow(int32_t file, const uint8_t* row, uint8_t* output, uint32_t rowBytes,
                      uint32_t bitsPerPixel) {
     const uint32_t pixelBytes = bitsPerPixel / 8;
@@ -26,3 +28,5 @@ int32_t EncodeRleRow(int32_t file, const uint8_t* row, uint8_t* output, uint32_t
     return written >= 0 && static_cast<uint32_t>(written) == length ? RESULT_SUCCESS
                                                                     : RESULT_WRITE_FAILED;
 }
+
+}  // namespace tgafilter

@@ -4,6 +4,8 @@
 
 #include <stdint.h>
 
+namespace tgafilter {
+
 // The longest encoding of a row of rowBytes bytes: every packet carries at
 // least one pixel and adds one header byte.
 inline uint32_t RleRowCapacity(uint32_t rowBytes, uint32_t bitsPerPixel) {
@@ -17,5 +19,7 @@ inline uint32_t RleRowCapacity(uint32_t rowBytes, uint32_t bitsPerPixel) {
 // memory, nothing written) or RESULT_WRITE_FAILED.
 int32_t EncodeRleRow(int32_t file, const uint8_t* row, uint8_t* output, uint32_t rowBytes,
                      uint32_t bitsPerPixel);
+
+}  // namespace tgafilter
 
 #endif  // TGAFILTER_TGA_RLE_ENCODER_H

@@ -6,6 +6,8 @@
 
 #include "module/tga/neighbour_scan.h"
 
+namespace tgafilter {
+
 namespace {
 
 // Packets of the row's pixels placed one after the other in the caller's
@@ -123,3 +125,5 @@ uint32_t EncodeRlePackets(const uint8_t* row, uint32_t pixelCount, uint32_t pixe
                                                  encodePixels<4>};
     return kEncoders[pixelBytes - 1](row, pixelCount, output);
 }
+
+}  // namespace tgafilter

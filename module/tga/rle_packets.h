@@ -5,6 +5,8 @@
 
 #include <stdint.h>
 
+namespace tgafilter {
+
 // Encodes the pixelCount pixels of pixelBytes bytes (1 to 4) at row into
 // output, which holds at least pixelCount * (pixelBytes + 1) bytes. Pixels
 // equal to their neighbour form run packets; the pixels between runs form raw
@@ -12,5 +14,7 @@
 // packet of its own. Packets hold at most 128 pixels. Gives the bytes written.
 uint32_t EncodeRlePackets(const uint8_t* row, uint32_t pixelCount, uint32_t pixelBytes,
                           uint8_t* output);
+
+}  // namespace tgafilter
 
 #endif  // TGAFILTER_TGA_RLE_PACKETS_H

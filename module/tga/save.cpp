@@ -11,6 +11,8 @@
 #include "module/tga/rle_encoder.h"
 #include "module/tga/save_orientation.h"
 
+namespace tgafilter {
+
 namespace {
 
 constexpr int32_t kCreateForWriting = OPEN_READ_WRITE | OPEN_CREATE;
@@ -114,3 +116,5 @@ int32_t SaveTgaImage(SaveRequest& request) {
     if (header != RESULT_SUCCESS) return header;
     return writeRows(file.Handle(), request, prepared);
 }
+
+}  // namespace tgafilter

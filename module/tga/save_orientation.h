@@ -10,6 +10,8 @@
 
 #include "module/tga/header.h"
 
+namespace tgafilter {
+
 struct SaveOrientation {
     bool fetchUpwards;   // source rows 0, 1, ... rather than Height - 1, Height - 2, ...
     uint8_t originBits;  // ImageDescriptor bits 4 and 5 of the file
@@ -30,5 +32,7 @@ inline SaveOrientation SaveOrientationOf(int32_t view) {
         default: return {false, 0};
     }
 }
+
+}  // namespace tgafilter
 
 #endif  // TGAFILTER_TGA_SAVE_ORIENTATION_H

@@ -8,6 +8,10 @@
 #include "python/native/tga_failure.h"
 #include "python/native/writing.h"
 
+using namespace tgahost;
+
+namespace tgapy {
+
 namespace {
 
 // Encode reads PNG and TGA files; any other format it tells by its first
@@ -48,3 +52,5 @@ std::vector<std::string> EncodeToTga(const std::string& input, const std::string
     if (!notCarried.empty()) picture.warnings.push_back(output + ": " + notCarried);
     return picture.warnings;
 }
+
+}  // namespace tgapy

@@ -6,10 +6,14 @@
 #include <string>
 #include <vector>
 
+namespace tgapy {
+
 // TGA to PNG; returns the warning lines. Throws TgaFailure on failure.
 std::vector<std::string> DecodeToPng(const std::string& input, const std::string& output);
 
 // PNG (told by its signature) or TGA to TGA; returns the warning lines.
 std::vector<std::string> EncodeToTga(const std::string& input, const std::string& output);
+
+}  // namespace tgapy
 
 #endif  // TGAFILTER_PYTHON_FILE_CONVERSIONS_H

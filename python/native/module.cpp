@@ -21,6 +21,10 @@
 #include "python/native/tga_failure.h"
 #include "python/native/writing.h"
 
+using namespace tgahost;
+
+namespace tgapy {
+
 namespace py = pybind11;
 
 namespace {
@@ -144,6 +148,10 @@ std::vector<std::string> withoutGil(const std::string& input, const std::string&
 }
 
 }  // namespace
+
+}  // namespace tgapy
+
+using namespace tgapy;
 
 PYBIND11_MODULE(_native, module) {
     module.doc() = "The reference host's reading and writing of TGA files through the module.";

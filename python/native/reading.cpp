@@ -10,6 +10,10 @@
 #include "python/native/shared_module.h"
 #include "python/native/tga_failure.h"
 
+using namespace tgahost;
+
+namespace tgapy {
+
 namespace {
 
 // A PNG, JPEG or other file that is plainly not TGA is refused by name, as
@@ -47,3 +51,5 @@ LoadedPicture LoadPicture(SourceFiles& source, const TgaLoadOptions& options) {
 std::string CheckFileJson(SourceFiles& source) {
     return CheckJson(source.Name(), CheckTga(SharedModule(), source.Host(), source.Name()));
 }
+
+}  // namespace tgapy

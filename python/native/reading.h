@@ -11,6 +11,8 @@
 #include "host/tga/tga_loader.h"
 #include "python/native/source_files.h"
 
+namespace tgapy {
+
 struct DescribedFile {
     std::string json;        // tgatool info --json's object for the file
     bool decodable = false;  // nothing keeps the host from decoding it
@@ -22,15 +24,17 @@ struct DescribedFile {
 DescribedFile DescribeFile(SourceFiles& source);
 
 struct LoadedPicture {
-    RgbaImage image;
+    tgahost::RgbaImage image;
     std::vector<std::string> warnings;  // one line each, named as tgatool names them
-    TgaFileFacts facts;                 // what the file says about itself
+    tgahost::TgaFileFacts facts;        // what the file says about itself
 };
 
-LoadedPicture LoadPicture(SourceFiles& source, const TgaLoadOptions& options);
+LoadedPicture LoadPicture(SourceFiles& source, const tgahost::TgaLoadOptions& options);
 
 // tgatool check --json's object for the file. Never throws for the file:
 // what keeps it from being read is a finding.
 std::string CheckFileJson(SourceFiles& source);
+
+}  // namespace tgapy
 
 #endif  // TGAFILTER_PYTHON_READING_H

@@ -9,6 +9,10 @@
 
 #include "python/native/tga_failure.h"
 
+using namespace tgahost;
+
+namespace tgapy {
+
 namespace {
 
 // The folder of the file this function was loaded from: the extension's.
@@ -33,3 +37,5 @@ const FilterModule& SharedModule() {
     }
     return *module;
 }
+
+}  // namespace tgapy

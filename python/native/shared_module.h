@@ -5,7 +5,11 @@
 
 #include "host/module/filter_module.h"
 
+namespace tgapy {
+
 // Throws TgaFailure when the module cannot be loaded.
-const FilterModule& SharedModule();
+const tgahost::FilterModule& SharedModule();
+
+}  // namespace tgapy
 
 #endif  // TGAFILTER_PYTHON_SHARED_MODULE_H

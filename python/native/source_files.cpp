@@ -2,6 +2,10 @@
 
 #include "host/files/host_files.h"
 
+using namespace tgahost;
+
+namespace tgapy {
+
 SourceFiles::SourceFiles(const std::string& name, const std::optional<ByteView>& bytes)
     : name_(name) {
     if (bytes) {
@@ -11,3 +15,5 @@ SourceFiles::SourceFiles(const std::string& name, const std::optional<ByteView>&
         host_ = FileSystemContext();
     }
 }
+
+}  // namespace tgapy

@@ -14,6 +14,8 @@
 
 #include "host/files/memory_files.h"
 
+namespace tgapy {
+
 // Bytes that someone else owns, for as long as the view is used.
 struct ByteView {
     const uint8_t* data;
@@ -32,8 +34,10 @@ public:
 
 private:
     std::string name_;
-    MemoryFiles memory_;
+    tgahost::MemoryFiles memory_;
     ThreadContext host_{};
 };
+
+}  // namespace tgapy
 
 #endif  // TGAFILTER_PYTHON_SOURCE_FILES_H

@@ -4,6 +4,10 @@
 
 #include "host/module/result_names.h"
 
+using namespace tgahost;
+
+namespace tgapy {
+
 namespace py = pybind11;
 
 void FailWithCode(const std::string& name, const HostStatus& failure) {
@@ -24,3 +28,5 @@ void RegisterTgaFailure() {
         }
     });
 }
+
+}  // namespace tgapy

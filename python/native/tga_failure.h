@@ -9,6 +9,8 @@
 
 #include "host/status/host_status.h"
 
+namespace tgapy {
+
 class TgaFailure : public std::runtime_error {
 public:
     // line is the whole message, as tgatool prints it after "tgatool: ".
@@ -21,9 +23,11 @@ private:
 };
 
 // The failure as tgatool reports it: "NAME: words (CODE CONSTANT)".
-[[noreturn]] void FailWithCode(const std::string& name, const HostStatus& failure);
+[[noreturn]] void FailWithCode(const std::string& name, const tgahost::HostStatus& failure);
 
 // Turns TgaFailure into tgafilter.TgaError(line, result) from here on.
 void RegisterTgaFailure();
+
+}  // namespace tgapy
 
 #endif  // TGAFILTER_PYTHON_TGA_FAILURE_H

@@ -6,6 +6,10 @@
 #include "python/native/shared_module.h"
 #include "python/native/tga_failure.h"
 
+using namespace tgahost;
+
+namespace tgapy {
+
 namespace {
 
 std::string warningOf(const std::string& name, const TgaSaveOutcome& outcome) {
@@ -39,3 +43,5 @@ std::string SavePictureBytes(const RgbaImage& image, const std::string& name,
     bytes = *memory.Find(name);
     return warning;
 }
+
+}  // namespace tgapy

@@ -10,17 +10,22 @@
 #include "host/picture/rgba_image.h"
 #include "host/tga/tga_saver.h"
 
+namespace tgapy {
+
 // The options tgatool encode gives the host: 8-bit output quantized, and
 // unless tga1 the tool's TGA 2.0 extension area and footer.
-TgaSaveOptions EncodeOptions(int32_t bitsPerPixel, bool runLength, TgaOrigin origin, bool tga1);
+tgahost::TgaSaveOptions EncodeOptions(int32_t bitsPerPixel, bool runLength,
+                                      tgahost::TgaOrigin origin, bool tga1);
 
 // Saves to path, leaving an existing file as it was on failure; returns the
 // warning line ("" when none). Throws TgaFailure with tgatool's message.
-std::string SavePictureFile(const RgbaImage& image, const std::string& path,
-                            const TgaSaveOptions& options);
+std::string SavePictureFile(const tgahost::RgbaImage& image, const std::string& path,
+                            const tgahost::TgaSaveOptions& options);
 
 // Saves into bytes; name is what messages call the target.
-std::string SavePictureBytes(const RgbaImage& image, const std::string& name,
-                             const TgaSaveOptions& options, std::vector<uint8_t>& bytes);
+std::string SavePictureBytes(const tgahost::RgbaImage& image, const std::string& name,
+                             const tgahost::TgaSaveOptions& options, std::vector<uint8_t>& bytes);
+
+}  // namespace tgapy
 
 #endif  // TGAFILTER_PYTHON_WRITING_H

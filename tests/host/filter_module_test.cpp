@@ -4,6 +4,8 @@
 
 #include "tests/support/module_under_test.h"
 
+using namespace tgahost;
+
 TEST(FilterModuleTest, ReportsTheVersionItsFileCarries) {
     EXPECT_NE(Module().File().find("tgafilter"), std::string::npos) << Module().File();
     EXPECT_EQ(Module().Version(), TGAFILTER_VERSION) << Module().File();

@@ -7,6 +7,8 @@
 
 #include "tests/support/bytes.h"
 
+using namespace tgahost;
+
 TEST(ForeignFormats, OtherFormatsAreToldByTheirFirstBytes) {
     const struct {
         Bytes start;

@@ -26,6 +26,8 @@
 #include "tests/support/temporary_directory.h"
 #include "tests/support/tga_builder.h"
 
+using namespace tgahost;
+
 namespace {
 
 using Pixel = std::array<uint8_t, 4>;

@@ -27,6 +27,8 @@
 #include "tests/support/png_fixture.h"
 #include "tests/support/temporary_directory.h"
 
+using namespace tgahost;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -22,6 +22,8 @@
 #include "tests/support/temporary_directory.h"
 #include "tests/support/tga_builder.h"
 
+using namespace tgahost;
+
 namespace {
 
 constexpr uint64_t kMiB = uint64_t{1} << 20;

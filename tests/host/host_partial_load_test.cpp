@@ -11,6 +11,8 @@
 #include "tests/support/temporary_directory.h"
 #include "tests/support/tga_builder.h"
 
+using namespace tgahost;
+
 namespace {
 
 constexpr uint16_t kWidth = 64;

@@ -14,6 +14,8 @@
 #include "host/tga/tga_row_decoding.h"
 #include "host/tga/tga_row_encoding.h"
 
+using namespace tgahost;
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;

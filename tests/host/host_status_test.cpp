@@ -7,6 +7,8 @@
 #include <new>
 #include <stdexcept>
 
+using namespace tgahost;
+
 TEST(HostStatus, ADefaultStatusIsASuccessWithoutWords) {
     const HostStatus status;
     EXPECT_TRUE(status.Ok());

@@ -12,6 +12,8 @@
 #include "host/png/png_file.h"
 #include "tests/support/png_fixture.h"
 
+using namespace tgahost;
+
 namespace {
 
 struct Chunk {

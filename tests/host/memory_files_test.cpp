@@ -9,6 +9,8 @@
 #include "host/tga/tga_saver.h"
 #include "tests/support/module_under_test.h"
 
+using namespace tgahost;
+
 namespace {
 
 RgbaImage Gradient() {

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+using namespace tgahost;
+
 namespace {
 
 const std::size_t kPageBytes = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));

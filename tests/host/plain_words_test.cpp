@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tgahost;
+
 TEST(PlainWords, NumbersTakeTheArticleTheyAreReadWith) {
     const struct {
         const char* phrase;

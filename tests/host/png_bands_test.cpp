@@ -15,6 +15,8 @@
 #include "host/png/png_image_data.h"
 #include "tests/support/host_status_checks.h"
 
+using namespace tgahost;
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;

@@ -19,6 +19,8 @@
 #include "tests/support/host_status_checks.h"
 #include "tests/support/temporary_directory.h"
 
+using namespace tgahost;
+
 namespace {
 
 namespace fs = std::filesystem;

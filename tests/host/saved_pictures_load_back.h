@@ -16,25 +16,28 @@
 #include "host/tga/tga_saver.h"
 
 struct TgaMedium {
-    std::function<TgaSaveOutcome(const RgbaImage& image, const TgaSaveOptions& options)> save;
-    std::function<TgaLoadOutcome(RgbaImage& image)> load;  // what save wrote
+    std::function<tgahost::TgaSaveOutcome(const tgahost::RgbaImage& image,
+                                          const tgahost::TgaSaveOptions& options)>
+        save;
+    std::function<tgahost::TgaLoadOutcome(tgahost::RgbaImage& image)> load;  // what save wrote
 };
 
 // quantize makes the 8-bit palette; the picture must have at most 256 colours
 // and no alpha below 255, so that every depth holds it.
-inline void ExpectSavedPicturesLoadBack(const RgbaImage& source, const Quantizer& quantize,
+inline void ExpectSavedPicturesLoadBack(const tgahost::RgbaImage& source,
+                                        const tgahost::Quantizer& quantize,
                                         const TgaMedium& medium) {
     for (const int32_t depth : {8, 16, 24, 32}) {
         for (const bool runLength : {false, true}) {
             SCOPED_TRACE(std::to_string(depth) + (runLength ? " bits, run-length" : " bits"));
-            TgaSaveOptions options;
+            tgahost::TgaSaveOptions options;
             options.bitsPerPixel = depth;
             options.runLength = runLength;
             options.quantize = quantize;
-            const TgaSaveOutcome saved = medium.save(source, options);
+            const tgahost::TgaSaveOutcome saved = medium.save(source, options);
             ASSERT_EQ(saved.status.result, RESULT_SUCCESS) << saved.status.message;
-            RgbaImage loaded;
-            const TgaLoadOutcome load = medium.load(loaded);
+            tgahost::RgbaImage loaded;
+            const tgahost::TgaLoadOutcome load = medium.load(loaded);
             ASSERT_EQ(load.status.result, RESULT_SUCCESS) << load.status.message;
             ASSERT_EQ(loaded.width, source.width);
             ASSERT_EQ(loaded.height, source.height);

@@ -19,6 +19,8 @@
 #include "tests/support/module_under_test.h"
 #include "tests/support/tga_builder.h"
 
+using namespace tgahost;
+
 namespace {
 
 using Expected = std::vector<std::pair<std::string, TgaSeverity>>;

@@ -15,6 +15,8 @@
 #include "tests/support/temporary_directory.h"
 #include "tests/support/tga_builder.h"
 
+using namespace tgahost;
+
 namespace {
 
 void putText(Bytes& bytes, std::size_t offset, const char* text) {

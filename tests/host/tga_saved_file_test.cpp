@@ -15,6 +15,8 @@
 #include "tests/support/module_under_test.h"
 #include "tests/support/save_host.h"
 
+using namespace tgahost;
+
 namespace {
 
 // 4 x 3 pixels of distinct colours; alpha varying when translucent.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tgafilter;
+
 #include <cstdint>
 
 TEST(BitFields, EntriesAreLittleEndian) {

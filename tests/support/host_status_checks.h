@@ -7,7 +7,7 @@
 
 #include "host/status/host_status.h"
 
-inline ::testing::AssertionResult Succeeded(const HostStatus& status) {
+inline ::testing::AssertionResult Succeeded(const tgahost::HostStatus& status) {
     if (status.Ok()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << status.message << " (" << status.result << ")";
 }

@@ -5,6 +5,8 @@
 
 #include "host/files/object_io_routines.h"
 
+using namespace tgahost;
+
 MemoryHost::MemoryHost() {
     context_.Io = ObjectIoRoutines(*this);
     const int32_t settings[HOST_SETTING_WORDS] = {11, 22, 33, 44};

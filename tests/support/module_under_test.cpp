@@ -3,6 +3,8 @@
 #include <fstream>
 #include <memory>
 
+using namespace tgahost;
+
 namespace {
 std::unique_ptr<FilterModule> module;
 }

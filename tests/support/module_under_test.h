@@ -13,7 +13,7 @@
 bool LoadModuleUnderTest();
 void UnloadModuleUnderTest();
 
-const FilterModule& Module();
+const tgahost::FilterModule& Module();
 
 // Unloads the module, which is its last process detach, runs whileUnloaded,
 // and loads the module afresh: the registry starts empty again. False when it

@@ -21,6 +21,8 @@
 #include "tests/support/corpus_files.h"
 #include "tests/support/host_status_checks.h"
 
+using namespace tgahost;
+
 namespace fs = std::filesystem;
 
 namespace {

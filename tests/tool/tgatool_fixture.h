@@ -40,7 +40,7 @@ protected:
     // cmd.exe on Windows.
     Outcome Run(const std::string& command) const;
     Outcome Tool(const std::string& arguments) const { return Run(ToolPath() + " " + arguments); }
-    RgbaImage Png(const std::string& path) const;
+    tgahost::RgbaImage Png(const std::string& path) const;
     // Installs the build tree into a prefix of the test's own; returns it.
     std::string Install() const;
     // False, with the test to be skipped (or failed under CI=true), when
@@ -56,7 +56,7 @@ Bytes SmallTga();
 // A 2 x 1 file of 15-bit pixels: read by fltLoad, refused by fltInfo.
 Bytes FifteenBitTga();
 // 24 x 10 opaque pixels of 240 colours: every depth can hold them.
-RgbaImage OpaqueSample();
+tgahost::RgbaImage OpaqueSample();
 
 // Compares what Pillow reads from tga with what it reads from png; prints
 // "same" or the first difference.

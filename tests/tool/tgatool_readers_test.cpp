@@ -18,6 +18,8 @@
 #include "tests/support/host_status_checks.h"
 #include "tests/tool/tgatool_fixture.h"
 
+using namespace tgahost;
+
 namespace {
 
 // 24 x 10 pixels of 240 colours; alpha from 0 up when translucent.

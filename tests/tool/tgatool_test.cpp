@@ -17,6 +17,8 @@
 #include "tests/support/host_status_checks.h"
 #include "tests/tool/tgatool_fixture.h"
 
+using namespace tgahost;
+
 namespace fs = std::filesystem;
 
 TEST_F(TgatoolTest, InfoShowsTheWholeFileThenWhatFltInfoReports) {

@@ -10,6 +10,10 @@
 
 #include "host/files/host_files.h"
 
+using namespace tgahost;
+
+namespace tgatool {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -122,3 +126,5 @@ std::string SummaryLine(const BatchSummary& summary) {
     return std::to_string(summary.converted) + " converted, " + std::to_string(summary.failed) +
            " failed, " + seconds;
 }
+
+}  // namespace tgatool

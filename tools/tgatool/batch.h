@@ -13,6 +13,8 @@
 #include "tools/tgatool/console.h"
 #include "tools/tgatool/conversion_plan.h"
 
+namespace tgatool {
+
 // Converts one file with the calling thread's host context; reports what
 // went wrong on the console and returns whether the file was converted.
 using ConvertFile = std::function<bool(const Conversion& conversion, ThreadContext& host)>;
@@ -38,5 +40,7 @@ unsigned ThreadsForEachFile(unsigned threads, std::size_t files);
 
 // "11 converted, 1 failed, 0.84 s".
 std::string SummaryLine(const BatchSummary& summary);
+
+}  // namespace tgatool
 
 #endif  // TGATOOL_BATCH_H

@@ -15,6 +15,10 @@
 #include "tools/tgatool/batch.h"
 #include "tools/tgatool/standard_streams.h"
 
+using namespace tgahost;
+
+namespace tgatool {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -162,3 +166,5 @@ int RunCheck(const FilterModule& module, const CheckOptions& options, Console& c
                                     [failing](TgaVerdict verdict) { return verdict >= failing; });
     return failed ? kExitSomeFailed : kExitSucceeded;
 }
+
+}  // namespace tgatool

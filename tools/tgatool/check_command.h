@@ -7,6 +7,10 @@
 #include "tools/tgatool/console.h"
 #include "tools/tgatool/options.h"
 
-int RunCheck(const FilterModule& module, const CheckOptions& options, Console& console);
+namespace tgatool {
+
+int RunCheck(const tgahost::FilterModule& module, const CheckOptions& options, Console& console);
+
+}  // namespace tgatool
 
 #endif  // TGATOOL_CHECK_COMMAND_H

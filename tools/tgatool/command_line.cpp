@@ -8,6 +8,10 @@
 
 #include "tools/tgatool/nearest_name.h"
 
+using namespace tgahost;
+
+namespace tgatool {
+
 namespace {
 
 constexpr unsigned kMostThreads = 1024;
@@ -301,3 +305,5 @@ bool ParseCommandLine(int argc, char** argv, Console& console, CommandLine& line
     exitStatus = kExitUsage;
     return false;
 }
+
+}  // namespace tgatool

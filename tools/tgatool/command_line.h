@@ -9,6 +9,8 @@
 #include "tools/tgatool/console.h"
 #include "tools/tgatool/options.h"
 
+namespace tgatool {
+
 enum class Command { Version, Info, Decode, Encode, Check };
 
 struct CommandLine {
@@ -23,5 +25,7 @@ struct CommandLine {
 // Reads argv into line. False when the tool is to stop at once with
 // exitStatus: help was printed, or a usage error was reported.
 bool ParseCommandLine(int argc, char** argv, Console& console, CommandLine& line, int& exitStatus);
+
+}  // namespace tgatool
 
 #endif  // TGATOOL_COMMAND_LINE_H

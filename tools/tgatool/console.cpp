@@ -5,6 +5,10 @@
 #include "host/report/printable_text.h"
 #include "tools/tgatool/system.h"
 
+using namespace tgahost;
+
+namespace tgatool {
+
 Console::Console() : terminal_(StandardErrorIsConsole()) {}
 
 void Console::eraseProgressLocked() {
@@ -38,3 +42,5 @@ void Console::ClearProgress() {
     progress_.clear();
     std::fflush(stderr);
 }
+
+}  // namespace tgatool

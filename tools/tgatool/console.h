@@ -6,6 +6,8 @@
 #include <mutex>
 #include <string>
 
+namespace tgatool {
+
 class Console {
 public:
     Console();
@@ -29,5 +31,7 @@ private:
     const bool terminal_;
     std::string progress_;
 };
+
+}  // namespace tgatool
 
 #endif  // TGATOOL_CONSOLE_H

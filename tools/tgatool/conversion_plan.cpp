@@ -10,6 +10,10 @@
 #include "host/files/host_files.h"
 #include "host/files/system_files.h"
 
+using namespace tgahost;
+
+namespace tgatool {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -145,3 +149,5 @@ std::string ForeignInputWords(const OutputFormat& format, const ThreadContext& c
     if (!format.readsPng) return NotTgaWords(foreign);
     return foreign.empty() || foreign == "PNG" ? "" : "a " + foreign + " file, not PNG or TGA";
 }
+
+}  // namespace tgatool

@@ -9,6 +9,8 @@
 
 #include "tools/tgatool/options.h"
 
+namespace tgatool {
+
 // The command and the extension its outputs are named with: "decode",
 // ".png", and whether it reads PNG files beside TGA ones.
 struct OutputFormat {
@@ -40,5 +42,7 @@ bool PlanConversions(const FileArguments& files, const OutputFormat& format,
 // TGA"; "" for any other input.
 std::string ForeignInputWords(const OutputFormat& format, const ThreadContext& context,
                               const std::string& input);
+
+}  // namespace tgatool
 
 #endif  // TGATOOL_CONVERSION_PLAN_H

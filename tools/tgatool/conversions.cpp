@@ -5,6 +5,10 @@
 
 #include "tools/tgatool/standard_streams.h"
 
+using namespace tgahost;
+
+namespace tgatool {
+
 namespace {
 
 // The folder an output goes into, when it is missing; "" otherwise.
@@ -64,3 +68,5 @@ int RunConversions(const FileArguments& files, const OutputFormat& format, Conso
     if (plan.size() > 1) console.Line(SummaryLine(summary));
     return summary.failed == 0 ? kExitSucceeded : kExitSomeFailed;
 }
+
+}  // namespace tgatool

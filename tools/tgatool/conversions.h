@@ -11,6 +11,8 @@
 #include "tools/tgatool/options.h"
 #include "tools/tgatool/standard_streams.h"
 
+namespace tgatool {
+
 // Converts one file whose input is ready in input; reports what went wrong on
 // the console and returns whether the file was converted.
 using ConvertInput = std::function<bool(const Conversion& conversion, InputFiles& input)>;
@@ -23,5 +25,7 @@ using ConvertInput = std::function<bool(const Conversion& conversion, InputFiles
 // files end with a summary line.
 int RunConversions(const FileArguments& files, const OutputFormat& format, Console& console,
                    const ConvertInput& convert);
+
+}  // namespace tgatool
 
 #endif  // TGATOOL_CONVERSIONS_H

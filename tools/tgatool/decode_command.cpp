@@ -6,6 +6,10 @@
 #include "tools/tgatool/conversions.h"
 #include "tools/tgatool/picture_input.h"
 
+using namespace tgahost;
+
+namespace tgatool {
+
 namespace {
 
 bool writePng(const RgbaImage& image, const std::string& output, const PngWriteOptions& options,
@@ -53,3 +57,5 @@ int RunDecode(const FilterModule& module, const DecodeOptions& options, Console&
                               return decodeFile(module, options, conversion, input, console);
                           });
 }
+
+}  // namespace tgatool

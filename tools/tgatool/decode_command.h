@@ -6,6 +6,10 @@
 #include "tools/tgatool/console.h"
 #include "tools/tgatool/options.h"
 
-int RunDecode(const FilterModule& module, const DecodeOptions& options, Console& console);
+namespace tgatool {
+
+int RunDecode(const tgahost::FilterModule& module, const DecodeOptions& options, Console& console);
+
+}  // namespace tgatool
 
 #endif  // TGATOOL_DECODE_COMMAND_H

@@ -7,6 +7,10 @@
 #include "tools/tgatool/conversions.h"
 #include "tools/tgatool/picture_input.h"
 
+using namespace tgahost;
+
+namespace tgatool {
+
 namespace {
 
 TgaSaveOutcome saveToStandardOutput(const FilterModule& module, const RgbaImage& image,
@@ -62,3 +66,5 @@ int RunEncode(const FilterModule& module, const EncodeOptions& options, Console&
                               return encodeFile(module, options, conversion, input, console);
                           });
 }
+
+}  // namespace tgatool

@@ -6,6 +6,10 @@
 #include "tools/tgatool/console.h"
 #include "tools/tgatool/options.h"
 
-int RunEncode(const FilterModule& module, const EncodeOptions& options, Console& console);
+namespace tgatool {
+
+int RunEncode(const tgahost::FilterModule& module, const EncodeOptions& options, Console& console);
+
+}  // namespace tgatool
 
 #endif  // TGATOOL_ENCODE_COMMAND_H

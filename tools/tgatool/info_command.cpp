@@ -10,6 +10,10 @@
 #include "host/tga/tga_description.h"
 #include "tools/tgatool/standard_streams.h"
 
+using namespace tgahost;
+
+namespace tgatool {
+
 namespace {
 
 // Prints the description of one file on standard output, its text a blank
@@ -75,3 +79,5 @@ int RunInfo(const FilterModule& module, const InfoOptions& options, Console& con
     }
     return allDescribed ? kExitSucceeded : kExitSomeFailed;
 }
+
+}  // namespace tgatool

@@ -6,9 +6,13 @@
 #include "tools/tgatool/console.h"
 #include "tools/tgatool/options.h"
 
+namespace tgatool {
+
 // Prints each file's description on standard output; a file that cannot be
 // read, or that is no TGA picture the host can show, is also reported on the
 // console. kExitSomeFailed when any file was.
-int RunInfo(const FilterModule& module, const InfoOptions& options, Console& console);
+int RunInfo(const tgahost::FilterModule& module, const InfoOptions& options, Console& console);
+
+}  // namespace tgatool
 
 #endif  // TGATOOL_INFO_COMMAND_H

@@ -15,6 +15,9 @@
 #include "tools/tgatool/system.h"
 #include "tools/tgatool/tool_module.h"
 
+using namespace tgahost;
+using namespace tgatool;
+
 namespace {
 
 int run(const CommandLine& line, Console& console) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace tgatool {
+
 namespace {
 
 constexpr std::size_t kMostEdits = 2;
@@ -37,3 +39,5 @@ std::string NearestName(const std::string& given, const std::vector<std::string>
     }
     return nearest;
 }
+
+}  // namespace tgatool

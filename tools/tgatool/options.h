@@ -11,6 +11,8 @@
 #include "host/tga/tga_alpha.h"
 #include "host/tga/tga_saver.h"
 
+namespace tgatool {
+
 // Exit statuses: everything converted, some file failed, a usage error.
 constexpr int kExitSucceeded = 0;
 constexpr int kExitSomeFailed = 1;
@@ -23,10 +25,10 @@ const std::string kStandardStream = "-";
 // their outputs in outputDirectory.
 struct FileArguments {
     std::vector<std::string> positional;
-    std::string outputDirectory;                    // "" without -o
-    unsigned threads = 0;                           // 0: one per core
-    uint64_t maxPictureBytes = kMaxRgbaImageBytes;  // the largest RGBA picture read
-    Durability durability = Durability::Synced;     // of each output file
+    std::string outputDirectory;                                   // "" without -o
+    unsigned threads = 0;                                          // 0: one per core
+    uint64_t maxPictureBytes = tgahost::kMaxRgbaImageBytes;        // the largest RGBA picture read
+    tgahost::Durability durability = tgahost::Durability::Synced;  // of each output file
 };
 
 struct RowBand {
@@ -38,16 +40,16 @@ struct DecodeOptions {
     FileArguments files;
     std::optional<RowBand> rows;
     std::optional<int> pngLevel;  // the host's default when absent
-    TgaAlphaChoice alpha = TgaAlphaChoice::Auto;
+    tgahost::TgaAlphaChoice alpha = tgahost::TgaAlphaChoice::Auto;
 };
 
 struct EncodeOptions {
     FileArguments files;
     std::optional<int32_t> depth;  // by the picture's alpha when absent
     bool runLength = false;
-    TgaOrigin origin = TgaOrigin::BottomLeft;
-    TgaAlphaChoice alpha = TgaAlphaChoice::Auto;  // of TGA inputs
-    bool tga1 = false;                            // no extension area and footer
+    tgahost::TgaOrigin origin = tgahost::TgaOrigin::BottomLeft;
+    tgahost::TgaAlphaChoice alpha = tgahost::TgaAlphaChoice::Auto;  // of TGA inputs
+    bool tga1 = false;                                              // no extension area and footer
     bool strip = false;  // nothing carried from a TGA input's image ID and extension area
 };
 
@@ -63,5 +65,7 @@ struct InfoOptions {
     std::vector<std::string> files;
     bool json = false;
 };
+
+}  // namespace tgatool
 
 #endif  // TGATOOL_OPTIONS_H

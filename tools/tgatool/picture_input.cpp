@@ -6,6 +6,10 @@
 #include "host/module/result_names.h"
 #include "host/png/png_file.h"
 
+using namespace tgahost;
+
+namespace tgatool {
+
 namespace {
 
 constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -50,3 +54,5 @@ bool ReadPicture(const FilterModule& module, InputFiles& input, const TgaLoadOpt
     if (!read.Ok()) console.Line(InputName(input.Name()) + ": " + read.message);
     return read.Ok();
 }
+
+}  // namespace tgatool

@@ -11,16 +11,22 @@
 #include "tools/tgatool/console.h"
 #include "tools/tgatool/standard_streams.h"
 
+namespace tgatool {
+
 // A TGA file through fltLoad. A band of a run-length file, which the module
 // reads whole, is cut from the whole picture with a warning. facts, when
 // given, gets what the file says about itself.
-bool LoadTgaPicture(const FilterModule& module, InputFiles& input, const TgaLoadOptions& options,
-                    Console& console, RgbaImage& image, TgaFileFacts* facts = nullptr);
+bool LoadTgaPicture(const tgahost::FilterModule& module, InputFiles& input,
+                    const tgahost::TgaLoadOptions& options, Console& console,
+                    tgahost::RgbaImage& image, tgahost::TgaFileFacts* facts = nullptr);
 
 // A PNG or, failing the PNG signature, a TGA file through fltLoad with
 // options; either refused above options.maxPictureBytes of RGBA. tgaFacts is
 // set for a TGA file and left empty for a PNG.
-bool ReadPicture(const FilterModule& module, InputFiles& input, const TgaLoadOptions& options,
-                 Console& console, RgbaImage& image, std::optional<TgaFileFacts>& tgaFacts);
+bool ReadPicture(const tgahost::FilterModule& module, InputFiles& input,
+                 const tgahost::TgaLoadOptions& options, Console& console,
+                 tgahost::RgbaImage& image, std::optional<tgahost::TgaFileFacts>& tgaFacts);
+
+}  // namespace tgatool
 
 #endif  // TGATOOL_PICTURE_INPUT_H

@@ -5,6 +5,10 @@
 
 #include "host/files/pending_files.h"
 
+using namespace tgahost;
+
+namespace tgatool {
+
 namespace {
 
 constexpr int kStoppingSignals[] = {SIGINT, SIGTERM, SIGHUP};
@@ -31,3 +35,5 @@ void HandleStoppingSignals() {
     sigemptyset(&ignored.sa_mask);
     sigaction(SIGXFSZ, &ignored, nullptr);
 }
+
+}  // namespace tgatool

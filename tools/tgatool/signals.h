@@ -6,6 +6,10 @@
 #ifndef TGATOOL_SIGNALS_H
 #define TGATOOL_SIGNALS_H
 
+namespace tgatool {
+
 void HandleStoppingSignals();
+
+}  // namespace tgatool
 
 #endif  // TGATOOL_SIGNALS_H

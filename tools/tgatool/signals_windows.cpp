@@ -3,6 +3,10 @@
 #include "host/files/pending_files.h"
 #include "tools/tgatool/signals.h"
 
+using namespace tgahost;
+
+namespace tgatool {
+
 namespace {
 
 // Ctrl+C, Ctrl+Break and the console's closing arrive on a thread of their
@@ -17,3 +21,5 @@ BOOL WINAPI removeFilesAndStop(DWORD) {
 void HandleStoppingSignals() {
     SetConsoleCtrlHandler(removeFilesAndStop, TRUE);
 }
+
+}  // namespace tgatool

@@ -10,6 +10,10 @@
 #include "tools/tgatool/options.h"
 #include "tools/tgatool/system.h"
 
+using namespace tgahost;
+
+namespace tgatool {
+
 namespace {
 
 constexpr const char* kEmptyName = "an empty file name";
@@ -99,3 +103,5 @@ std::string StandardOutputLost(const std::string& reason) {
     std::clearerr(stdout);
     return "cannot be written: " + reason;
 }
+
+}  // namespace tgatool

@@ -13,6 +13,8 @@
 #include "host/files/memory_files.h"
 #include "host/status/host_status.h"
 
+namespace tgatool {
+
 // How messages name a conversion's file: "standard input" and "standard
 // output" for kStandardStream, "an empty file name" for "".
 std::string InputName(const std::string& input);
@@ -30,7 +32,7 @@ public:
     InputFiles(const std::string& input, ThreadContext& fileHost);
 
     // RESULT_READ_FAILED when standard input could not be read.
-    HostStatus Ready();
+    tgahost::HostStatus Ready();
     ThreadContext& Host() { return *host_; }
     const std::string& Name() const { return name_; }
     // The bytes of standard input; null for a real file.
@@ -39,7 +41,7 @@ public:
 private:
     std::string name_;
     ThreadContext* host_;
-    MemoryFiles memory_;
+    tgahost::MemoryFiles memory_;
     ThreadContext memoryHost_{};
 };
 
@@ -51,11 +53,13 @@ void PutStandardOutput(const std::string& text, bool flush = false);
 bool StandardOutputIsTerminal();
 // Flushes standard output; RESULT_WRITE_FAILED when anything written to it
 // was lost. A loss is told once.
-HostStatus FlushStandardOutput();
+tgahost::HostStatus FlushStandardOutput();
 // Copies bytes to standard output; RESULT_WRITE_FAILED when it fails.
-HostStatus WriteStandardOutput(const std::vector<uint8_t>& bytes);
+tgahost::HostStatus WriteStandardOutput(const std::vector<uint8_t>& bytes);
 // The message for a write to standard output that failed for reason, which
 // the caller tells; the final flush then does not tell it again.
 std::string StandardOutputLost(const std::string& reason);
+
+}  // namespace tgatool
 
 #endif  // TGATOOL_STANDARD_STREAMS_H

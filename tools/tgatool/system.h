@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace tgatool {
+
 // The command line's arguments in UTF-8, the program's name first. Windows
 // hands them over in UTF-16, whatever the console's code page.
 std::vector<std::string> CommandArguments(int argc, char** argv);
@@ -19,5 +21,7 @@ void PrepareStandardStreams();
 // pipe or a file.
 bool StandardErrorIsConsole();
 bool StandardOutputIsConsole();
+
+}  // namespace tgatool
 
 #endif  // TGATOOL_SYSTEM_H

@@ -2,6 +2,8 @@
 
 #include "tools/tgatool/system.h"
 
+namespace tgatool {
+
 std::vector<std::string> CommandArguments(int argc, char** argv) {
     return std::vector<std::string>(argv, argv + argc);
 }
@@ -15,3 +17,5 @@ bool StandardErrorIsConsole() {
 bool StandardOutputIsConsole() {
     return isatty(STDOUT_FILENO) == 1;
 }
+
+}  // namespace tgatool

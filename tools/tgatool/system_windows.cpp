@@ -9,6 +9,10 @@
 #include "host/files/utf16_text.h"
 #include "tools/tgatool/system.h"
 
+using namespace tgahost;
+
+namespace tgatool {
+
 namespace {
 
 // A real console, not the NUL device or a pipe, which _isatty also takes
@@ -52,3 +56,5 @@ bool StandardErrorIsConsole() {
 bool StandardOutputIsConsole() {
     return isConsole(STD_OUTPUT_HANDLE);
 }
+
+}  // namespace tgatool

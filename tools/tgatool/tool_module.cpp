@@ -5,6 +5,10 @@
 
 #include "tools/tgatool/options.h"
 
+using namespace tgahost;
+
+namespace tgatool {
+
 std::string ChosenModulePath(const std::string& moduleOption) {
     if (!moduleOption.empty()) return moduleOption;
     const char* fromEnvironment = std::getenv("TGAFILTER_MODULE");
@@ -24,3 +28,5 @@ int PrintVersions(const FilterModule& module, Console& console) {
                 module.File().c_str());
     return kExitSucceeded;
 }
+
+}  // namespace tgatool

@@ -7,12 +7,16 @@
 #include "host/module/filter_module.h"
 #include "tools/tgatool/console.h"
 
+namespace tgatool {
+
 // --module when given, else $TGAFILTER_MODULE when set, else the module
 // beside the tool.
 std::string ChosenModulePath(const std::string& moduleOption);
 
 // Prints the tool's version and the module's on standard output;
 // kExitSomeFailed when the module did not load.
-int PrintVersions(const FilterModule& module, Console& console);
+int PrintVersions(const tgahost::FilterModule& module, Console& console);
+
+}  // namespace tgatool
 
 #endif  // TGATOOL_TOOL_MODULE_H

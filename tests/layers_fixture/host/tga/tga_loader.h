@@ -1,0 +1,1 @@
+// Stands for the real loader header in the fixture's tree.
