@@ -21,18 +21,12 @@
 #include "host/picture/rgba_image.h"
 #include "host/status/host_status.h"
 
-<<<<<<< HEAD
+namespace tgahost {
+
 // The default level: each band deflated by runs of equal bytes, zlib's
 // fastest search or a short lazy search, whichever suits its first rows
 // (png_image_data.cpp); several times faster than a full search and within
 // a few per cent of its size on filtered rows.
-=======
-namespace tgahost {
-
-// The default level: zlib matches runs of equal bytes, and in photographic
-// bands its fastest search as well, keeping the smaller; several times
-// faster than a full search and about as small on filtered rows.
->>>>>>> main
 constexpr int kRunMatchingLevel = 1;
 
 // What the build's writer does beyond RGB and RGBA at its own level.
