@@ -8,7 +8,7 @@ packages=(
   cmake ninja-build pkg-config g++ clang libclang-rt-14-dev clang-format
   g++-mingw-w64-i686 libz-mingw-w64-dev wine wine32:i386
   libgtest-dev googletest libbenchmark-dev
-  libpng-dev zlib1g-dev libisal-dev libcli11-dev libimagequant-dev libstb-dev nlohmann-json3-dev
+  libpng-dev libjpeg-dev zlib1g-dev libisal-dev libcli11-dev libimagequant-dev libstb-dev nlohmann-json3-dev
   python3 python3-pil imagemagick fonts-dejavu-core
   python3-dev python3-venv pybind11-dev python3-setuptools python3-numpy python3-pytest
   python3-distributed

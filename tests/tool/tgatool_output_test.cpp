@@ -103,7 +103,7 @@ TEST_F(TgatoolTest, TheOutputsNameSaysItsFormat) {
          "tgatool: cannot write nowhere/a.png: no folder nowhere\n", ""},
         // A file plainly of another format is said so, and never written over.
         {"decode b.png", 1, "tgatool: b.png: a PNG file, not TGA\n", ""},
-        {"encode notes.pdf", 1, "tgatool: notes.pdf: a PDF file, not PNG or TGA\n", ""},
+        {"encode notes.pdf", 1, "tgatool: notes.pdf: a PDF file, not PNG, JPEG or TGA\n", ""},
     };
     const Bytes tgaBefore = ReadBytes(File("b.tga"));
     const Bytes pngBefore = ReadBytes(File("b.png"));

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "host/jpeg/jpeg_file.h"
 #include "host/png/png_file.h"
 #include "host/png/png_image_data.h"
 #include "tests/support/corpus_files.h"
@@ -516,6 +517,26 @@ TEST_F(TgatoolPillowTest, WhatEncodeWritesAtEveryDepthReadsAsThePicture) {
     }
 }
 #endif
+
+// JPEG photographs come in turned upright as their EXIF orientation says, as
+// the host reads them; a CMYK one is refused in one line.
+TEST_F(TgatoolTest, EncodeTakesJpegsUprightAndRefusesCmykInOneLine) {
+    const std::string fixtures = TGAFILTER_JPEG_FIXTURES;
+    const Outcome encoded = Tool("encode " + fixtures + "/turned.jpg " + File("turned.tga"));
+    ASSERT_EQ(encoded.status, 0) << encoded.err;
+    ASSERT_EQ(Tool("decode " + File("turned.tga") + " " + File("turned.png")).status, 0);
+    RgbaImage host;
+    ASSERT_TRUE(Succeeded(ReadJpegFile(fixtures + "/turned.jpg", host)));
+    const RgbaImage tool = Png(File("turned.png"));
+    EXPECT_EQ(tool.width, 24);
+    EXPECT_EQ(tool.pixels, host.pixels);
+
+    const std::string cmyk = fixtures + "/cmyk.jpg";
+    const Outcome refused = Tool("encode " + cmyk + " " + File("cmyk.tga"));
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err,
+              "tgatool: " + cmyk + ": a CMYK JPEG: only grey and colour JPEGs are read\n");
+}
 
 #ifndef _WIN32  // Pillow is a Linux program
 // A picture of several bands, deflated on four threads, reads in Pillow as

@@ -223,7 +223,8 @@ bool ParseCommandLine(int argc, char** argv, Console& console, CommandLine& line
         });
     addAlphaOption(*decode, line.decode.alpha);
 
-    CLI::App* encode = app.add_subcommand("encode", "read PNG or TGA files and write them as TGA");
+    CLI::App* encode =
+        app.add_subcommand("encode", "read PNG, JPEG or TGA files and write them as TGA");
     encode->fallthrough();
     addFileArguments(*encode, line.encode.files);
     encode

@@ -146,8 +146,10 @@ bool PlanConversions(const FileArguments& files, const OutputFormat& format,
 std::string ForeignInputWords(const OutputFormat& format, const ThreadContext& context,
                               const std::string& input) {
     const std::string foreign = ForeignFormatOfFile(context, input);
-    if (!format.readsPng) return NotTgaWords(foreign);
-    return foreign.empty() || foreign == "PNG" ? "" : "a " + foreign + " file, not PNG or TGA";
+    if (!format.readsPngAndJpeg) return NotTgaWords(foreign);
+    return foreign.empty() || foreign == "PNG" || foreign == "JPEG"
+               ? ""
+               : "a " + foreign + " file, not PNG, JPEG or TGA";
 }
 
 }  // namespace tgatool

@@ -12,11 +12,11 @@
 namespace tgatool {
 
 // The command and the extension its outputs are named with: "decode",
-// ".png", and whether it reads PNG files beside TGA ones.
+// ".png", and whether it reads PNG and JPEG files beside TGA ones.
 struct OutputFormat {
     std::string command;
     std::string extension;
-    bool readsPng = false;
+    bool readsPngAndJpeg = false;
 };
 
 struct Conversion {
@@ -38,8 +38,8 @@ bool PlanConversions(const FileArguments& files, const OutputFormat& format,
                      std::vector<Conversion>& plan, std::string& problem);
 
 // What to say of an input, read through context, that is plainly of a format
-// the command does not read: "a PNG file, not TGA", "a JPEG file, not PNG or
-// TGA"; "" for any other input.
+// the command does not read: "a PNG file, not TGA", "a GIF file, not PNG,
+// JPEG or TGA"; "" for any other input.
 std::string ForeignInputWords(const OutputFormat& format, const ThreadContext& context,
                               const std::string& input);
 

@@ -20,9 +20,9 @@ bool LoadTgaPicture(const tgahost::FilterModule& module, InputFiles& input,
                     const tgahost::TgaLoadOptions& options, Console& console,
                     tgahost::RgbaImage& image, tgahost::TgaFileFacts* facts = nullptr);
 
-// A PNG or, failing the PNG signature, a TGA file through fltLoad with
-// options; either refused above options.maxPictureBytes of RGBA. tgaFacts is
-// set for a TGA file and left empty for a PNG.
+// A PNG or JPEG file, told by its first bytes, or else a TGA file through
+// fltLoad with options; any of them refused above options.maxPictureBytes of
+// RGBA. tgaFacts is set for a TGA file and left empty for the others.
 bool ReadPicture(const tgahost::FilterModule& module, InputFiles& input,
                  const tgahost::TgaLoadOptions& options, Console& console,
                  tgahost::RgbaImage& image, std::optional<tgahost::TgaFileFacts>& tgaFacts);
