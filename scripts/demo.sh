@@ -4,8 +4,8 @@
 # through fltSave at 8, 16, 24 and 32 bits, raw and run-length, in each of
 # the four origins, describes every file with `tgatool info`, reads every
 # one back through fltLoad, and lays the 32 pictures out on one contact
-# sheet, over a checkerboard so that alpha shows. When the TGA corpus of
-# other programs is at ../shared/corpus it also decodes a few of its files.
+# sheet, over a checkerboard so that alpha shows. Then it writes the samples
+# the documentation's examples run on and decodes a few of them.
 #
 # TGATOOL=path/to/tgatool skips the build and uses that tool instead; a
 # Windows build of it (TGATOOL=build/win32/bin/tgatool.exe) runs through
@@ -16,8 +16,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if [ -z "${TGATOOL:-}" ]; then
-  scripts/install-deps.sh
-  cmake --preset native >/dev/null
+  scripts/install-deps.sh demo
+  # The tool alone: the suites and the benchmark need the test command's packages.
+  cmake --preset native -DBUILD_TESTING=OFF -DTGAFILTER_BENCH=OFF >/dev/null
   cmake --build --preset native --target tgatool >/dev/null
   TGATOOL=build/native/bin/tgatool
 fi
@@ -101,24 +102,20 @@ sheet=$out/contact_sheet.png
 montage -font "$font" -pointsize 13 -background '#d8d8d8' -title "The test card through fltSave and back through fltLoad" \
   "${tiles[@]}" -tile 8x4 -geometry +6+6 -depth 8 "$sheet"
 
-corpus=../shared/corpus
 echo
-if [ -f "$corpus/README.md" ]; then
-  echo "== Decoding files of other programs from $corpus"
-  mkdir -p "$out/corpus"
-  decode() {  # corpus file, what it is
-    local name
-    name=$(basename "$1" .tga)
-    tgatool decode "$corpus/$1" "$out/corpus/$name.png"
-    echo "decoded $1 ($2) -> $out/corpus/$name.png"
-  }
-  decode conformance/ctc24.tga "24-bit, run-length, bottom-left"
-  decode conformance/cmap_offset.tga "colour-mapped, map starting at entry 39, top-left"
-  decode gimp/200x32_rgba_tl_raw.tga "32-bit with alpha, top-left"
-  decode conformance/bottom_right.tga "32-bit, run-length, rows right to left"
-else
-  echo "== Corpus part skipped: the TGA files of other programs are not at $corpus"
-fi
+echo "== Decoding samples of other kinds (scripts/make-samples.py)"
+scripts/make-samples.py "$out/samples" >/dev/null
+mkdir -p "$out/samples/decoded"
+decode() {  # sample, what it is
+  local name
+  name=$(basename "$1" .tga)
+  tgatool decode "$out/samples/$1" "$out/samples/decoded/$name.png"
+  echo "decoded $1 ($2) -> $out/samples/decoded/$name.png"
+}
+decode gradient24_rle.tga "24-bit, run-length, bottom-left, with an extension area"
+decode colour_map15.tga "colour-mapped, 15-bit map entries"
+decode alpha32_top_left.tga "32-bit with alpha, run-length, top-left"
+decode gradient16.tga "16-bit 5-5-5, its attribute bit not taken as alpha"
 
 echo
 echo "Contact sheet of the 32 variants:"

@@ -1,19 +1,49 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project builds, tests and benchmarks with,
-# as far as they are missing, and any packages named as arguments. Runs as
-# root (or through sudo when it is there).
+# Installs the Debian packages of one set, as far as they are missing, and any
+# packages named after it. Runs as root (or through sudo when it is there).
+#
+#   scripts/install-deps.sh demo|python|test [PACKAGE...]
+#
+# demo: what building tgatool and drawing the demo's contact sheet need;
+# python: that and what building the Python package needs; test: everything
+# the test command builds, tests, packages and benchmarks with.
 set -euo pipefail
 
+set_name=${1:-}
+case $set_name in
+  demo | python | test) shift ;;
+  *)
+    echo "usage: scripts/install-deps.sh demo|python|test [PACKAGE...]" >&2
+    exit 2
+    ;;
+esac
+
+demo_packages=(
+  cmake ninja-build pkg-config g++
+  libpng-dev libjpeg-dev zlib1g-dev libisal-dev libcli11-dev libimagequant-dev nlohmann-json3-dev
+  imagemagick fonts-dejavu-core python3
+)
+python_packages=(
+  "${demo_packages[@]}"
+  python3-dev python3-venv pybind11-dev python3-pybind11 python3-setuptools python3-wheel python3-numpy
+  python3-pil
+)
+
 packages=(
-  cmake ninja-build pkg-config g++ clang libclang-rt-14-dev clang-format
+  "${python_packages[@]}" clang libclang-rt-14-dev clang-format
   g++-mingw-w64-i686 libz-mingw-w64-dev wine wine32:i386
   libgtest-dev googletest libbenchmark-dev
-  libpng-dev libjpeg-dev zlib1g-dev libisal-dev libcli11-dev libimagequant-dev libstb-dev nlohmann-json3-dev
-  python3 python3-pil imagemagick fonts-dejavu-core
-  python3-dev python3-venv pybind11-dev python3-setuptools python3-numpy python3-pytest
+  libstb-dev
+  python3-pytest
+  pandoc man-db bsdextrautils bash-completion
+  debhelper devscripts equivs lintian dpkg-dev fakeroot zip unzip
   python3-distributed
   "$@"
 )
+case $set_name in
+  demo) packages=("${demo_packages[@]}" "$@") ;;
+  python) packages=("${python_packages[@]}" "$@") ;;
+esac
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -23,7 +53,8 @@ installed() {
   dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
 }
 
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
+# Wine runs the 32-bit Windows build.
+if [ "$set_name" = test ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
   as_root dpkg --add-architecture i386
   need_update=1
 fi

@@ -129,15 +129,17 @@ std::string FilterModule::Version() const {
 }
 
 std::string DefaultFilterModulePath() {
-    const std::string name = "libtgafilter.so";
+    const std::string name = TGAFILTER_MODULE_SONAME;
     char self[PATH_MAX];
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     if (length <= 0) return name;
     const std::string program(self, static_cast<std::size_t>(length));
     const std::string folder = program.substr(0, program.rfind('/') + 1);
-    const std::string inLib = folder + "../lib/" + name;
-    const std::string beside = folder + name;
-    return !exists(inLib) && exists(beside) ? beside : inLib;
+    const std::string installed = folder + TGAFILTER_LIB_DIR_FROM_BIN_DIR + "/" + name;
+    for (const std::string& candidate : {installed, folder + "../lib/" + name, folder + name}) {
+        if (exists(candidate)) return candidate;
+    }
+    return installed;
 }
 #endif
 

@@ -51,9 +51,10 @@ private:
 };
 
 // Where a program finds the module when it is not told: on Windows by the
-// loader's search, which starts in the program's folder; elsewhere in ../lib
-// from the program's folder (a build tree or an installed prefix), then in
-// the folder itself (a copied tool with the module beside it).
+// loader's search, which starts in the program's folder; elsewhere, by its
+// SONAME, in the library folder of the install the program is in (../lib,
+// or Debian's ../lib/<multiarch>), then in a build tree's ../lib, then in the
+// folder itself (a copied tool with the module beside it).
 std::string DefaultFilterModulePath();
 
 }  // namespace tgahost

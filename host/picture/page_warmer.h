@@ -8,7 +8,7 @@
 // The warmer keeps at most kWarmLeadBytes ahead of what the filler says it
 // has written, so a file that declares a large picture but holds few rows
 // costs the memory of those rows, not of the picture. What is backed so far
-// is counted in the host's memory account (host/memory_account.h).
+// is counted in the host's memory account (host/picture/memory_account.h).
 #ifndef TGAHOST_PAGE_WARMER_H
 #define TGAHOST_PAGE_WARMER_H
 

@@ -1,7 +1,10 @@
 #include "host/report/tga_words.h"
 
-#include <tgafilter/records.h>
+#include <optional>
+
 #include <tgafilter/tga_format.h>
+
+#include "host/tga/tga_origin.h"
 
 namespace tgahost {
 
@@ -17,22 +20,15 @@ std::string AttributesTypeMeaning(uint8_t attributesType) {
 }
 
 std::string ViewName(int32_t view) {
-    switch (view) {
-        case VIEW_TOP_LEFT: return "top-left";
-        case VIEW_TOP_RIGHT: return "top-right";
-        case VIEW_BOTTOM_RIGHT: return "bottom-right";
-        case VIEW_BOTTOM_LEFT: return "bottom-left";
-        default: return "unknown";
-    }
+    const std::optional<TgaOrigin> origin = TgaOriginOfView(view);
+    return origin ? TgaOriginName(*origin) : "unknown";
 }
 
 std::string OriginOf(uint8_t imageDescriptor) {
     const int32_t view = TgaViewOfDescriptor(imageDescriptor);
-    const bool topFirst = TgaViewIsTopFirst(view);
-    const bool rightToLeft = TgaViewIsRightToLeft(view);
-    return std::string(topFirst ? "top-" : "bottom-") + (rightToLeft ? "right" : "left") +
-           (topFirst ? ": rows top to bottom" : ": rows bottom to top") +
-           (rightToLeft ? ", pixels right to left" : ", pixels left to right");
+    return ViewName(view) +
+           (TgaViewIsTopFirst(view) ? ": rows top to bottom" : ": rows bottom to top") +
+           (TgaViewIsRightToLeft(view) ? ", pixels right to left" : ", pixels left to right");
 }
 
 }  // namespace tgahost

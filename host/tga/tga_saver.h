@@ -15,11 +15,9 @@
 #include "host/picture/indexed_image.h"
 #include "host/picture/rgba_image.h"
 #include "host/tga/tga_file_facts.h"
+#include "host/tga/tga_origin.h"
 
 namespace tgahost {
-
-// Where the file's first stored row and pixel lie.
-enum class TgaOrigin { BottomLeft, TopLeft, BottomRight, TopRight };
 
 // Picks the depth by the picture: 32 bits when any alpha is below 255, else
 // 8 (the grey ramp) when every pixel is grey, else 24.

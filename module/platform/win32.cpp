@@ -9,7 +9,7 @@
 namespace tgafilter {
 
 namespace {
-// Registered while contexts exist (README, "Kept for hosts").
+// Registered while contexts exist (docs/host-guide.md, "Kept for hosts").
 const char kWindowClassName[] = "VondGlobalHotKeyClass";
 }  // namespace
 

@@ -22,7 +22,7 @@
 // and only after dropping them runs the slot's release routine, which takes
 // contextLock itself: release never deadlocks with creation or
 // synchronisation, nor with itself. What hosts see of it is listed in the
-// README, "Kept for hosts".
+// docs/host-guide.md, "Kept for hosts".
 #include "module/support/thread_contexts.h"
 
 #include <cstring>
@@ -52,7 +52,7 @@ struct ContextSlot {
     ContextRelease Release;
 };
 
-// The setting words of a new context, which the module never reads (README, "Kept for hosts").
+// A new context's setting words, never read by the module (docs/host-guide.md, "Kept for hosts").
 const int32_t kInitialHostSettings[HOST_SETTING_WORDS] = {7, 150, 150, 1};
 const int32_t kInitialModuleSettings[MODULE_SETTING_WORDS] = {2147483647, 0, 0, -100, 1};
 
@@ -187,8 +187,8 @@ bool CreateThreadContext() {
         return false;
     }
     fillInitialValues(context);
-    // The window class (README, "Kept for hosts") is registered only once the first context
-    // really exists, so that a failed creation cannot leave it behind with no
+    // The window class (docs/host-guide.md, "Kept for hosts") is not registered until the first
+    // context really exists, so that a failed creation cannot leave it behind with no
     // context to unregister it.
     if (liveContexts++ == 0) PlatformRegisterWindowClass();
     PlatformWatchThreadExit();

@@ -20,7 +20,7 @@ int32_t QueryTgaInfo(const InfoRequest& request) {
     IoSeek(request.FileHandle, 0, SEEK_FROM_START);
     uint8_t bytes[TGA_HEADER_BYTES];
     if (IoRead(request.FileHandle, bytes, TGA_HEADER_BYTES) != TGA_HEADER_BYTES) {
-        // A plain refusal, where fltLoad says RESULT_READ_FAILED (README, "Kept for hosts").
+        // Where fltLoad says RESULT_READ_FAILED (docs/host-guide.md, "Kept for hosts").
         return RESULT_FAILURE;
     }
     TgaHeader header = TgaParseHeader(bytes);

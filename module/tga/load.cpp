@@ -43,7 +43,7 @@ bool acceptedTargetDepth(int32_t bitsPerPixel) {
 int32_t readHeader(int32_t file, TgaHeader& header) {
     uint8_t bytes[TGA_HEADER_BYTES];
     if (IoRead(file, bytes, TGA_HEADER_BYTES) != TGA_HEADER_BYTES) {
-        // Where fltInfo gives a plain RESULT_FAILURE (README, "Kept for hosts").
+        // Where fltInfo gives a plain RESULT_FAILURE (docs/host-guide.md, "Kept for hosts").
         return RESULT_READ_FAILED;
     }
     header = TgaParseHeader(bytes);
@@ -137,7 +137,7 @@ int32_t prepareLoad(const LoadRequest& request, int32_t file, LoadPlan& plan) {
     const int32_t paletteRead = LoadPalette(file, header, bitmap, mapBytes);
     if (paletteRead != RESULT_SUCCESS) return paletteRead;
 
-    // The file is already at the pixel data; the seek stays (README, "Kept for hosts").
+    // The file is already at the pixel data; the seek stays (docs/host-guide.md, "Kept for hosts").
     IoSeek(file, static_cast<int32_t>(TGA_HEADER_BYTES + header.IdLength + mapBytes),
            SEEK_FROM_START);
     const int32_t view = TgaViewOfDescriptor(header.ImageDescriptor);
@@ -149,7 +149,7 @@ int32_t prepareLoad(const LoadRequest& request, int32_t file, LoadPlan& plan) {
         return RESULT_NO_MEMORY;
     }
     // Run-length files always deliver every row; uncompressed ones the band asked for.
-    // No read-ahead block is a plain RESULT_FAILURE (README, "Kept for hosts").
+    // No read-ahead block is a plain RESULT_FAILURE (docs/host-guide.md, "Kept for hosts").
     plan.range = RowRange{0, header.Height};
     if (TgaIsRunLengthType(header.ImageType)) {
         plan.readCapacity = takeRunLengthReadBlock(plan.readBlock, request.BufferSize);

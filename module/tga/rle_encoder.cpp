@@ -13,7 +13,7 @@ int32_t EncodeRleRow(int32_t file, const uint8_t* row, uint8_t* output, uint32_t
     const uint32_t pixelCount = rowBytes / pixelBytes;
 
     // Three scratch blocks per row that the encoding, reading the row in
-    // place, does not use (README, "Kept for hosts").
+    // place, does not use (docs/host-guide.md, "Kept for hosts").
     const KernelBlock current(pixelBytes);
     if (!current.IsHeld()) return RESULT_NO_MEMORY;
     const KernelBlock previous(pixelBytes);

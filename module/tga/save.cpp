@@ -47,8 +47,8 @@ bool isWritable(const SaveRequest& request, const PreparedBitmap& prepared) {
     return prepared.RowBuffer() != nullptr || rowBytesOf(*bitmap) == 0;
 }
 
-// Source Width + row bytes (README, "Kept for hosts"), but never less than the encoder's worst
-// case for the row it is handed: the two differ only when the host prepared a
+// Source Width + row bytes (docs/host-guide.md, "Kept for hosts"), but never less than the
+// encoder's worst case for the row it is handed: the two differ only when the host prepared a
 // different width.
 uint32_t workBufferBytes(int32_t sourceWidth, uint32_t rowBytes, uint32_t bitsPerPixel) {
     static_assert(uint64_t{INT32_MAX} + kMaxRowBytes <= UINT32_MAX,
@@ -63,7 +63,7 @@ int32_t writeRawRow(int32_t file, const uint8_t* row, uint32_t rowBytes) {
                                                                           : RESULT_WRITE_FAILED;
 }
 
-// Takes and gives back its work block for every row (README, "Kept for hosts").
+// Takes and gives back its work block for every row (docs/host-guide.md, "Kept for hosts").
 int32_t writeEncodedRow(int32_t file, const uint8_t* row, uint32_t rowBytes,
                         const SaveRequest& request) {
     const uint32_t bitsPerPixel = static_cast<uint32_t>(request.BitsPerPixel);

@@ -6,7 +6,6 @@
 #include <pybind11/stl.h>
 
 #include <cstring>
-#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -16,6 +15,7 @@
 #include <tgafilter/tga_format.h>
 
 #include "host/tga/tga_alpha.h"
+#include "host/tga/tga_origin.h"
 #include "python/native/file_conversions.h"
 #include "python/native/reading.h"
 #include "python/native/tga_failure.h"
@@ -68,21 +68,15 @@ RgbaImage imageOf(const RgbaArray& array) {
     return image;
 }
 
+// write() has held name to ORIGINS, which are the host's names.
 TgaOrigin originNamed(const std::string& name) {
-    static const std::map<std::string, TgaOrigin> origins = {
-        {"bottom-left", TgaOrigin::BottomLeft},
-        {"top-left", TgaOrigin::TopLeft},
-        {"bottom-right", TgaOrigin::BottomRight},
-        {"top-right", TgaOrigin::TopRight}};
-    const auto found = origins.find(name);
-    if (found == origins.end()) {
-        throw std::invalid_argument(
-            "origin: " + name + " is not one of bottom-left, top-left, bottom-right, top-right");
+    TgaOrigin origin;
+    if (!ParseTgaOrigin(name, origin)) {
+        throw std::invalid_argument("origin: " + name + " is not one of ORIGINS");
     }
-    return found->second;
+    return origin;
 }
 
-// (json, decodable, alpha): see DescribedFile.
 // (json, decodable, alpha): see DescribedFile.
 py::tuple describe(const std::string& name, const std::optional<py::bytes>& data) {
     const std::optional<ByteView> bytes = viewOf(data);
@@ -157,6 +151,7 @@ PYBIND11_MODULE(_native, module) {
     module.doc() = "The reference host's reading and writing of TGA files through the module.";
     RegisterTgaFailure();
     module.attr("ALL_ROWS") = kAllRows;
+    module.attr("ORIGINS") = py::tuple(py::cast(TgaOriginNames()));
     // The format's rules the Pillow plugin needs before a file is read, from
     // the shared TGA header rather than copied into Python.
     module.attr("HEADER_BYTES") = TGA_HEADER_BYTES;

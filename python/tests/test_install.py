@@ -66,5 +66,41 @@ def test_the_wheel_carries_the_module_the_kernel_and_the_batch_command(installed
     batch = subprocess.run([python, "-m", "tgafilter.batch", "--help"], env=environment, cwd="/",
                            capture_output=True, text=True)
     assert batch.returncode == 0 and "--scheduler" in batch.stdout
-    assert {"libtgafilter.so", "libimgkernel.so"} <= names
+    assert {"libtgafilter.so", "libimgkernel.so.1", "LICENSE"} <= names
     assert any(name.startswith("_native") and name.endswith(".so") for name in names)
+
+
+def test_the_metadata_gives_the_version_and_the_licence(installed):
+    python, environment, _ = installed
+    script = ("import importlib.metadata, tgafilter\n"
+              "metadata = importlib.metadata.metadata('tgafilter')\n"
+              "print(metadata['Version'], tgafilter.__version__, metadata['License'])\n")
+    ran = subprocess.run([python, "-c", script], env=environment, capture_output=True, text=True,
+                         check=True, cwd="/")
+    version, package_version, licence = ran.stdout.split()
+    assert version == package_version == os.environ["TGAFILTER_VERSION"] and licence == "MIT"
+
+
+@pytest.fixture(scope="module")
+def bare_environment(tmp_path_factory):
+    """A virtual environment of pip and setuptools alone, without the
+    system's packages, and no package index."""
+    base = tmp_path_factory.mktemp("bare")
+    subprocess.run([SYSTEM_PYTHON, "-m", "venv", base / "venv"], check=True)
+    offline = {**os.environ, "PIP_NO_INDEX": "1", "PIP_DISABLE_PIP_VERSION_CHECK": "1"}
+    for variable in ("PYTHONPATH", "PIP_FIND_LINKS"):
+        offline.pop(variable, None)
+    return str(base / "venv" / "bin" / "python3"), offline
+
+
+@pytest.mark.parametrize("isolation, message", [
+    ([], "Could not find a version that satisfies the requirement"),
+    (["--no-build-isolation"],
+     "tgafilter needs wheel to build: apt install python3-wheel, or pip install wheel"),
+])
+def test_a_missing_build_requirement_is_named(bare_environment, isolation, message):
+    python, environment = bare_environment
+    built = subprocess.run([python, "-m", "pip", "install", *isolation, "./python"], cwd=SOURCE,
+                           env=environment, capture_output=True, text=True, timeout=300)
+    assert built.returncode != 0
+    assert message in built.stdout + built.stderr and "Traceback" not in built.stderr

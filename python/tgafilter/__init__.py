@@ -12,12 +12,13 @@ import warnings
 import numpy
 
 from . import _native
+from ._version import __version__
 from ._files import source_of, target_of
 from .errors import TgaError, TgaWarning
 
 __all__ = ["info", "check", "read", "write", "TgaError", "TgaWarning"]
 
-ORIGINS = ("bottom-left", "top-left", "bottom-right", "top-right")
+ORIGINS = _native.ORIGINS
 DEPTHS = (8, 16, 24, 32)
 ALPHA_CHOICES = ("auto", "keep", "opaque")
 MOST_IMAGE_ID_BYTES = 255

@@ -17,6 +17,7 @@
 
 #include "host/files/host_files.h"
 #include "host/tga/tga_loader.h"
+#include "host/tga/tga_origin.h"
 #include "host/tga/tga_saver.h"
 #include "tests/host/saved_pictures_load_back.h"
 #include "tests/support/host_status_checks.h"
@@ -538,6 +539,12 @@ TEST_F(HostLoadSave, SavedPicturesLoadBackFromEveryOrigin) {
         {TgaOrigin::TopRight, TGA_DESCRIPTOR_TOP_FIRST | TGA_DESCRIPTOR_RIGHT_TO_LEFT},
     };
     for (const auto& c : cases) {
+        // The name the tool and Python take for the origin is the one info
+        // shows for a file with these bits.
+        TgaOrigin named = TgaOrigin::BottomLeft;
+        EXPECT_TRUE(ParseTgaOrigin(TgaOriginName(c.origin), named));
+        EXPECT_EQ(named, c.origin);
+        EXPECT_EQ(TgaOriginOfView(TgaViewOfDescriptor(c.originBits)), c.origin);
         for (const int32_t depth : {8, 32}) {
             const std::string what =
                 "origin bits " + std::to_string(c.originBits) + " at " + std::to_string(depth);

@@ -417,7 +417,7 @@ TEST_F(Save, EveryFailingAllocationOrWriteCleansUp) {
             allocations = ImgAllocationRequests() - before;
             writes = io.CallsOf(IoKind::Write).size();
         }
-        // Four blocks for every run-length row (README, "Kept for hosts").
+        // Four blocks for every run-length row (docs/host-guide.md, "Kept for hosts").
         EXPECT_EQ(allocations, c.format == FORMAT_TGA_RLE ? 3u * 4u : 0u);
         struct Sweep {
             const char* what;

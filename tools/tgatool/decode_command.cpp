@@ -26,9 +26,7 @@ bool writePng(const RgbaImage& image, const std::string& output, const PngWriteO
 
 bool decodeFile(const FilterModule& module, const DecodeOptions& options,
                 const Conversion& conversion, InputFiles& input, Console& console) {
-    TgaLoadOptions load;
-    load.maxPictureBytes = options.files.maxPictureBytes;
-    load.alpha = options.alpha;
+    TgaLoadOptions load = TgaLoadOptionsFor(options.files, options.alpha);
     // Standard input is held in memory files, which serve one thread at a time.
     if (input.Held() == nullptr) load.threads = conversion.threads;
     if (options.rows) {

@@ -35,12 +35,12 @@ TgaSaveOptions saveOptionsOf(const EncodeOptions& options) {
 
 bool encodeFile(const FilterModule& module, const EncodeOptions& options,
                 const Conversion& conversion, InputFiles& input, Console& console) {
-    TgaLoadOptions load;
-    load.maxPictureBytes = options.files.maxPictureBytes;
-    load.alpha = options.alpha;
     RgbaImage image;
     std::optional<TgaFileFacts> source;
-    if (!ReadPicture(module, input, load, console, image, source)) return false;
+    if (!ReadPicture(module, input, TgaLoadOptionsFor(options.files, options.alpha), console, image,
+                     source)) {
+        return false;
+    }
 
     TgaSaveOptions save = saveOptionsOf(options);
     const std::string notCarried =

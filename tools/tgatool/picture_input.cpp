@@ -9,6 +9,13 @@ using namespace tgahost;
 
 namespace tgatool {
 
+TgaLoadOptions TgaLoadOptionsFor(const FileArguments& files, TgaAlphaChoice alpha) {
+    TgaLoadOptions load;
+    load.maxPictureBytes = files.maxPictureBytes;
+    load.alpha = alpha;
+    return load;
+}
+
 bool LoadTgaPicture(const FilterModule& module, InputFiles& input, const TgaLoadOptions& options,
                     Console& console, RgbaImage& image, TgaFileFacts* facts) {
     const std::string name = InputName(input.Name());

@@ -9,9 +9,15 @@
 #include "host/picture/rgba_image.h"
 #include "host/tga/tga_loader.h"
 #include "tools/tgatool/console.h"
+#include "tools/tgatool/options.h"
 #include "tools/tgatool/standard_streams.h"
 
 namespace tgatool {
+
+// The load of a decode's or an encode's TGA input: the largest picture files
+// allows, alpha as asked; the whole picture, on one thread.
+tgahost::TgaLoadOptions TgaLoadOptionsFor(const FileArguments& files,
+                                          tgahost::TgaAlphaChoice alpha);
 
 // A TGA file through fltLoad. A band of a run-length file, which the module
 // reads whole, is cut from the whole picture with a warning. facts, when
