@@ -29,7 +29,7 @@ MAY_INCLUDE = {
     "host/check": HOST_TGA,
     "host/png": HOST_FILES,
     "host/jpeg": HOST_FILES + ["host/png"],
-    "host/report": HOST_TGA + ["host/check"],
+    "host/report": HOST_TGA + ["host/check", "host/png"],
     "tools": HOST_ALL,
     "python": HOST_ALL,
     "desktop": HOST_ALL,

@@ -16,6 +16,7 @@
 #include "host/png/adam7_passes.h"
 #include "host/png/inflated_png_stream.h"
 #include "host/png/png_image_data.h"
+#include "host/png/png_notes_libpng.h"
 
 namespace tgahost {
 
@@ -26,8 +27,7 @@ constexpr uint8_t kOpaque = 255;
 constexpr std::size_t kInflateBlockBytes = 256 * 1024;
 // No chunk larger than this is read into memory, whatever length it declares.
 constexpr png_alloc_size_t kLargestChunkBytes = png_alloc_size_t{8} << 20;
-// At most this many ancillary chunks of one kind (text, suggested palettes)
-// are kept.
+// At most this many text chunks are kept.
 constexpr png_uint_32 kMostKeptChunks = 64;
 // Rows read between two reports to the page warmer.
 constexpr png_uint_32 kRowsPerBatch = 16;
@@ -122,12 +122,13 @@ private:
 
 // Bounds what a file's chunks can make libpng allocate: a few bytes of
 // file may declare a 2 GiB text chunk. Chunks the reader has no use for
-// (text, suggested palettes, anything unknown) are passed over unread; any
-// chunk declaring more than kLargestChunkBytes, or a picture wider or taller
-// than the host can hold, ends the read with libpng's one-line reason.
+// (suggested palettes, anything unknown) are passed over unread; text is
+// kept, for its notes (png_notes.h), at most kMostKeptChunks chunks. Any
+// chunk declaring more than kLargestChunkBytes, inflated or not, or a
+// picture wider or taller than the host can hold, ends the read with
+// libpng's one-line reason.
 void limitChunkMemory(png_structp png, uint64_t maxPictureBytes) {
-    static const png_byte kUnusedChunks[] = {'t', 'E', 'X', 't', '\0', 'z', 'T', 'X', 't', '\0',
-                                             'i', 'T', 'X', 't', '\0', 's', 'P', 'L', 'T', '\0'};
+    static const png_byte kUnusedChunks[] = {'s', 'P', 'L', 'T', '\0'};
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kUnusedChunks,
                                 sizeof kUnusedChunks / 5);
@@ -231,7 +232,8 @@ bool readPixels(const PngSession& reader, RgbaImage& image) {
     return true;
 }
 
-HostStatus readPng(const PngSession& reader, RgbaImage& image, uint64_t maxPictureBytes) {
+HostStatus readPng(const PngSession& reader, RgbaImage& image, uint64_t maxPictureBytes,
+                   PngNotes* notes) {
     image = RgbaImage{};
     png_uint_32 width = 0, height = 0;
     if (!readHeader(reader.Png(), reader.Info(), maxPictureBytes, &width, &height)) {
@@ -250,6 +252,7 @@ HostStatus readPng(const PngSession& reader, RgbaImage& image, uint64_t maxPictu
         CatchNoMemory([&] { return readPixels(reader, image) ? HostStatus{} : reader.Failure(); },
                       "no memory to hold the interlaced passes");
     if (!read.Ok()) image = RgbaImage{};
+    if (read.Ok() && notes != nullptr) *notes = PngNotesOf(reader.Png(), reader.Info());
     return read;
 }
 
@@ -265,14 +268,15 @@ void readFromInflatedStream(png_structp png, png_bytep out, png_size_t count) {
     png_error(png, failed ? stream->Failure() : kEndsEarly);
 }
 
-HostStatus readPngFrom(PngFileReader fileReader, RgbaImage& image, uint64_t maxPictureBytes) {
+HostStatus readPngFrom(PngFileReader fileReader, RgbaImage& image, uint64_t maxPictureBytes,
+                       PngNotes* notes) {
     return CatchNoMemory([&] {
         PngSession reader(false);
         const HostStatus started = reader.Started();
         if (!started.Ok()) return started;
         InflatedPngStream stream(std::move(fileReader));
         png_set_read_fn(reader.Png(), &stream, readFromInflatedStream);
-        return readPng(reader, image, maxPictureBytes);
+        return readPng(reader, image, maxPictureBytes, notes);
     });
 }
 
@@ -309,8 +313,10 @@ PngChannels channelsOf(int colorType) {
     }
 }
 
-bool writeHeader(png_structp png, png_infop info, const RgbaImage* image, int colorType) {
+bool writeHeader(png_structp png, png_infop info, const RgbaImage* image, int colorType,
+                 const PngNotes* notes) {
     if (setjmp(png_jmpbuf(png))) return false;
+    SetPngNotes(png, info, *notes);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image->width),
                  static_cast<png_uint_32>(image->height), 8, colorType, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -332,17 +338,18 @@ bool writeImageData(png_structp png, const std::vector<std::vector<uint8_t>>* pi
 
 }  // namespace
 
-HostStatus ReadPngStream(std::FILE* stream, RgbaImage& image, uint64_t maxPictureBytes) {
+HostStatus ReadPngStream(std::FILE* stream, RgbaImage& image, uint64_t maxPictureBytes,
+                         PngNotes* notes) {
     const auto readStream = [stream](uint8_t* out, std::size_t count, std::string& why) {
         const std::size_t got = std::fread(out, 1, count, stream);
         if (got == 0 && std::ferror(stream)) why = std::strerror(errno);
         return got;
     };
-    return readPngFrom(readStream, image, maxPictureBytes);
+    return readPngFrom(readStream, image, maxPictureBytes, notes);
 }
 
 HostStatus ReadPngBytes(const uint8_t* bytes, std::size_t size, RgbaImage& image,
-                        uint64_t maxPictureBytes) {
+                        uint64_t maxPictureBytes, PngNotes* notes) {
     const auto readBytes = [next = bytes, left = size](uint8_t* out, std::size_t count,
                                                        std::string&) mutable {
         const std::size_t got = std::min(count, left);
@@ -351,11 +358,13 @@ HostStatus ReadPngBytes(const uint8_t* bytes, std::size_t size, RgbaImage& image
         left -= got;
         return got;
     };
-    return readPngFrom(readBytes, image, maxPictureBytes);
+    return readPngFrom(readBytes, image, maxPictureBytes, notes);
 }
 
-HostStatus WritePngStream(std::FILE* stream, const RgbaImage& image,
-                          const PngWriteOptions& options) {
+HostStatus WritePngStream(std::FILE* stream, const RgbaImage& image, const PngWriteOptions& options,
+                          PngNotesLeftOut* leftOut) {
+    // libpng writes every note.
+    if (leftOut != nullptr) leftOut->clear();
     const std::string noPixels = NoPixelsReason(image.width, image.height);
     if (!noPixels.empty()) return {RESULT_BAD_PARAMETER, noPixels};
     return CatchNoMemory([&] {
@@ -364,7 +373,9 @@ HostStatus WritePngStream(std::FILE* stream, const RgbaImage& image,
         if (!started.Ok()) return started;
         const int colorType = colorTypeFor(image);
         png_set_write_fn(writer.Png(), stream, writeToStream, flushStream);
-        if (!writeHeader(writer.Png(), writer.Info(), &image, colorType)) return writer.Failure();
+        if (!writeHeader(writer.Png(), writer.Info(), &image, colorType, &options.notes)) {
+            return writer.Failure();
+        }
         std::vector<std::vector<uint8_t>> pieces;
         const HostStatus deflated = DeflatePngImageData(
             image, channelsOf(colorType), {options.zlibLevel, options.threads}, pieces);

@@ -19,6 +19,7 @@
 
 #include "host/files/replacement_file.h"
 #include "host/picture/rgba_image.h"
+#include "host/png/png_notes.h"
 #include "host/status/host_status.h"
 
 namespace tgahost {
@@ -42,6 +43,7 @@ struct PngWriteOptions {
     int zlibLevel = kRunMatchingLevel;  // 0 (stored), 1 (by band), 2 to 9 (longer searches)
     unsigned threads = 1;               // bands of rows deflated at once
     Durability durability = Durability::Synced;  // of a file replaced on disk
+    PngNotes notes;                              // what the file says of its picture
 };
 
 // Each reads a whole PNG into image; on failure image is empty and the
@@ -49,23 +51,26 @@ struct PngWriteOptions {
 // RESULT_READ_FAILED when it cannot be read or ends early, RESULT_BAD_FORMAT
 // for data that is not a PNG picture, RESULT_NO_MEMORY for a picture above
 // maxPictureBytes of RGBA (refused before it is allocated) or beyond memory.
+// notes, when given, gets what the file says of its picture.
 HostStatus ReadPngFile(const std::string& path, RgbaImage& image,
-                       uint64_t maxPictureBytes = kMaxRgbaImageBytes);
+                       uint64_t maxPictureBytes = kMaxRgbaImageBytes, PngNotes* notes = nullptr);
 HostStatus ReadPngStream(std::FILE* stream, RgbaImage& image,
-                         uint64_t maxPictureBytes = kMaxRgbaImageBytes);
+                         uint64_t maxPictureBytes = kMaxRgbaImageBytes, PngNotes* notes = nullptr);
 HostStatus ReadPngBytes(const uint8_t* bytes, std::size_t size, RgbaImage& image,
-                        uint64_t maxPictureBytes = kMaxRgbaImageBytes);
+                        uint64_t maxPictureBytes = kMaxRgbaImageBytes, PngNotes* notes = nullptr);
 
 // Writes image to path through a temporary file beside it, renamed into
 // place once complete: on failure an existing file stays as it was.
 // RESULT_BAD_PARAMETER for a picture without pixels, RESULT_CREATE_FAILED
 // when there is nowhere to write, RESULT_WRITE_FAILED when a write fails,
-// RESULT_NO_MEMORY when memory runs out.
+// RESULT_NO_MEMORY when memory runs out. leftOut, when given, gets the
+// notes of options the build's writer could not write (WIC may lack a
+// metadata writer for some; libpng writes them all).
 HostStatus WritePngFile(const std::string& path, const RgbaImage& image,
-                        const PngWriteOptions& options);
+                        const PngWriteOptions& options, PngNotesLeftOut* leftOut = nullptr);
 // Writes image to an open stream, which stays open.
-HostStatus WritePngStream(std::FILE* stream, const RgbaImage& image,
-                          const PngWriteOptions& options);
+HostStatus WritePngStream(std::FILE* stream, const RgbaImage& image, const PngWriteOptions& options,
+                          PngNotesLeftOut* leftOut = nullptr);
 
 }  // namespace tgahost
 

@@ -9,19 +9,20 @@
 
 namespace tgahost {
 
-HostStatus ReadPngFile(const std::string& path, RgbaImage& image, uint64_t maxPictureBytes) {
+HostStatus ReadPngFile(const std::string& path, RgbaImage& image, uint64_t maxPictureBytes,
+                       PngNotes* notes) {
     std::FILE* stream = OpenNamedFile(path, "rb");
     if (stream == nullptr) {
         image = RgbaImage{};
         return {RESULT_OPEN_FAILED, std::strerror(errno)};
     }
-    HostStatus read = ReadPngStream(stream, image, maxPictureBytes);
+    HostStatus read = ReadPngStream(stream, image, maxPictureBytes, notes);
     std::fclose(stream);
     return read;
 }
 
 HostStatus WritePngFile(const std::string& path, const RgbaImage& image,
-                        const PngWriteOptions& options) {
+                        const PngWriteOptions& options, PngNotesLeftOut* leftOut) {
     const std::string noPixels = NoPixelsReason(image.width, image.height);
     if (!noPixels.empty()) return {RESULT_BAD_PARAMETER, noPixels};
     ReplacementFile file(path, options.durability);
@@ -31,7 +32,7 @@ HostStatus WritePngFile(const std::string& path, const RgbaImage& image,
     // starts writing it back at its close.
     std::FILE* stream = OpenNamedFile(file.TemporaryPath(), file.WritesDirectly() ? "wb" : "r+b");
     if (stream == nullptr) return {RESULT_CREATE_FAILED, std::strerror(errno)};
-    HostStatus written = WritePngStream(stream, image, options);
+    HostStatus written = WritePngStream(stream, image, options, leftOut);
     if (std::fclose(stream) != 0 && written.Ok())
         return {RESULT_WRITE_FAILED, std::strerror(errno)};
     if (!written.Ok()) return written;

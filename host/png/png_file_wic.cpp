@@ -14,6 +14,7 @@
 
 #include "host/picture/page_warmer.h"
 #include "host/png/png_file.h"
+#include "host/png/png_notes_wic.h"
 #include "host/png/wic_factory.h"
 
 namespace tgahost {
@@ -115,7 +116,7 @@ bool declaredSize(const uint8_t* bytes, std::size_t size, uint64_t& width, uint6
     return true;
 }
 
-HostStatus decode(IStream* stream, RgbaImage& image, uint64_t maxPictureBytes) {
+HostStatus decode(IStream* stream, RgbaImage& image, uint64_t maxPictureBytes, PngNotes* notes) {
     image = RgbaImage{};
     const WicFactory factory;
     const HostStatus ready = factory.Status();
@@ -150,6 +151,7 @@ HostStatus decode(IStream* stream, RgbaImage& image, uint64_t maxPictureBytes) {
         image = RgbaImage{};
         return WicFailure(RESULT_BAD_FORMAT, "the PNG's pixels cannot be read", result);
     }
+    if (notes != nullptr) *notes = WicPngNotesOf(frame.Get());
     return {};
 }
 
@@ -185,7 +187,8 @@ void choosePaethFilter(IPropertyBag2* options) {
     options->Write(1, &option, &value);
 }
 
-HRESULT encode(const WicFactory& factory, const RgbaImage& image, IStream* stream) {
+HRESULT encode(const WicFactory& factory, const RgbaImage& image, const PngNotes& notes,
+               IStream* stream, PngNotesLeftOut& leftOut) {
     const bool alpha = HasTransparency(image);
     const WICPixelFormatGUID wanted =
         alpha ? GUID_WICPixelFormat32bppBGRA : GUID_WICPixelFormat24bppBGR;
@@ -200,6 +203,7 @@ HRESULT encode(const WicFactory& factory, const RgbaImage& image, IStream* strea
     choosePaethFilter(options.Get());
     WICPixelFormatGUID format = wanted;
     result = frame->Initialize(options.Get());
+    if (SUCCEEDED(result) && !notes.Empty()) leftOut = SetWicPngNotes(frame.Get(), notes);
     if (SUCCEEDED(result)) result = frame->SetSize(image.width, image.height);
     if (SUCCEEDED(result)) result = frame->SetPixelFormat(&format);
     if (SUCCEEDED(result) && !IsEqualGUID(format, wanted))
@@ -237,7 +241,7 @@ bool streamBytes(IStream* stream, std::vector<uint8_t>& bytes) {
 }  // namespace
 
 HostStatus ReadPngBytes(const uint8_t* bytes, std::size_t size, RgbaImage& image,
-                        uint64_t maxPictureBytes) {
+                        uint64_t maxPictureBytes, PngNotes* notes) {
     image = RgbaImage{};
     if (size > UINT_MAX) return {RESULT_READ_FAILED, "holds more than 4 GiB"};
     uint64_t width = 0, height = 0;
@@ -248,19 +252,20 @@ HostStatus ReadPngBytes(const uint8_t* bytes, std::size_t size, RgbaImage& image
         ComPtr<IStream> stream;
         stream.Attach(SHCreateMemStream(bytes, static_cast<UINT>(size)));
         if (!stream) return HostStatus{RESULT_NO_MEMORY, kNoMemoryWords};
-        return decode(stream.Get(), image, maxPictureBytes);
+        return decode(stream.Get(), image, maxPictureBytes, notes);
     });
 }
 
-HostStatus ReadPngStream(std::FILE* stream, RgbaImage& image, uint64_t maxPictureBytes) {
+HostStatus ReadPngStream(std::FILE* stream, RgbaImage& image, uint64_t maxPictureBytes,
+                         PngNotes* notes) {
     std::vector<uint8_t> bytes;
     const HostStatus read = CatchNoMemory([&] { return readAll(stream, bytes); });
     if (!read.Ok()) return read;
-    return ReadPngBytes(bytes.data(), bytes.size(), image, maxPictureBytes);
+    return ReadPngBytes(bytes.data(), bytes.size(), image, maxPictureBytes, notes);
 }
 
-HostStatus WritePngStream(std::FILE* stream, const RgbaImage& image,
-                          const PngWriteOptions& /*options*/) {
+HostStatus WritePngStream(std::FILE* stream, const RgbaImage& image, const PngWriteOptions& options,
+                          PngNotesLeftOut* leftOut) {
     const std::string noPixels = NoPixelsReason(image.width, image.height);
     if (!noPixels.empty()) return {RESULT_BAD_PARAMETER, noPixels};
     return CatchNoMemory([&] {
@@ -269,7 +274,10 @@ HostStatus WritePngStream(std::FILE* stream, const RgbaImage& image,
         if (!ready.Ok()) return ready;
         ComPtr<IStream> memory;
         HRESULT result = CreateStreamOnHGlobal(nullptr, TRUE, &memory);
-        if (SUCCEEDED(result)) result = encode(factory, image, memory.Get());
+        PngNotesLeftOut notWritten;
+        if (SUCCEEDED(result))
+            result = encode(factory, image, options.notes, memory.Get(), notWritten);
+        if (leftOut != nullptr) *leftOut = notWritten;
         std::vector<uint8_t> bytes;
         if (FAILED(result) || !streamBytes(memory.Get(), bytes)) {
             return WicFailure(RESULT_WRITE_FAILED, "the PNG cannot be made", result);

@@ -3,8 +3,10 @@
 #include <cstdio>
 
 #include "host/png/png_file.h"
+#include "host/report/file_notes.h"
 #include "tools/tgatool/conversions.h"
 #include "tools/tgatool/picture_input.h"
+#include "tools/tgatool/shared_options.h"
 
 using namespace tgahost;
 
@@ -15,9 +17,16 @@ namespace {
 bool writePng(const RgbaImage& image, const std::string& output, const PngWriteOptions& options,
               Console& console) {
     const bool toStandardOutput = output == kStandardStream;
-    const HostStatus written = toStandardOutput ? WritePngStream(stdout, image, options)
-                                                : WritePngFile(output, image, options);
-    if (written.Ok()) return true;
+    PngNotesLeftOut leftOut;
+    const HostStatus written = toStandardOutput ? WritePngStream(stdout, image, options, &leftOut)
+                                                : WritePngFile(output, image, options, &leftOut);
+    if (written.Ok()) {
+        if (!leftOut.empty()) {
+            console.Line(OutputName(output) + ": left out, as this system's PNG writer cannot " +
+                         "write them: " + NameList(leftOut));
+        }
+        return true;
+    }
     // PNG failures are told without their code, as they always were.
     console.Line(OutputName(output) + ": " +
                  (toStandardOutput ? StandardOutputLost(written.message) : written.message));
@@ -34,8 +43,10 @@ bool decodeFile(const FilterModule& module, const DecodeOptions& options,
         load.rowCount = options.rows->count;
     }
     RgbaImage image;
-    if (!LoadTgaPicture(module, input, load, console, image)) return false;
+    TgaFileFacts facts;
+    if (!LoadTgaPicture(module, input, load, console, image, &facts)) return false;
     PngWriteOptions png;
+    if (facts.extension) png.notes = PngNotesOfTgaArea(*facts.extension);
     if (options.pngLevel) png.zlibLevel = *options.pngLevel;
     png.threads = conversion.threads;
     png.durability = options.files.durability;

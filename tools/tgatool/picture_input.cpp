@@ -30,8 +30,10 @@ bool LoadTgaPicture(const FilterModule& module, InputFiles& input, const TgaLoad
 }
 
 bool ReadPicture(const FilterModule& module, InputFiles& input, const TgaLoadOptions& options,
-                 Console& console, RgbaImage& image, std::optional<TgaFileFacts>& tgaFacts) {
+                 Console& console, RgbaImage& image, std::optional<TgaFileFacts>& tgaFacts,
+                 PngNotes& pngNotes) {
     tgaFacts.reset();
+    pngNotes = PngNotes{};
     const std::string format = ForeignFormatOfFile(input.Host(), input.Name());
     const bool png = format == "PNG", jpeg = format == "JPEG";
     if (!png && !jpeg) {
@@ -44,10 +46,10 @@ bool ReadPicture(const FilterModule& module, InputFiles& input, const TgaLoadOpt
     const std::vector<uint8_t>* held = input.Held();
     HostStatus read;
     if (held != nullptr) {
-        read = png ? ReadPngBytes(held->data(), held->size(), image, maxPictureBytes)
+        read = png ? ReadPngBytes(held->data(), held->size(), image, maxPictureBytes, &pngNotes)
                    : ReadJpegBytes(held->data(), held->size(), image, maxPictureBytes);
     } else {
-        read = png ? ReadPngFile(input.Name(), image, maxPictureBytes)
+        read = png ? ReadPngFile(input.Name(), image, maxPictureBytes, &pngNotes)
                    : ReadJpegFile(input.Name(), image, maxPictureBytes);
     }
     // PNG and JPEG failures are told without a code: the module gave none.
