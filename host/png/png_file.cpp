@@ -27,7 +27,8 @@ constexpr uint8_t kOpaque = 255;
 constexpr std::size_t kInflateBlockBytes = 256 * 1024;
 // No chunk larger than this is read into memory, whatever length it declares.
 constexpr png_alloc_size_t kLargestChunkBytes = png_alloc_size_t{8} << 20;
-// At most this many text chunks are kept.
+// At most this many ancillary chunks of one kind (text, suggested palettes)
+// are kept.
 constexpr png_uint_32 kMostKeptChunks = 64;
 // Rows read between two reports to the page warmer.
 constexpr png_uint_32 kRowsPerBatch = 16;
@@ -121,14 +122,16 @@ private:
 };
 
 // Bounds what a file's chunks can make libpng allocate: a few bytes of
-// file may declare a 2 GiB text chunk. Chunks the reader has no use for
-// (suggested palettes, anything unknown) are passed over unread; text is
-// kept, for its notes (png_notes.h), at most kMostKeptChunks chunks. Any
-// chunk declaring more than kLargestChunkBytes, inflated or not, or a
-// picture wider or taller than the host can hold, ends the read with
-// libpng's one-line reason.
-void limitChunkMemory(png_structp png, uint64_t maxPictureBytes) {
-    static const png_byte kUnusedChunks[] = {'s', 'P', 'L', 'T', '\0'};
+// file may declare a 2 GiB text chunk. Chunks libpng itself has no use for
+// here (text, suggested palettes, anything unknown) go to the host's hook,
+// which takes the notes of text chunks (png_notes_libpng.h) and keeps
+// nothing, and none larger than kLargestChunkBytes is read; any other chunk
+// declaring more, or a picture wider or taller than the host can hold, ends
+// the read with libpng's one-line reason.
+void limitChunkMemory(png_structp png, uint64_t maxPictureBytes, PngNotes* texts) {
+    static const png_byte kUnusedChunks[] = {'t', 'E', 'X', 't', '\0', 'z', 'T', 'X', 't', '\0',
+                                             'i', 'T', 'X', 't', '\0', 's', 'P', 'L', 'T', '\0'};
+    ReadPngTextNotes(png, texts);
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kUnusedChunks,
                                 sizeof kUnusedChunks / 5);
@@ -143,10 +146,10 @@ void limitChunkMemory(png_structp png, uint64_t maxPictureBytes) {
 // palettes and tRNS expanded, 16-bit samples scaled (v / 257 rounded), grey
 // spread to three channels, an opaque alpha added where there is none. No
 // gamma transform is set, so samples keep their values.
-bool readHeader(png_structp png, png_infop info, uint64_t maxPictureBytes, png_uint_32* width,
-                png_uint_32* height) {
+bool readHeader(png_structp png, png_infop info, uint64_t maxPictureBytes, PngNotes* texts,
+                png_uint_32* width, png_uint_32* height) {
     if (setjmp(png_jmpbuf(png))) return false;
-    limitChunkMemory(png, maxPictureBytes);
+    limitChunkMemory(png, maxPictureBytes, texts);
     // Image data comes inflated already, in stored blocks (see
     // inflated_png_stream.h), read in large pieces rather than libpng's 8 KiB
     // ones. zlib's copy of it is not checked again: the chunks' CRCs guard
@@ -236,7 +239,8 @@ HostStatus readPng(const PngSession& reader, RgbaImage& image, uint64_t maxPictu
                    PngNotes* notes) {
     image = RgbaImage{};
     png_uint_32 width = 0, height = 0;
-    if (!readHeader(reader.Png(), reader.Info(), maxPictureBytes, &width, &height)) {
+    PngNotes texts;
+    if (!readHeader(reader.Png(), reader.Info(), maxPictureBytes, &texts, &width, &height)) {
         return reader.Failure();
     }
     if (width > INT32_MAX || height > INT32_MAX ||
@@ -252,7 +256,7 @@ HostStatus readPng(const PngSession& reader, RgbaImage& image, uint64_t maxPictu
         CatchNoMemory([&] { return readPixels(reader, image) ? HostStatus{} : reader.Failure(); },
                       "no memory to hold the interlaced passes");
     if (!read.Ok()) image = RgbaImage{};
-    if (read.Ok() && notes != nullptr) *notes = PngNotesOf(reader.Png(), reader.Info());
+    if (read.Ok() && notes != nullptr) *notes = PngNotesOf(reader.Png(), reader.Info(), texts);
     return read;
 }
 

@@ -1,7 +1,13 @@
 #include "host/png/png_notes_libpng.h"
 
+#include <zlib.h>
+
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
+
+#include "host/status/host_status.h"
 
 namespace tgahost {
 
@@ -19,6 +25,77 @@ void addText(std::vector<png_text>& texts, const char* keyword, const std::strin
     chunk.text = const_cast<png_charp>(text.c_str());
     chunk.text_length = text.size();
     texts.push_back(chunk);
+}
+
+// The text a chunk's keyword names among the notes, or none.
+std::string* noteNamed(const char* keyword, std::size_t length, PngNotes& notes) {
+    const std::string name(keyword, length);
+    if (name == kAuthor) return &notes.author;
+    if (name == kComment) return &notes.comment;
+    if (name == kSoftware) return &notes.software;
+    return nullptr;
+}
+
+// Inflates a compressed text, keeping at most kMostNoteTextBytes of it.
+std::string inflated(const png_byte* bytes, std::size_t size) {
+    std::string text(kMostNoteTextBytes, '\0');
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK) return "";
+    stream.next_in = const_cast<Bytef*>(bytes);
+    stream.avail_in = static_cast<uInt>(size);
+    stream.next_out = reinterpret_cast<Bytef*>(&text[0]);
+    stream.avail_out = static_cast<uInt>(text.size());
+    const int result = inflate(&stream, Z_FINISH);
+    const bool read = result == Z_STREAM_END || result == Z_BUF_ERROR || result == Z_OK;
+    text.resize(read ? stream.total_out : 0);
+    inflateEnd(&stream);
+    return text;
+}
+
+// A text chunk's keyword, then NUL, then its text: as it stands (tEXt, or
+// iTXt without compression, UTF-8), or compressed (zTXt, or iTXt with its
+// flag set). iTXt holds a compression flag and method, a language tag and a
+// translated keyword between the two.
+void takeText(const png_unknown_chunk& chunk, PngNotes& notes) {
+    const png_byte* data = chunk.data;
+    const std::size_t size = chunk.size;
+    const void* nul = size > 0 ? std::memchr(data, '\0', size) : nullptr;
+    if (nul == nullptr) return;
+    const auto keywordBytes = static_cast<std::size_t>(static_cast<const png_byte*>(nul) - data);
+    std::string* note = noteNamed(reinterpret_cast<const char*>(data), keywordBytes, notes);
+    if (note == nullptr || !note->empty()) return;  // the first of a keyword counts
+    std::size_t at = keywordBytes + 1;
+    bool compressed = false;
+    const std::string type(reinterpret_cast<const char*>(chunk.name), 4);
+    if (type == "zTXt") {
+        compressed = true;
+        at += 1;  // the method: deflate, the only one
+    } else if (type == "iTXt") {
+        if (at + 2 > size) return;
+        compressed = data[at] != 0;
+        at += 2;
+        for (int skipped = 0; skipped < 2; ++skipped) {  // language tag, translated keyword
+            const void* end = at < size ? std::memchr(data + at, '\0', size - at) : nullptr;
+            if (end == nullptr) return;
+            at = static_cast<std::size_t>(static_cast<const png_byte*>(end) - data) + 1;
+        }
+    }
+    if (at > size) return;
+    *note = compressed ? inflated(data + at, size - at)
+                       : std::string(reinterpret_cast<const char*>(data + at),
+                                     std::min(size - at, kMostNoteTextBytes));
+}
+
+// libpng's hook for the chunks it hands over: text is taken, every other
+// one passed over; none is kept. No exception may cross libpng's frames: a
+// note there is no memory for is left out.
+int takeChunk(png_structp png, png_unknown_chunkp chunk) {
+    const std::string type(reinterpret_cast<const char*>(chunk->name), 4);
+    if (type == "tEXt" || type == "zTXt" || type == "iTXt") {
+        CatchNoMemory(
+            [&] { takeText(*chunk, *static_cast<PngNotes*>(png_get_user_chunk_ptr(png))); });
+    }
+    return 1;
 }
 
 }  // namespace
@@ -42,19 +119,12 @@ void SetPngNotes(png_structp png, png_infop info, const PngNotes& notes) {
     }
 }
 
-PngNotes PngNotesOf(png_structp png, png_infop info) {
-    PngNotes notes;
-    png_textp texts = nullptr;
-    const int count = png_get_text(png, info, &texts, nullptr);
-    // The first text of each keyword counts.
-    for (int i = count - 1; i >= 0; --i) {
-        const std::string text(texts[i].text, texts[i].compression >= PNG_ITXT_COMPRESSION_NONE
-                                                  ? texts[i].itxt_length
-                                                  : texts[i].text_length);
-        if (std::strcmp(texts[i].key, kAuthor) == 0) notes.author = text;
-        if (std::strcmp(texts[i].key, kComment) == 0) notes.comment = text;
-        if (std::strcmp(texts[i].key, kSoftware) == 0) notes.software = text;
-    }
+void ReadPngTextNotes(png_structp png, PngNotes* texts) {
+    png_set_read_user_chunk_fn(png, texts, takeChunk);
+}
+
+PngNotes PngNotesOf(png_structp png, png_infop info, const PngNotes& texts) {
+    PngNotes notes = texts;
     png_fixed_point gamma = 0;
     if (png_get_gAMA_fixed(png, info, &gamma) != 0 && gamma > 0) {
         notes.gamma = static_cast<uint32_t>(gamma);

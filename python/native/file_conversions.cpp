@@ -29,7 +29,10 @@ bool startsAsPng(const ThreadContext& host, const std::string& path) {
 std::vector<std::string> DecodeToPng(const std::string& input, const std::string& output) {
     SourceFiles source(input, std::nullopt);
     LoadedPicture picture = LoadPicture(source, TgaLoadOptions{});
-    const HostStatus written = WritePngFile(output, picture.image, PngWriteOptions{});
+    // What the file says of its picture goes into the PNG, as tgatool writes it.
+    PngWriteOptions png;
+    if (picture.facts.extension) png.notes = PngNotesOfTgaArea(*picture.facts.extension);
+    const HostStatus written = WritePngFile(output, picture.image, png);
     // As tgatool tells a PNG's failure: without the code.
     if (!written.Ok()) throw TgaFailure(written.result, output + ": " + written.message);
     return picture.warnings;
@@ -41,8 +44,10 @@ std::vector<std::string> EncodeToTga(const std::string& input, const std::string
     TgaSaveOptions save = EncodeOptions(kDepthByAlpha, false, TgaOrigin::BottomLeft, false);
     std::string notCarried;
     if (startsAsPng(source.Host(), input)) {
-        const HostStatus read = ReadPngFile(input, picture.image);
+        PngNotes notes;
+        const HostStatus read = ReadPngFile(input, picture.image, kMaxRgbaImageBytes, &notes);
         if (!read.Ok()) throw TgaFailure(read.result, input + ": " + read.message);
+        CarryPngNotes(notes, save);
     } else {
         picture = LoadPicture(source, TgaLoadOptions{});
         notCarried = CarrySourceNotes(picture.facts, save);

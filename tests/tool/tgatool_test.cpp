@@ -589,13 +589,17 @@ TEST_F(TgatoolTest, NotesGoThroughPngAndBack) {
     RgbaImage picture;
     PngNotes notes;
     ASSERT_TRUE(Succeeded(ReadPngFile(File("noted.png"), picture, kMaxRgbaImageBytes, &notes)));
+#ifdef _WIN32
     if (!decoded.err.empty()) {
-        EXPECT_TRUE(Contains(decoded.err,
-                             "left out, as this system's PNG writer cannot write "
-                             "them: "))
-            << decoded.err;
-        GTEST_SKIP() << "this system's PNG writer " << decoded.err;
+        // WIC without metadata writers (Wine's): the picture's own notes are
+        // named; the software and time, which every file carries, are not.
+        EXPECT_EQ(decoded.err, "tgatool: " + File("noted.png") +
+                                   ": left out, as this system's PNG writer cannot write them: "
+                                   "author, comment, gamma, pixel aspect\n");
+        return;
     }
+#endif
+    EXPECT_EQ(decoded.err, "");
     EXPECT_EQ(notes.author, "Ada Lovelace");
     EXPECT_EQ(notes.comment, "two lines\nof comment");
     EXPECT_EQ(notes.software, "Painter 4.12b");

@@ -1,5 +1,6 @@
 #include "tools/tgatool/decode_command.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "host/png/png_file.h"
@@ -21,6 +22,13 @@ bool writePng(const RgbaImage& image, const std::string& output, const PngWriteO
     const HostStatus written = toStandardOutput ? WritePngStream(stdout, image, options, &leftOut)
                                                 : WritePngFile(output, image, options, &leftOut);
     if (written.Ok()) {
+        // The software and time stamp every file the tool writes; only the
+        // picture's own notes are worth a line each time.
+        leftOut.erase(std::remove_if(leftOut.begin(), leftOut.end(),
+                                     [](const std::string& note) {
+                                         return note == "software" || note == "time";
+                                     }),
+                      leftOut.end());
         if (!leftOut.empty()) {
             console.Line(OutputName(output) + ": left out, as this system's PNG writer cannot " +
                          "write them: " + NameList(leftOut));
