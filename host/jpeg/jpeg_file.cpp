@@ -19,11 +19,17 @@ constexpr int kReadPrecision = 8;
 constexpr int kCmykComponents = 4;
 
 // The file's bytes: a JPEG is compressed, and both decoders take it whole.
-HostStatus readWhole(std::FILE* stream, std::vector<uint8_t>& bytes) {
+// No JPEG holds more bytes than the RGBA of its picture, so a file beyond
+// the picture limit is refused before it is all read.
+HostStatus readWhole(std::FILE* stream, uint64_t maxPictureBytes, std::vector<uint8_t>& bytes) {
     uint8_t block[64 * 1024];
     std::size_t count = 0;
     while ((count = std::fread(block, 1, sizeof block, stream)) > 0) {
         bytes.insert(bytes.end(), block, block + count);
+        if (bytes.size() > maxPictureBytes) {
+            return {RESULT_NO_MEMORY, "a JPEG file of more bytes than the limit of " +
+                                          std::to_string(maxPictureBytes) + " bytes of RGBA"};
+        }
     }
     if (!std::ferror(stream)) return {};
     return {RESULT_READ_FAILED, std::string("cannot be read: ") + std::strerror(errno)};
@@ -68,7 +74,8 @@ HostStatus ReadJpegFile(const std::string& path, RgbaImage& image, uint64_t maxP
     std::FILE* stream = OpenNamedFile(path, "rb");
     if (stream == nullptr) return {RESULT_OPEN_FAILED, std::strerror(errno)};
     std::vector<uint8_t> bytes;
-    const HostStatus read = CatchNoMemory([&] { return readWhole(stream, bytes); });
+    const HostStatus read =
+        CatchNoMemory([&] { return readWhole(stream, maxPictureBytes, bytes); });
     std::fclose(stream);
     if (!read.Ok()) return read;
     return ReadJpegBytes(bytes.data(), bytes.size(), image, maxPictureBytes);

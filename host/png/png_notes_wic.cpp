@@ -32,27 +32,14 @@ PROPVARIANT text(const std::string& value) {
     return variant;
 }
 
-PROPVARIANT word32(uint32_t value) {
+// An unsigned number of type VT_UI1, VT_UI2 or VT_UI4.
+PROPVARIANT number(VARTYPE type, uint32_t value) {
     PROPVARIANT variant;
     PropVariantInit(&variant);
-    variant.vt = VT_UI4;
-    variant.ulVal = value;
-    return variant;
-}
-
-PROPVARIANT word16(uint16_t value) {
-    PROPVARIANT variant;
-    PropVariantInit(&variant);
-    variant.vt = VT_UI2;
-    variant.uiVal = value;
-    return variant;
-}
-
-PROPVARIANT byte(uint8_t value) {
-    PROPVARIANT variant;
-    PropVariantInit(&variant);
-    variant.vt = VT_UI1;
-    variant.bVal = value;
+    variant.vt = type;
+    if (type == VT_UI1) variant.bVal = static_cast<uint8_t>(value);
+    if (type == VT_UI2) variant.uiVal = static_cast<uint16_t>(value);
+    if (type == VT_UI4) variant.ulVal = value;
     return variant;
 }
 
@@ -93,16 +80,17 @@ PngNotesLeftOut SetWicPngNotes(IWICBitmapFrameEncode* frame, const PngNotes& not
     note("author", !notes.author.empty(), {kAuthor}, {text(notes.author)});
     note("comment", !notes.comment.empty(), {kComment}, {text(notes.comment)});
     note("software", !notes.software.empty(), {kSoftware}, {text(notes.software)});
-    note("gamma", notes.gamma.has_value(), {kGamma}, {word32(notes.gamma.value_or(0))});
+    note("gamma", notes.gamma.has_value(), {kGamma}, {number(VT_UI4, notes.gamma.value_or(0))});
     const PngPixelDensity pixels = notes.pixels.value_or(PngPixelDensity{});
     note("pixel aspect", notes.pixels.has_value(), {kPerUnitX, kPerUnitY, kUnit},
-         {word32(pixels.perUnitX), word32(pixels.perUnitY), byte(pixels.perMetre ? kPerMetre : 0)});
+         {number(VT_UI4, pixels.perUnitX), number(VT_UI4, pixels.perUnitY),
+          number(VT_UI1, pixels.perMetre ? kPerMetre : 0)});
     const PngTime time = notes.time.value_or(PngTime{});
     note("time", notes.time.has_value(),
          {kTimeFields[0], kTimeFields[1], kTimeFields[2], kTimeFields[3], kTimeFields[4],
           kTimeFields[5]},
-         {word16(time.year), byte(time.month), byte(time.day), byte(time.hour), byte(time.minute),
-          byte(time.second)});
+         {number(VT_UI2, time.year), number(VT_UI1, time.month), number(VT_UI1, time.day),
+          number(VT_UI1, time.hour), number(VT_UI1, time.minute), number(VT_UI1, time.second)});
     return leftOut;
 }
 

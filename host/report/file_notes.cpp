@@ -95,6 +95,17 @@ void takeSoftware(const std::string& text, TgaExtensionArea& area) {
     if (!rest.empty()) area.softwareLetter = rest[0];
 }
 
+std::tm calendarTime(int year, int month, int day, int hour, int minute, int second) {
+    std::tm time{};
+    time.tm_year = year - 1900;
+    time.tm_mon = month - 1;
+    time.tm_mday = day;
+    time.tm_hour = hour;
+    time.tm_min = minute;
+    time.tm_sec = second;
+    return time;
+}
+
 std::time_t fromUtc(std::tm& utc) {
 #ifdef _WIN32
     return _mkgmtime(&utc);
@@ -120,13 +131,8 @@ std::optional<PngTime> timeChunkOf(const TgaDateTime& stamp) {
         stamp.year < 1970 || stamp.hour > 23 || stamp.minute > 59 || stamp.second > 59) {
         return std::nullopt;
     }
-    std::tm local{};
-    local.tm_year = stamp.year - 1900;
-    local.tm_mon = stamp.month - 1;
-    local.tm_mday = stamp.day;
-    local.tm_hour = stamp.hour;
-    local.tm_min = stamp.minute;
-    local.tm_sec = stamp.second;
+    std::tm local =
+        calendarTime(stamp.year, stamp.month, stamp.day, stamp.hour, stamp.minute, stamp.second);
     local.tm_isdst = -1;  // as the day and place had it
     const std::time_t time = std::mktime(&local);
     if (time == static_cast<std::time_t>(-1)) return std::nullopt;
@@ -137,13 +143,8 @@ std::optional<PngTime> timeChunkOf(const TgaDateTime& stamp) {
 }
 
 void takeTime(const PngTime& chunk, TgaExtensionArea& area) {
-    std::tm utc{};
-    utc.tm_year = chunk.year - 1900;
-    utc.tm_mon = chunk.month - 1;
-    utc.tm_mday = chunk.day;
-    utc.tm_hour = chunk.hour;
-    utc.tm_min = chunk.minute;
-    utc.tm_sec = chunk.second;
+    std::tm utc =
+        calendarTime(chunk.year, chunk.month, chunk.day, chunk.hour, chunk.minute, chunk.second);
     const std::time_t time = fromUtc(utc);
     if (time != static_cast<std::time_t>(-1)) area.stamp = TgaDateTimeOf(time);
 }

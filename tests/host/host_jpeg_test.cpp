@@ -18,6 +18,7 @@
 #include "host/png/png_file.h"
 #include "tests/support/bytes.h"
 #include "tests/support/host_status_checks.h"
+#include "tests/support/pictures_near.h"
 
 using namespace tgahost;
 
@@ -30,23 +31,6 @@ std::string Fixture(const std::string& name) {
 Bytes FixtureBytes(const std::string& name) {
     std::ifstream in(Fixture(name), std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The first channel of actual farther than tolerance from expected, or success.
-testing::AssertionResult Near(const RgbaImage& actual, const RgbaImage& expected, int tolerance) {
-    if (actual.width != expected.width || actual.height != expected.height) {
-        return testing::AssertionFailure()
-               << actual.width << " x " << actual.height << " read, not " << expected.width << " x "
-               << expected.height;
-    }
-    for (std::size_t i = 0; i < actual.pixels.size(); ++i) {
-        if (std::abs(actual.pixels[i] - expected.pixels[i]) > tolerance) {
-            return testing::AssertionFailure()
-                   << "pixel " << i / 4 << " channel " << i % 4 << " is " << int{actual.pixels[i]}
-                   << ", not " << int{expected.pixels[i]};
-        }
-    }
-    return testing::AssertionSuccess();
 }
 
 // APP1 data holding one orientation entry, in either TIFF byte order.
@@ -83,7 +67,7 @@ TEST(HostJpeg, JpegsReadAsPillowReadsThem) {
         RgbaImage read, pillow;
         ASSERT_TRUE(Succeeded(ReadJpegFile(Fixture(std::string(name) + ".jpg"), read))) << name;
         ASSERT_TRUE(Succeeded(ReadPngFile(Fixture(std::string(name) + ".png"), pillow))) << name;
-        EXPECT_TRUE(Near(read, pillow, 2)) << name;
+        EXPECT_TRUE(PicturesNear(read, pillow, 2)) << name;
     }
     // Bytes in memory, as standard input is read, give the same picture.
     const Bytes bytes = FixtureBytes("turned.jpg");
