@@ -38,18 +38,21 @@ void checkAttributeBits(const TgaDescription& description, const AlphaBytes& alp
     const int expected = expectedAttributeBits(layout);
     const bool fiveBitTooMany = layout.kind == TgaPixelKind::FiveBit && bits > 1;
     if (bits == expected || (expected < 0 && !fiveBitTooMany)) return;
-    if (bits == 0 && alpha.Varies() && description.alpha != TgaAlpha::None) {
+    const std::string readers = alpha.present && bits == 0
+                                    ? ": tgatool shows the alpha as the other readers do; readers "
+                                      "that follow the attribute bits show the picture opaque"
+                                    : "";
+    if (bits == 0 && alpha.Varies()) {
         report.Add(TgaSeverity::Warning, "attribute-bits-zero-over-alpha",
                    alphaByteWords(layout) + " varies " + rangeWords(alpha) +
-                       " but the descriptor gives 0 attribute bits: tgatool shows the alpha; "
-                       "readers that follow the attribute bits show the picture opaque",
+                       " but the descriptor gives 0 attribute bits" + readers,
                    TGA_IMAGE_DESCRIPTOR_OFFSET);
         return;
     }
     report.Add(TgaSeverity::Note, "attribute-bits-mismatch",
                "the descriptor gives " + Counted(bits, "attribute bit") + " for " +
                    to_string(layout.bitsPerPixel) + "-bit pixels, which hold " +
-                   (fiveBitTooMany ? "at most 1" : to_string(expected)),
+                   (fiveBitTooMany ? "at most 1" : to_string(expected)) + readers,
                TGA_IMAGE_DESCRIPTOR_OFFSET);
 }
 
@@ -61,14 +64,15 @@ void checkAlphaBytes(const TgaDescription& description, const AlphaBytes& alpha,
                    byte + " varies " + rangeWords(alpha) +
                        " but the extension area says attributes type " +
                        to_string(*description.facts.extension->attributesType) +
-                       ": tgatool shows it opaque; readers that ignore the extension area show "
-                       "the alpha (tgatool decode --alpha keep)");
+                       ": tgatool shows the alpha as the other readers do; readers that follow "
+                       "the extension area show the picture opaque (tgatool decode --alpha "
+                       "declared)");
     }
-    if (alpha.pixels > 0 && alpha.most == 0 && description.alpha != TgaAlpha::None) {
+    if (alpha.pixels > 0 && alpha.most == 0) {
         report.Add(TgaSeverity::Warning, "alpha-all-zero",
                    byte +
                        " is 0 in every pixel: tgatool shows the picture opaque; readers that "
-                       "take it as alpha show nothing");
+                       "take it as alpha show nothing (tgatool decode --alpha keep)");
     }
     const PixelCount& above = alpha.colourAboveAlpha;
     if (description.alpha == TgaAlpha::Premultiplied && above.pixels > 0 && alpha.most > 0) {

@@ -54,13 +54,12 @@ int64_t HostFile::Size() const {
 #endif
 }
 
-HostStatus WriteWholeFile(const ThreadContext& context, const std::string& name,
-                          const std::vector<uint8_t>& bytes) {
+namespace {
+
+HostStatus writeWholeHandle(const IoRoutines& io, int32_t handle, const std::string& name,
+                            const std::vector<uint8_t>& bytes) {
     // Writes go in pieces a 32-bit count holds comfortably.
     constexpr std::size_t kPieceBytes = 1 << 20;
-    const IoRoutines& io = context.Io;
-    const int32_t handle = io.Open(name.c_str(), OPEN_WRITE_ONLY, PERMIT_WRITE, io.OpenUser);
-    if (handle == -1) return {RESULT_WRITE_FAILED, "cannot open " + name + " for writing"};
     bool written = true;
     for (std::size_t at = 0; written && at < bytes.size(); at += kPieceBytes) {
         const uint32_t count = static_cast<uint32_t>(std::min(kPieceBytes, bytes.size() - at));
@@ -70,6 +69,25 @@ HostStatus WriteWholeFile(const ThreadContext& context, const std::string& name,
     written = io.Close(handle, io.CloseUser) == 0 && written;
     if (!written) return {RESULT_WRITE_FAILED, "cannot write " + name};
     return {};
+}
+
+}  // namespace
+
+HostStatus WriteWholeFile(const ThreadContext& context, const std::string& name,
+                          const std::vector<uint8_t>& bytes) {
+    const IoRoutines& io = context.Io;
+    const int32_t handle = io.Open(name.c_str(), OPEN_WRITE_ONLY, PERMIT_WRITE, io.OpenUser);
+    if (handle == -1) return {RESULT_WRITE_FAILED, "cannot open " + name + " for writing"};
+    return writeWholeHandle(io, handle, name, bytes);
+}
+
+HostStatus CreateWholeFile(const ThreadContext& context, const std::string& name,
+                           const std::vector<uint8_t>& bytes) {
+    const IoRoutines& io = context.Io;
+    const int32_t handle =
+        io.Open(name.c_str(), OPEN_READ_WRITE | OPEN_CREATE, PERMIT_WRITE, io.OpenUser);
+    if (handle == -1) return {RESULT_CREATE_FAILED, "cannot create " + name};
+    return writeWholeHandle(io, handle, name, bytes);
 }
 
 }  // namespace tgahost

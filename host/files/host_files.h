@@ -47,6 +47,13 @@ private:
 HostStatus WriteWholeFile(const ThreadContext& context, const std::string& name,
                           const std::vector<uint8_t>& bytes);
 
+// Creates name through the context's routines, asking what fltSave asks
+// (read and write access, creation), and writes bytes into it;
+// RESULT_CREATE_FAILED when it cannot be opened, RESULT_WRITE_FAILED when a
+// write falls short.
+HostStatus CreateWholeFile(const ThreadContext& context, const std::string& name,
+                           const std::vector<uint8_t>& bytes);
+
 }  // namespace tgahost
 
 #endif  // TGAHOST_HOST_FILES_H

@@ -31,12 +31,11 @@ inline uint32_t SwapRedAndBlue(uint32_t word) {
 }
 
 // Copies a row of width pixel words (none if width is not positive) from
-// source to target with red and blue swapped and orMask ORed in, and gives
+// source to target with red and blue swapped, and gives
 // the AND of the source words. Eight words go at a time, which the compiler
 // turns into vector code where the target has it; a plain word loop it
 // leaves scalar at -O2.
-inline uint32_t SwapRedAndBlueWords(const uint8_t* source, int32_t width, uint32_t orMask,
-                                    uint8_t* target) {
+inline uint32_t SwapRedAndBlueWords(const uint8_t* source, int32_t width, uint8_t* target) {
     constexpr std::size_t kBlockWords = 8;
     const std::size_t count = width > 0 ? static_cast<std::size_t>(width) : 0;
     uint32_t all = 0xFFFFFFFFu;
@@ -46,14 +45,14 @@ inline uint32_t SwapRedAndBlueWords(const uint8_t* source, int32_t width, uint32
         std::memcpy(words, source + done * 4, sizeof words);
         for (uint32_t& word : words) {
             all &= word;
-            word = SwapRedAndBlue(word) | orMask;
+            word = SwapRedAndBlue(word);
         }
         std::memcpy(target + done * 4, words, sizeof words);
     }
     for (; done < count; ++done) {
         const uint32_t word = LoadPixelWord(source + done * 4);
         all &= word;
-        StorePixelWord(target + done * 4, SwapRedAndBlue(word) | orMask);
+        StorePixelWord(target + done * 4, SwapRedAndBlue(word));
     }
     return all;
 }

@@ -1,8 +1,10 @@
 #include "host/report/info_json.h"
 
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "host/module/result_names.h"
+#include "host/report/alpha_words.h"
 #include "host/report/printable_text.h"
 #include "host/report/tga_words.h"
 
@@ -16,6 +18,16 @@ using Json = nlohmann::ordered_json;
 // One line; a file name that is not UTF-8 gets U+FFFD where it is not.
 std::string line(const Json& object) {
     return object.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// A text of several lines, each printable, joined by real newlines.
+std::string printableLines(const std::string& text) {
+    const std::vector<std::string> lines = TextLines(text);
+    std::string joined;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        joined += (i == 0 ? "" : "\n") + PrintableText(lines[i]);
+    }
+    return joined;
 }
 
 Json headerJson(const TgaHeader& header) {
@@ -38,7 +50,7 @@ Json extensionJson(const TgaExtensionArea& area) {
     Json extension{
         {"size", area.size},
         {"authorName", PrintableText(area.authorName)},
-        {"authorComment", PrintableText(area.authorComment)},
+        {"authorComment", printableLines(area.authorComment)},
         {"dateTime", {stamp.year, stamp.month, stamp.day, stamp.hour, stamp.minute, stamp.second}},
         {"jobName", PrintableText(area.jobName)},
         {"jobTime", {area.jobHours, area.jobMinutes, area.jobSeconds}},

@@ -1,11 +1,13 @@
 #include "host/report/info_text.h"
 
 #include <cstdio>
+#include <vector>
 
 #include <tgafilter/tga_format.h>
 
 #include "host/module/plain_words.h"
 #include "host/module/result_names.h"
+#include "host/report/alpha_words.h"
 #include "host/report/printable_text.h"
 #include "host/report/tga_words.h"
 
@@ -18,12 +20,15 @@ class Lines {
 public:
     void Add(const std::string& label, const std::string& value) {
         char start[32];
-        std::snprintf(start, sizeof start, "%-18s", (label + ":").c_str());
+        std::snprintf(start, sizeof start, "%-*s", kLabelWidth, (label + ":").c_str());
         text_ += start + value + "\n";
     }
+    // A later line of the value above, under its first.
+    void More(const std::string& value) { text_ += std::string(kLabelWidth, ' ') + value + "\n"; }
     const std::string& Text() const { return text_; }
 
 private:
+    static constexpr int kLabelWidth = 18;
     std::string text_;
 };
 
@@ -70,13 +75,9 @@ void addHeader(Lines& lines, const TgaHeader& header) {
 
 void addExtension(Lines& lines, const TgaExtensionArea& area) {
     lines.Add("  author", textOrUnset(area.authorName));
-    std::size_t start = 0;
-    do {
-        const std::size_t end = area.authorComment.find('\n', start);
-        lines.Add(start == 0 ? "  comment" : "",
-                  textOrUnset(area.authorComment.substr(start, end - start)));
-        start = end == std::string::npos ? end : end + 1;
-    } while (start != std::string::npos);
+    const std::vector<std::string> comment = TextLines(area.authorComment);
+    lines.Add("  comment", comment.empty() ? "not set" : PrintableText(comment.front()));
+    for (std::size_t i = 1; i < comment.size(); ++i) lines.More(PrintableText(comment[i]));
     lines.Add("  date", dateTime(area.stamp));
     char jobTime[24];
     std::snprintf(jobTime, sizeof jobTime, "%u:%02u:%02u", area.jobHours, area.jobMinutes,

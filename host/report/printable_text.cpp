@@ -1,5 +1,6 @@
 #include "host/report/printable_text.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace tgahost {
@@ -64,6 +65,16 @@ std::string PrintableFileName(const std::string& name) {
 
 std::string PrintableText(const std::vector<uint8_t>& bytes) {
     return PrintableText(std::string(bytes.begin(), bytes.end()));
+}
+
+std::vector<std::string> TextLines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
 }
 
 }  // namespace tgahost

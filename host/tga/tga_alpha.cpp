@@ -9,16 +9,22 @@ namespace {
 constexpr uint8_t kOpaque = 255;
 constexpr std::size_t kAlpha = 3;
 
-bool carriesAlphaByte(TgaPixelKind kind, int32_t bitsPerPixel) {
-    return (kind == TgaPixelKind::TrueColor && bitsPerPixel == 32) ||
-           (kind == TgaPixelKind::Grey && bitsPerPixel == 16);
-}
-
 bool everyAlphaIsZero(const RgbaImage& image) {
     for (std::size_t i = kAlpha; i < image.pixels.size(); i += kRgbaBytes) {
         if (image.pixels[i] != 0) return false;
     }
     return true;
+}
+
+// Whether auto would show alpha: some byte below 255, and not every one 0.
+bool showsAlpha(const RgbaImage& image) {
+    bool aboveZero = false, belowOpaque = false;
+    for (std::size_t i = kAlpha; i < image.pixels.size() && !(aboveZero && belowOpaque);
+         i += kRgbaBytes) {
+        aboveZero |= image.pixels[i] != 0;
+        belowOpaque |= image.pixels[i] != kOpaque;
+    }
+    return aboveZero && belowOpaque;
 }
 
 void makeOpaque(RgbaImage& image) {
@@ -41,46 +47,89 @@ void unpremultiply(RgbaImage& image) {
     }
 }
 
+bool assignedAttributesType(uint8_t attributesType) {
+    return attributesType <= TGA_ATTRIBUTES_PREMULTIPLIED_ALPHA;
+}
+
 }  // namespace
 
+const TgaAlphaChoiceName kTgaAlphaChoices[4] = {
+    {"auto", TgaAlphaChoice::Auto,
+     "the byte beside the colour is alpha, as other readers take it, unless it is 0 in every "
+     "pixel"},
+    {"declared", TgaAlphaChoice::Declared,
+     "as the extension area's attributes type, else the header's attribute bits, say"},
+    {"keep", TgaAlphaChoice::Keep, "the byte as it stands, even 0 everywhere"},
+    {"opaque", TgaAlphaChoice::Opaque, "never alpha"},
+};
+
+const std::vector<std::string>& TgaAlphaChoiceNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (const TgaAlphaChoiceName& named : kTgaAlphaChoices) all.push_back(named.name);
+        return all;
+    }();
+    return names;
+}
+
 bool ParseTgaAlphaChoice(const std::string& word, TgaAlphaChoice& choice) {
-    if (word == "auto") {
-        choice = TgaAlphaChoice::Auto;
-    } else if (word == "keep") {
-        choice = TgaAlphaChoice::Keep;
-    } else if (word == "opaque") {
-        choice = TgaAlphaChoice::Opaque;
-    } else {
-        return false;
+    for (const TgaAlphaChoiceName& named : kTgaAlphaChoices) {
+        if (word == named.name) {
+            choice = named.choice;
+            return true;
+        }
     }
-    return true;
+    return false;
 }
 
-TgaAlpha TgaAlphaOf(TgaPixelKind kind, int32_t bitsPerPixel, std::optional<uint8_t> attributesType,
+TgaAlphaDeclaration TgaAlphaDeclarationOf(const TgaFileFacts& facts) {
+    TgaAlphaDeclaration declaration;
+    declaration.attributeBits = facts.header.ImageDescriptor & TGA_DESCRIPTOR_ATTRIBUTE_BITS;
+    if (facts.extension) declaration.attributesType = facts.extension->attributesType;
+    return declaration;
+}
+
+bool TgaCarriesAlphaByte(TgaPixelKind kind, int32_t bitsPerPixel) {
+    return (kind == TgaPixelKind::TrueColor && bitsPerPixel == 32) ||
+           (kind == TgaPixelKind::Grey && bitsPerPixel == 16);
+}
+
+TgaAlpha TgaDeclaredAlpha(const TgaAlphaDeclaration& declaration) {
+    const std::optional<uint8_t>& type = declaration.attributesType;
+    if (type && assignedAttributesType(*type)) {
+        if (*type == TGA_ATTRIBUTES_ALPHA) return TgaAlpha::Straight;
+        return *type == TGA_ATTRIBUTES_PREMULTIPLIED_ALPHA ? TgaAlpha::Premultiplied
+                                                           : TgaAlpha::None;
+    }
+    return declaration.attributeBits != 0 ? TgaAlpha::Straight : TgaAlpha::None;
+}
+
+TgaAlpha TgaAlphaOf(TgaPixelKind kind, int32_t bitsPerPixel, const TgaAlphaDeclaration& declaration,
                     TgaAlphaChoice choice) {
-    if (choice == TgaAlphaChoice::Opaque || !carriesAlphaByte(kind, bitsPerPixel)) {
-        return TgaAlpha::None;
+    if (!TgaCarriesAlphaByte(kind, bitsPerPixel)) return TgaAlpha::None;
+    switch (choice) {
+        case TgaAlphaChoice::Opaque: return TgaAlpha::None;
+        case TgaAlphaChoice::Declared: return TgaDeclaredAlpha(declaration);
+        case TgaAlphaChoice::Auto:
+        case TgaAlphaChoice::Keep: break;
     }
-    const bool premultiplied = attributesType == TGA_ATTRIBUTES_PREMULTIPLIED_ALPHA;
-    if (choice == TgaAlphaChoice::Keep)
-        return premultiplied ? TgaAlpha::Premultiplied : TgaAlpha::Straight;
-    if (!attributesType) return TgaAlpha::Straight;
-    switch (*attributesType) {
-        case TGA_ATTRIBUTES_NO_ALPHA:
-        case TGA_ATTRIBUTES_UNDEFINED_IGNORED:
-        case TGA_ATTRIBUTES_UNDEFINED_RETAINED: return TgaAlpha::None;
-        case TGA_ATTRIBUTES_PREMULTIPLIED_ALPHA: return TgaAlpha::Premultiplied;
-        default: return TgaAlpha::Straight;  // 3, and values the format leaves unassigned
-    }
+    return declaration.attributesType == TGA_ATTRIBUTES_PREMULTIPLIED_ALPHA
+               ? TgaAlpha::Premultiplied
+               : TgaAlpha::Straight;
 }
 
-void FinishTgaAlpha(TgaAlpha alpha, RgbaImage& image) {
-    if (alpha == TgaAlpha::None) return;
-    if (everyAlphaIsZero(image)) {
+bool FinishTgaAlpha(TgaAlpha alpha, TgaAlphaChoice choice, RgbaImage& image) {
+    if (alpha == TgaAlpha::None) {
+        const bool dropped = showsAlpha(image);
+        makeOpaque(image);
+        return dropped;
+    }
+    if (choice == TgaAlphaChoice::Auto && everyAlphaIsZero(image)) {
         makeOpaque(image);
     } else if (alpha == TgaAlpha::Premultiplied) {
         unpremultiply(image);
     }
+    return false;
 }
 
 }  // namespace tgahost

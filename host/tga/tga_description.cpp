@@ -108,10 +108,8 @@ void describePicture(TgaDescription& description, TgaAlphaChoice alpha) {
         described ? description.info.ViewPerspective : TgaViewOfDescriptor(header.ImageDescriptor);
     description.showable = layoutOf(header, layout, description.unshowable);
     if (!description.showable) return;
-    const auto& extension = description.facts.extension;
     description.alpha = TgaAlphaOf(layout.kind, layout.bitsPerPixel,
-                                   extension ? extension->attributesType : std::nullopt, alpha);
-    layout.alphaByte = description.alpha != TgaAlpha::None;
+                                   TgaAlphaDeclarationOf(description.facts), alpha);
 }
 
 }  // namespace
@@ -167,11 +165,6 @@ std::string missingPixelsWords(const TgaDescription& description, uint64_t least
            " rows present";
 }
 
-// "the 4th byte" of 32-bit pixels, "the 2nd byte" of 16-bit grey.
-std::string alphaByteWords(const TgaPixelLayout& layout) {
-    return layout.kind == TgaPixelKind::Grey ? "the 2nd byte" : "the 4th byte";
-}
-
 }  // namespace
 
 HostStatus DecodeObstacleOf(const TgaDescription& description) {
@@ -192,31 +185,6 @@ HostStatus DecodeObstacleOf(const TgaDescription& description) {
     const uint64_t least = LeastTgaFileBytes(facts.header);
     if (facts.fileSize < least) return {RESULT_READ_FAILED, missingPixelsWords(description, least)};
     return {};
-}
-
-std::string TgaAlphaWords(const TgaDescription& description) {
-    const TgaPixelLayout& layout = description.layout;
-    if (!description.showable) return "none (the host cannot show the pixels)";
-    const bool alphaByte = (layout.kind == TgaPixelKind::TrueColor && layout.bitsPerPixel == 32) ||
-                           (layout.kind == TgaPixelKind::Grey && layout.bitsPerPixel == 16);
-    if (!alphaByte) {
-        if (layout.kind == TgaPixelKind::FiveBit)
-            return "none (a 5-5-5 attribute bit is not alpha)";
-        return "none (" + std::to_string(layout.bitsPerPixel) + "-bit pixels carry no alpha)";
-    }
-    const auto& extension = description.facts.extension;
-    const std::string reason =
-        extension && extension->attributesType
-            ? "extension area: attributes type " + std::to_string(*extension->attributesType)
-            : "no attributes type says otherwise";
-    const std::string byte = alphaByteWords(layout);
-    switch (description.alpha) {
-        case TgaAlpha::None: return "none (" + reason + "), --alpha keep to read " + byte;
-        case TgaAlpha::Premultiplied:
-            return byte + ", premultiplied, shown straight (" + reason + ")";
-        case TgaAlpha::Straight: break;
-    }
-    return byte + " (" + reason + ")";
 }
 
 uint64_t LeastTgaFileBytes(const TgaHeader& header) {

@@ -33,6 +33,7 @@ struct TgaDescription {
     bool showable = false;    // the host can interpret the pixels
     std::string unshowable;   // otherwise, why not
     TgaPixelLayout layout{};  // its view always, the rest when showable
+    // What the caller's choice makes of the byte beside the colour.
     TgaAlpha alpha = TgaAlpha::None;
 };
 
@@ -52,10 +53,6 @@ uint64_t TgaPixelDataOffset(const TgaHeader& header);
 // pixels, or the file ends before its image ID or pixel data do. Success
 // when nothing does.
 HostStatus DecodeObstacleOf(const TgaDescription& description);
-
-// How a load takes the byte beside the colour, and why: "none (extension
-// area: attributes type 0), --alpha keep to read the 4th byte".
-std::string TgaAlphaWords(const TgaDescription& description);
 
 // The least a file with this header holds when its pixel data is all there:
 // exactly for uncompressed files, and for run-length files the size of

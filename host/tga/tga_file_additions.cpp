@@ -87,6 +87,10 @@ bool addTo(const SavedFile& file, const TgaFileAdditions& additions) {
     }
     header[TGA_ID_LENGTH_OFFSET] = static_cast<uint8_t>(idBytes);
     header[TGA_IMAGE_DESCRIPTOR_OFFSET] |= additions.descriptorBits;
+    if (additions.grey) {
+        header[TGA_IMAGE_TYPE_OFFSET] =
+            TgaIsRunLengthType(header[TGA_IMAGE_TYPE_OFFSET]) ? TGA_TYPE_GREY_RLE : TGA_TYPE_GREY;
+    }
     if (!file.WriteAt(0, header, sizeof header)) return false;
     if (!additions.extension) return true;
     TgaFooter footer;
@@ -98,8 +102,26 @@ bool addTo(const SavedFile& file, const TgaFileAdditions& additions) {
 
 }  // namespace
 
+void CutColorMap(std::vector<uint8_t>& file) {
+    if (file.size() < TGA_HEADER_BYTES) return;
+    TgaHeader header = TgaParseHeader(file.data());
+    const std::size_t mapStart = TGA_HEADER_BYTES + std::size_t{header.IdLength};
+    const std::size_t mapEnd =
+        std::min(file.size(), mapStart + std::size_t{TgaColorMapBytes(&header)});
+    if (mapStart < mapEnd) {
+        file.erase(file.begin() + static_cast<std::ptrdiff_t>(mapStart),
+                   file.begin() + static_cast<std::ptrdiff_t>(mapEnd));
+    }
+    header.ColorMapType = 0;
+    header.FirstEntryIndex = 0;
+    header.ColorMapLength = 0;
+    header.ColorMapEntrySize = 0;
+    TgaSerializeHeader(&header, file.data());
+}
+
 bool NothingToAdd(const TgaFileAdditions& additions) {
-    return additions.descriptorBits == 0 && additions.imageId.empty() && !additions.extension;
+    return additions.descriptorBits == 0 && !additions.grey && additions.imageId.empty() &&
+           !additions.extension;
 }
 
 HostStatus AddToSavedTga(const ThreadContext& host, const std::string& name,

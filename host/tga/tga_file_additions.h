@@ -16,10 +16,15 @@
 namespace tgahost {
 
 struct TgaFileAdditions {
-    uint8_t descriptorBits = 0;                 // ORed into the image descriptor
-    std::vector<uint8_t> imageId;               // at most 255 bytes, inserted behind the header
+    uint8_t descriptorBits = 0;    // ORed into the image descriptor
+    bool grey = false;             // the image type becomes grey (3, or 11 for run-length)
+    std::vector<uint8_t> imageId;  // at most 255 bytes, inserted behind the header
     std::optional<TgaExtensionArea> extension;  // written behind the pixel data, then the footer
 };
+
+// Cuts the colour map out of a file that fltSave wrote (header, colour map,
+// pixel data) and clears the header's colour-map fields.
+void CutColorMap(std::vector<uint8_t>& file);
 
 // True when there is nothing to add.
 bool NothingToAdd(const TgaFileAdditions& additions);

@@ -222,7 +222,13 @@ TgaLoadOutcome LoadTga(const FilterModule& module, ThreadContext& host, const st
         outcome.warnings.push_back(
             "run-length file: the module loads only whole pictures, so the rows were cut from it");
     }
-    FinishTgaAlpha(description.alpha, image);
+    const TgaPixelLayout& layout = description.layout;
+    if (TgaCarriesAlphaByte(layout.kind, layout.bitsPerPixel) &&
+        FinishTgaAlpha(description.alpha, options.alpha, image)) {
+        outcome.warnings.push_back(
+            "alpha dropped: the picture was read opaque as asked, though other readers show its "
+            "alpha");
+    }
     return outcome;
 }
 

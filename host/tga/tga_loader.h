@@ -27,7 +27,9 @@ struct TgaLoadOptions {
     int32_t firstRow = 0;
     int32_t rowCount = kAllRows;
     uint64_t maxPictureBytes = kMaxRgbaImageBytes;  // the largest RGBA picture taken on
-    TgaAlphaChoice alpha = TgaAlphaChoice::Auto;    // the file's rule, or the caller's overrule
+    // How the byte beside the colour is taken (host/tga/tga_alpha.h); a
+    // choice that shows opaque what auto would show as alpha warns of it.
+    TgaAlphaChoice alpha = TgaAlphaChoice::Auto;
     // The threads an uncompressed file's rows may be loaded on, in bands
     // (host/tga/tga_row_bands.h); run-length files load on one. The host's
     // routines must then serve several threads at once, as files on disk do.

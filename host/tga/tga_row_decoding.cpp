@@ -32,17 +32,17 @@ void fiveBitPixel(const uint8_t* pixel, uint8_t* rgba) {
         ExpandFiveBits(value & kFiveBitMax), kOpaque);
 }
 
-void greyAlphaPixel(const uint8_t* pixel, bool alphaByte, uint8_t* rgba) {
-    put(rgba, pixel[0], pixel[0], pixel[0], alphaByte ? pixel[1] : kOpaque);
+void greyAlphaPixel(const uint8_t* pixel, uint8_t* rgba) {
+    put(rgba, pixel[0], pixel[0], pixel[0], pixel[1]);
 }
 
-void trueColorPixel(const uint8_t* pixel, bool alphaByte, uint8_t* rgba) {
-    put(rgba, pixel[2], pixel[1], pixel[0], alphaByte ? pixel[3] : kOpaque);
+void bgrPixel(const uint8_t* pixel, uint8_t* rgba) {
+    put(rgba, pixel[2], pixel[1], pixel[0], kOpaque);
 }
 
-// A 32-bit pixel as one word, alpha ORed with opaqueMask.
-void trueColorWord(const uint8_t* pixel, uint32_t opaqueMask, uint8_t* rgba) {
-    StorePixelWord(rgba, SwapRedAndBlue(LoadPixelWord(pixel)) | opaqueMask);
+// A 32-bit pixel as one word.
+void trueColorWord(const uint8_t* pixel, uint8_t* rgba) {
+    StorePixelWord(rgba, SwapRedAndBlue(LoadPixelWord(pixel)));
 }
 
 }  // namespace
@@ -62,7 +62,6 @@ void convertRow(const uint8_t* fileRow, int32_t width, bool mirrored, uint8_t* r
 void FileRowToRgba(const uint8_t* fileRow, int32_t width, const TgaPixelLayout& layout,
                    const PaletteEntry* palette, uint8_t* rgbaRow) {
     const bool mirrored = TgaViewIsRightToLeft(layout.view);
-    const bool alpha = layout.alphaByte;
     switch (layout.kind) {
         case TgaPixelKind::Indexed:
             convertRow<1>(fileRow, width, mirrored, rgbaRow,
@@ -71,30 +70,18 @@ void FileRowToRgba(const uint8_t* fileRow, int32_t width, const TgaPixelLayout& 
                           });
             break;
         case TgaPixelKind::Grey:
-            convertRow<2>(fileRow, width, mirrored, rgbaRow,
-                          [alpha](const uint8_t* pixel, uint8_t* rgba) {
-                              greyAlphaPixel(pixel, alpha, rgba);
-                          });
+            convertRow<2>(fileRow, width, mirrored, rgbaRow, greyAlphaPixel);
             break;
         case TgaPixelKind::FiveBit:
             convertRow<2>(fileRow, width, mirrored, rgbaRow, fiveBitPixel);
             break;
         case TgaPixelKind::TrueColor:
             if (layout.bitsPerPixel == 24) {
-                convertRow<3>(fileRow, width, mirrored, rgbaRow,
-                              [](const uint8_t* pixel, uint8_t* rgba) {
-                                  trueColorPixel(pixel, false, rgba);
-                              });
+                convertRow<3>(fileRow, width, mirrored, rgbaRow, bgrPixel);
+            } else if (mirrored) {
+                convertRow<4>(fileRow, width, mirrored, rgbaRow, trueColorWord);
             } else {
-                const uint32_t opaqueMask = alpha ? 0 : kAlphaByteMask;
-                if (mirrored) {
-                    convertRow<4>(fileRow, width, mirrored, rgbaRow,
-                                  [opaqueMask](const uint8_t* pixel, uint8_t* rgba) {
-                                      trueColorWord(pixel, opaqueMask, rgba);
-                                  });
-                } else {
-                    SwapRedAndBlueWords(fileRow, width, opaqueMask, rgbaRow);
-                }
+                SwapRedAndBlueWords(fileRow, width, rgbaRow);
             }
             break;
     }

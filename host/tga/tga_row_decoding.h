@@ -17,17 +17,17 @@ enum class TgaPixelKind {
     TrueColor,  // 24 bits B, G, R; 32 bits B, G, R and the byte that may be alpha
 };
 
-// What the host knows of a file's pixels, from its header (and, for alpha,
-// its extension area).
+// What the host knows of a file's pixels, from its header.
 struct TgaPixelLayout {
     TgaPixelKind kind;
     int32_t bitsPerPixel;  // the file's pixel depth
-    bool alphaByte;        // the byte beside the colour is alpha; otherwise opaque
     int32_t view;          // a VIEW_ value
 };
 
 // Converts one file row of width pixels into width RGBA pixels, left to
-// right. palette holds 256 entries and is used for Indexed rows only.
+// right, with the byte that may be alpha as it is stored (host/tga/tga_alpha.h
+// decides what it is) and every other pixel opaque. palette holds 256
+// entries and is used for Indexed rows only.
 void FileRowToRgba(const uint8_t* fileRow, int32_t width, const TgaPixelLayout& layout,
                    const PaletteEntry* palette, uint8_t* rgbaRow);
 

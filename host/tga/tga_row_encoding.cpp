@@ -66,7 +66,7 @@ bool threeByteRow(const uint8_t* rgbaRow, int32_t width, uint8_t* fileRow) {
 
 bool fourByteRow(const uint8_t* rgbaRow, int32_t width, uint8_t* fileRow) {
     // The AND of every word: its alpha stays 255 if all are.
-    return (SwapRedAndBlueWords(rgbaRow, width, 0, fileRow) & kAlphaByteMask) == kAlphaByteMask;
+    return (SwapRedAndBlueWords(rgbaRow, width, fileRow) & kAlphaByteMask) == kAlphaByteMask;
 }
 
 bool fiveBitRow(const uint8_t* rgbaRow, int32_t width, uint8_t* fileRow) {
@@ -85,6 +85,13 @@ bool RgbaToFileRow(const uint8_t* rgbaRow, int32_t width, int32_t bitsPerPixel, 
         case 16: return fiveBitRow(rgbaRow, width, fileRow);
         case 24: return threeByteRow(rgbaRow, width, fileRow);
         default: return fourByteRow(rgbaRow, width, fileRow);
+    }
+}
+
+void RgbaToGreyAlphaRow(const uint8_t* rgbaRow, int32_t width, uint8_t* fileRow) {
+    for (int32_t x = 0; x < width; ++x, rgbaRow += kRgbaBytes, fileRow += 2) {
+        fileRow[0] = rgbaRow[0];
+        fileRow[1] = rgbaRow[3];
     }
 }
 

@@ -1,4 +1,4 @@
-// Lays out RGBA rows as the true-colour rows fltSave writes.
+// Lays out RGBA rows as the true-colour and grey rows fltSave writes.
 #ifndef TGAHOST_TGA_ROW_ENCODING_H
 #define TGAHOST_TGA_ROW_ENCODING_H
 
@@ -11,6 +11,10 @@ namespace tgahost {
 // Gives whether every pixel was fully opaque, so that a save learns of alpha
 // it drops without reading the picture a second time.
 bool RgbaToFileRow(const uint8_t* rgbaRow, int32_t width, int32_t bitsPerPixel, uint8_t* fileRow);
+
+// Writes width pixels of a grey picture as 16-bit grey: the grey byte (red,
+// which green and blue equal), then alpha.
+void RgbaToGreyAlphaRow(const uint8_t* rgbaRow, int32_t width, uint8_t* fileRow);
 
 }  // namespace tgahost
 

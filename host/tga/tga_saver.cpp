@@ -28,6 +28,7 @@ struct SaveSource {
     Quantizer quantize = nullptr;
     bool bottomFirst = false;      // row index 0 is the bottom picture row
     bool mirrored = false;         // rows are handed out right to left
+    bool grey = false;             // 16-bit rows are grey and alpha, not 5-5-5
     bool translucentRows = false;  // a true-colour row handed out had alpha below 255
     BitmapDescriptor prepared{};
     std::vector<uint8_t> indexedRows;  // top-down, for 8 bits only
@@ -114,6 +115,8 @@ int32_t FLTAPI fetchRow(BitmapDescriptor* descriptor, BitmapDescriptor* /*prepar
         std::memcpy(row,
                     source.indexedRows.data() + static_cast<std::size_t>(pictureRow) * rowBytes,
                     rowBytes);
+    } else if (source.grey) {
+        RgbaToGreyAlphaRow(source.image->Row(pictureRow), source.image->width, row);
     } else if (!RgbaToFileRow(source.image->Row(pictureRow), source.image->width,
                               source.prepared.BitsPerPixel, row)) {
         source.translucentRows = true;
@@ -152,26 +155,32 @@ int32_t sourceViewFor(TgaOrigin origin, SaveSource& source) {
     }
 }
 
-// The 32-bit pixel's fourth byte is its alpha.
-constexpr uint8_t kThirtyTwoBitAttributeBits = 8;
+// The byte of 32-bit pixels and of 16-bit grey beside the colour is alpha.
+constexpr uint8_t kAlphaAttributeBits = 8;
+
+bool keepsAlpha(int32_t bitsPerPixel, bool grey) {
+    return bitsPerPixel == 32 || (grey && bitsPerPixel == 16);
+}
 
 TgaFileAdditions additionsFor(const RgbaImage& image, int32_t bitsPerPixel,
                               const TgaSaveOptions& options) {
     TgaFileAdditions additions;
+    const bool alpha = keepsAlpha(bitsPerPixel, options.grey);
     if (options.origin == TgaOrigin::TopLeft) additions.descriptorBits |= TGA_DESCRIPTOR_TOP_FIRST;
-    if (bitsPerPixel == 32) additions.descriptorBits |= kThirtyTwoBitAttributeBits;
+    if (alpha) additions.descriptorBits |= kAlphaAttributeBits;
+    additions.grey = options.grey;
     additions.imageId = options.imageId;
     additions.extension = options.extension;
     if (additions.extension) {
-        additions.extension->attributesType = bitsPerPixel == 32 && HasTransparency(image)
-                                                  ? TGA_ATTRIBUTES_ALPHA
-                                                  : TGA_ATTRIBUTES_NO_ALPHA;
+        additions.extension->attributesType =
+            alpha && HasTransparency(image) ? TGA_ATTRIBUTES_ALPHA : TGA_ATTRIBUTES_NO_ALPHA;
     }
     return additions;
 }
 
-int32_t depthFor(const RgbaImage& image, int32_t asked) {
-    if (asked != kDepthByAlpha) return asked;
+int32_t depthFor(const RgbaImage& image, const TgaSaveOptions& options) {
+    if (options.bitsPerPixel != kDepthByAlpha) return options.bitsPerPixel;
+    if (options.grey) return HasTransparency(image) ? 16 : 8;
     if (HasTransparency(image)) return 32;
     return IsGrey(image) ? 8 : 24;
 }
@@ -179,7 +188,7 @@ int32_t depthFor(const RgbaImage& image, int32_t asked) {
 // After a save that handed out every row: true-colour rows told of their
 // alpha as they were converted; colour-mapped ones were made up front.
 bool droppedAlpha(const SaveSource& source, int32_t bitsPerPixel) {
-    if (bitsPerPixel == 32) return false;
+    if (keepsAlpha(bitsPerPixel, source.grey)) return false;
     return bitsPerPixel == 8 ? HasTransparency(*source.image) : source.translucentRows;
 }
 
@@ -190,42 +199,35 @@ TgaSaveOutcome failed(TgaSaveOutcome outcome, HostStatus status) {
 }
 
 // Why a TGA file cannot hold the picture, before anything is written: its
-// header keeps each side in 16 bits. "" when it can.
-std::string unsavableReason(const RgbaImage& image) {
+// header keeps each side in 16 bits, and grey files hold grey pictures at 8
+// or 16 bits. "" when it can.
+std::string unsavableReason(const RgbaImage& image, const TgaSaveOptions& options) {
     const std::string noPixels = NoPixelsReason(image.width, image.height);
     if (!noPixels.empty()) return noPixels;
-    if (image.width <= kMostTgaSide && image.height <= kMostTgaSide) return "";
-    return "a " + std::to_string(image.width) + " x " + std::to_string(image.height) +
-           " picture does not fit a TGA file, which holds at most " + std::to_string(kMostTgaSide) +
-           " pixels a side";
+    if (image.width > kMostTgaSide || image.height > kMostTgaSide) {
+        return "a " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+               " picture does not fit a TGA file, which holds at most " +
+               std::to_string(kMostTgaSide) + " pixels a side";
+    }
+    if (!options.grey) return "";
+    const int32_t depth = options.bitsPerPixel;
+    if (depth != kDepthByAlpha && depth != 8 && depth != 16) {
+        return "grey TGA files hold 8 or 16 bits a pixel, not " + std::to_string(depth);
+    }
+    return IsGrey(image) ? "" : "a picture in colour cannot be saved as a grey TGA file";
 }
 
-// A device or FIFO cannot be read back to add to what fltSave wrote: the
-// file is made whole in memory, then written out.
-TgaSaveOutcome saveThroughMemory(const FilterModule& module, const RgbaImage& image,
-                                 const std::string& path, const TgaSaveOptions& options) {
-    const std::string name = "saved.tga";
-    MemoryFiles memory;
-    ThreadContext memoryHost = memory.Context();
-    TgaSaveOutcome outcome = SaveTga(module, memoryHost, image, name, options);
-    if (!outcome.status.Ok()) return outcome;
-    HostStatus written = WriteWholeFile(FileSystemContext(), path, *memory.Find(name));
-    if (!written.Ok()) return failed(outcome, std::move(written));
-    return outcome;
-}
-
-}  // namespace
-
-TgaSaveOutcome SaveTga(const FilterModule& module, ThreadContext& host, const RgbaImage& image,
-                       const std::string& name, const TgaSaveOptions& options) {
+// fltSave's part of a save: the file as the module writes it, and the
+// warning when its pixels dropped alpha.
+TgaSaveOutcome runFltSave(const FilterModule& module, ThreadContext& host, const RgbaImage& image,
+                          const std::string& name, const TgaSaveOptions& options,
+                          int32_t bitsPerPixel) {
     TgaSaveOutcome outcome;
-    const std::string unsavable = unsavableReason(image);
-    if (!unsavable.empty()) return failed(outcome, {RESULT_BAD_PARAMETER, unsavable});
-    outcome.bitsPerPixel = depthFor(image, options.bitsPerPixel);
-
+    outcome.bitsPerPixel = bitsPerPixel;
     SaveSource source;
     source.image = &image;
     source.quantize = options.quantize;
+    source.grey = options.grey;
     SourceBitmap bitmap{};
     bitmap.descriptor.Width = image.width;
     bitmap.descriptor.Height = image.height;
@@ -236,7 +238,7 @@ TgaSaveOutcome SaveTga(const FilterModule& module, ThreadContext& host, const Rg
     SaveRequest request{};
     request.FileName = name.c_str();
     request.Bitmap = &bitmap.descriptor;
-    request.BitsPerPixel = outcome.bitsPerPixel;
+    request.BitsPerPixel = bitsPerPixel;
     request.Format = options.runLength ? FORMAT_TGA_RLE : FORMAT_TGA;
     request.PrepareBitmap = prepareBitmap;
     request.ReleaseBitmap = releaseBitmap;
@@ -246,20 +248,72 @@ TgaSaveOutcome SaveTga(const FilterModule& module, ThreadContext& host, const Rg
     if (saved != RESULT_SUCCESS) {
         return failed(outcome, {saved, "fltSave: " + DescribeResult(saved)});
     }
-    if (droppedAlpha(source, outcome.bitsPerPixel)) {
-        outcome.warning = "alpha dropped: " + std::to_string(outcome.bitsPerPixel) +
-                          "-bit TGA pixels keep no alpha";
+    if (droppedAlpha(source, bitsPerPixel)) {
+        outcome.warning =
+            "alpha dropped: " + std::to_string(bitsPerPixel) + "-bit TGA pixels keep no alpha";
     }
-    const TgaFileAdditions additions = additionsFor(image, outcome.bitsPerPixel, options);
-    if (NothingToAdd(additions)) return outcome;
+    return outcome;
+}
+
+TgaSaveOutcome addTo(TgaSaveOutcome outcome, const ThreadContext& host, const std::string& name,
+                     const TgaFileAdditions& additions) {
+    if (!outcome.status.Ok() || NothingToAdd(additions)) return outcome;
     HostStatus added = AddToSavedTga(host, name, additions);
     if (!added.Ok()) return failed(outcome, std::move(added));
     return outcome;
 }
 
+// The name of a file made in memory before it is written out.
+const std::string kHeldName = "saved.tga";
+
+// fltSave writes 8-bit files colour-mapped, and the grey ramp makes the
+// indices of a grey picture its greys: a grey file is that file without
+// its colour map. The routines cannot shorten a file, so it is made in
+// memory and then written out whole.
+TgaSaveOutcome saveGreyRamp(const FilterModule& module, ThreadContext& host, const RgbaImage& image,
+                            const std::string& name, const TgaSaveOptions& options) {
+    MemoryFiles memory;
+    ThreadContext memoryHost = memory.Context();
+    TgaSaveOutcome outcome = runFltSave(module, memoryHost, image, kHeldName, options, 8);
+    if (!outcome.status.Ok()) return outcome;
+    std::vector<uint8_t> bytes = *memory.Find(kHeldName);
+    CutColorMap(bytes);
+    memory.Put(kHeldName, std::move(bytes));
+    outcome = addTo(outcome, memoryHost, kHeldName, additionsFor(image, 8, options));
+    if (!outcome.status.Ok()) return outcome;
+    HostStatus written = CreateWholeFile(host, name, *memory.Find(kHeldName));
+    if (!written.Ok()) return failed(outcome, std::move(written));
+    return outcome;
+}
+
+// A device or FIFO cannot be read back to add to what fltSave wrote: the
+// file is made whole in memory, then written out.
+TgaSaveOutcome saveThroughMemory(const FilterModule& module, const RgbaImage& image,
+                                 const std::string& path, const TgaSaveOptions& options) {
+    MemoryFiles memory;
+    ThreadContext memoryHost = memory.Context();
+    TgaSaveOutcome outcome = SaveTga(module, memoryHost, image, kHeldName, options);
+    if (!outcome.status.Ok()) return outcome;
+    HostStatus written = WriteWholeFile(FileSystemContext(), path, *memory.Find(kHeldName));
+    if (!written.Ok()) return failed(outcome, std::move(written));
+    return outcome;
+}
+
+}  // namespace
+
+TgaSaveOutcome SaveTga(const FilterModule& module, ThreadContext& host, const RgbaImage& image,
+                       const std::string& name, const TgaSaveOptions& options) {
+    const std::string unsavable = unsavableReason(image, options);
+    if (!unsavable.empty()) return failed(TgaSaveOutcome{}, {RESULT_BAD_PARAMETER, unsavable});
+    const int32_t bitsPerPixel = depthFor(image, options);
+    if (options.grey && bitsPerPixel == 8) return saveGreyRamp(module, host, image, name, options);
+    return addTo(runFltSave(module, host, image, name, options, bitsPerPixel), host, name,
+                 additionsFor(image, bitsPerPixel, options));
+}
+
 TgaSaveOutcome SaveTgaFile(const FilterModule& module, const RgbaImage& image,
                            const std::string& path, const TgaSaveOptions& options) {
-    const std::string unsavable = unsavableReason(image);
+    const std::string unsavable = unsavableReason(image, options);
     if (!unsavable.empty()) return failed(TgaSaveOutcome{}, {RESULT_BAD_PARAMETER, unsavable});
     ReplacementFile file(path, options.durability);
     if (!file.Status().Ok()) return failed(TgaSaveOutcome{}, file.Status());

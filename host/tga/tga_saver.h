@@ -25,6 +25,9 @@ constexpr int32_t kDepthByAlpha = 0;
 
 struct TgaSaveOptions {
     int32_t bitsPerPixel = kDepthByAlpha;  // 8, 16, 24, 32 or kDepthByAlpha
+    // A grey file (image type 3 or 11) of a grey picture: 8 bits its grey,
+    // 16 bits its grey and alpha; by alpha, 16 when any is below 255, else 8.
+    bool grey = false;
     bool runLength = false;
     TgaOrigin origin = TgaOrigin::BottomLeft;
     // Makes the palette of 8-bit output of a picture that is not grey; grey
@@ -33,7 +36,7 @@ struct TgaSaveOptions {
     std::vector<uint8_t> imageId;  // at most 255 bytes, written behind the header
     // When set, written behind the pixel data as a TGA 2.0 extension area,
     // then the footer; the saver sets its attributes type (3 for a picture
-    // with alpha saved at 32 bits, else 0).
+    // with alpha saved at 32 bits or as 16-bit grey, else 0).
     std::optional<TgaExtensionArea> extension;
     Durability durability = Durability::Synced;  // of a file replaced on disk
 };
@@ -44,9 +47,11 @@ struct TgaSaveOutcome {
     std::string warning;       // one line when alpha was dropped, else empty
 };
 
-// Saves through the host's routines to name. 32-bit files declare 8
-// attribute bits, which the module leaves 0, so that readers that follow
-// them keep the alpha. 8-bit output of a colour picture without a
+// Saves through the host's routines to name. 32-bit and 16-bit grey files
+// declare 8 attribute bits, which the module leaves 0, so that readers that
+// follow them keep the alpha. A grey file of a picture that is not grey, or
+// at a depth other than 8 or 16, is refused with RESULT_BAD_PARAMETER
+// before anything is written. 8-bit output of a colour picture without a
 // quantizer, or with one that fails, ends the save in PrepareBitmap with
 // RESULT_FAILURE; a picture whose prepared rows or palette do not fit in
 // memory with RESULT_NO_MEMORY.

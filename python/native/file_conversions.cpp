@@ -3,6 +3,7 @@
 #include "host/files/foreign_formats.h"
 #include "host/png/png_file.h"
 #include "host/report/file_notes.h"
+#include "host/tga/tga_file_kind.h"
 #include "python/native/reading.h"
 #include "python/native/source_files.h"
 #include "python/native/tga_failure.h"
@@ -50,6 +51,7 @@ std::vector<std::string> EncodeToTga(const std::string& input, const std::string
         CarryPngNotes(notes, save);
     } else {
         picture = LoadPicture(source, TgaLoadOptions{});
+        SaveAsKindOf(picture.facts.header, save);
         notCarried = CarrySourceNotes(picture.facts, save);
     }
     const std::string warning = SavePictureFile(picture.image, output, save);

@@ -77,14 +77,26 @@ TgaOrigin originNamed(const std::string& name) {
     return origin;
 }
 
+// read() and the Pillow plugin have held name to ALPHA_CHOICES, which are
+// the host's names.
+TgaAlphaChoice alphaChoiceNamed(const std::string& name) {
+    TgaAlphaChoice choice;
+    if (!ParseTgaAlphaChoice(name, choice)) {
+        throw std::invalid_argument("alpha: " + name + " is not one of ALPHA_CHOICES");
+    }
+    return choice;
+}
+
 // (json, decodable, alpha): see DescribedFile.
-py::tuple describe(const std::string& name, const std::optional<py::bytes>& data) {
+py::tuple describe(const std::string& name, const std::optional<py::bytes>& data,
+                   const std::string& alpha) {
+    const TgaAlphaChoice choice = alphaChoiceNamed(alpha);
     const std::optional<ByteView> bytes = viewOf(data);
     DescribedFile described;
     {
         const py::gil_scoped_release released;
         SourceFiles source(name, bytes);
-        described = DescribeFile(source);
+        described = DescribeFile(source, choice);
     }
     return py::make_tuple(described.json, described.decodable, described.alpha);
 }
@@ -100,9 +112,7 @@ std::string check(const std::string& name, const std::optional<py::bytes>& data)
 py::tuple load(const std::string& name, const std::optional<py::bytes>& data, int32_t firstRow,
                int32_t rowCount, const std::string& alpha) {
     TgaLoadOptions options;
-    if (!ParseTgaAlphaChoice(alpha, options.alpha)) {
-        throw std::invalid_argument("alpha: " + alpha + " is not one of auto, keep, opaque");
-    }
+    options.alpha = alphaChoiceNamed(alpha);
     options.firstRow = firstRow;
     options.rowCount = rowCount;
     const std::optional<ByteView> bytes = viewOf(data);
@@ -152,6 +162,7 @@ PYBIND11_MODULE(_native, module) {
     RegisterTgaFailure();
     module.attr("ALL_ROWS") = kAllRows;
     module.attr("ORIGINS") = py::tuple(py::cast(TgaOriginNames()));
+    module.attr("ALPHA_CHOICES") = py::tuple(py::cast(TgaAlphaChoiceNames()));
     // The format's rules the Pillow plugin needs before a file is read, from
     // the shared TGA header rather than copied into Python.
     module.attr("HEADER_BYTES") = TGA_HEADER_BYTES;
@@ -173,7 +184,7 @@ PYBIND11_MODULE(_native, module) {
         "is_top_first",
         [](uint8_t descriptor) { return TgaViewIsTopFirst(TgaViewOfDescriptor(descriptor)) != 0; },
         py::arg("image_descriptor"), "Whether the first stored row is the picture's top row.");
-    module.def("describe", &describe, py::arg("name"), py::arg("data"),
+    module.def("describe", &describe, py::arg("name"), py::arg("data"), py::arg("alpha") = "auto",
                "(json, decodable, alpha) of a file, or of bytes held under name.");
     module.def("check", &check, py::arg("name"), py::arg("data"),
                "tgatool check --json's object of a file, or of bytes held under name.");

@@ -25,11 +25,11 @@ void refuseForeign(SourceFiles& source) {
 
 }  // namespace
 
-DescribedFile DescribeFile(SourceFiles& source) {
+DescribedFile DescribeFile(SourceFiles& source, TgaAlphaChoice alpha) {
     refuseForeign(source);
     TgaDescription description;
     const HostStatus described =
-        DescribeTga(SharedModule(), source.Host(), source.Name(), description);
+        DescribeTga(SharedModule(), source.Host(), source.Name(), description, alpha);
     if (!described.Ok()) FailWithCode(source.Name(), described);
     return DescribedFile{InfoJson(source.Name(), description), DecodeObstacleOf(description).Ok(),
                          description.alpha != TgaAlpha::None};

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/picture/rgba_image.h"
+#include "host/tga/tga_alpha.h"
 #include "host/tga/tga_file_facts.h"
 #include "host/tga/tga_loader.h"
 #include "python/native/source_files.h"
@@ -20,8 +21,9 @@ struct DescribedFile {
 };
 
 // Throws when the file cannot be read at all or is plainly another format.
-// A file the host cannot decode is described, not refused.
-DescribedFile DescribeFile(SourceFiles& source);
+// A file the host cannot decode is described, not refused; alpha is the
+// picture's under the choice.
+DescribedFile DescribeFile(SourceFiles& source, tgahost::TgaAlphaChoice alpha);
 
 struct LoadedPicture {
     tgahost::RgbaImage image;

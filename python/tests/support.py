@@ -5,6 +5,7 @@ import pathlib
 import subprocess
 
 import numpy
+import pytest
 from PIL import Image
 
 TGATOOL = os.environ["TGATOOL"]
@@ -125,3 +126,70 @@ def without_stamp(tga):
             stamp = extension + STAMP_OFFSET
             data[stamp:stamp + STAMP_BYTES] = bytes(STAMP_BYTES)
     return bytes(data)
+
+
+ALPHA_TABLE = pathlib.Path(os.environ["TGAFILTER_SOURCE"]) / "tests" / "data" / "alpha_table.txt"
+ALPHA_CHOICES = ("auto", "declared", "keep", "opaque")
+# The crafted pixels are grey, under each row's alpha bytes (see the table).
+CRAFTED_GREYS = (200, 64, 32, 0)
+CRAFTED_ALPHAS = {  # the stored alpha bytes, and the greys made straight by them
+    "varying": ((255, 128, 64, 0), (200, 128, 128, 0)),
+    "zero": ((0, 0, 0, 0), (0, 0, 0, 0)),
+    "opaque": ((255, 255, 255, 255), CRAFTED_GREYS),
+}
+
+
+class AlphaRow:
+    """One row of tests/data/alpha_table.txt, which the C++ suites read too."""
+
+    def __init__(self, line):
+        bits, extension, self.alpha, *shown, check = line.split()
+        self.attribute_bits = int(bits)
+        self.attributes_type = None if extension == "none" else int(extension)
+        self.shown = dict(zip(ALPHA_CHOICES, shown))
+        self.check_codes = set() if check == "-" else set(check.split(","))
+
+    def name(self, depth):
+        extension = "none" if self.attributes_type is None else f"type{self.attributes_type}"
+        return f"{depth}_bits{self.attribute_bits}_{extension}_{self.alpha}"
+
+    def file(self, depth):
+        """The 2 x 2 top-left file, 32-bit true colour or 16-bit grey."""
+        alphas = CRAFTED_ALPHAS[self.alpha][0]
+        image_type = 2 if depth == 32 else 3
+        header = bytes([0, 0, image_type]) + bytes(9) + (2).to_bytes(2, "little") * 2
+        header += bytes([depth, 0x20 | self.attribute_bits])
+        pixels = bytes(byte for grey, alpha in zip(CRAFTED_GREYS, alphas)
+                       for byte in ((grey, grey, grey, alpha) if depth == 32 else (grey, alpha)))
+        tga = header + pixels
+        return tga if self.attributes_type is None else with_attributes_type(tga,
+                                                                              self.attributes_type)
+
+    def picture(self, choice):
+        """The 2 x 2 RGBA picture the choice shows."""
+        stored, straight = CRAFTED_ALPHAS[self.alpha]
+        shown = self.shown[choice]
+        greys = straight if shown == "straight" else CRAFTED_GREYS
+        alphas = (255,) * 4 if shown == "opaque" else stored
+        return numpy.array([(grey, grey, grey, alpha) for grey, alpha in zip(greys, alphas)],
+                           numpy.uint8).reshape(2, 2, 4)
+
+
+def alpha_table():
+    lines = ALPHA_TABLE.read_text().splitlines()
+    return [AlphaRow(line) for line in lines if line and not line.startswith("#")]
+
+
+def crafted_alpha_files():
+    """(row, depth) for every crafted file, with an id for each."""
+    return [pytest.param(row, depth, id=row.name(depth))
+            for row in alpha_table() for depth in (32, 16)]
+
+
+def with_attributes_type(tga, attributes_type):
+    """The file with a TGA 2.0 extension area giving the attributes type, and the footer."""
+    extension = bytearray(495)
+    extension[0:2] = (495).to_bytes(2, "little")
+    extension[494] = attributes_type
+    footer = len(tga).to_bytes(4, "little") + bytes(4) + b"TRUEVISION-XFILE.\0"
+    return bytes(tga) + bytes(extension) + footer

@@ -3,6 +3,7 @@ writes them through fltSave with Pillow's option names."""
 
 import io
 import json
+import warnings
 
 import numpy
 import pytest
@@ -10,8 +11,9 @@ from PIL import Image, TgaImagePlugin
 
 import tgafilter
 import tgafilter.pillow
-from support import (CORPUS, assert_close, channel_tolerance, corpus_files, differs, file_id,
-                     make_card, referenced_corpus_files, run_tool, shown_reference, without_stamp)
+from support import (ALPHA_CHOICES, CORPUS, assert_close, channel_tolerance, corpus_files,
+                     crafted_alpha_files, differs, file_id, make_card, referenced_corpus_files,
+                     run_tool, shown_reference, without_stamp)
 
 tgafilter.pillow.register()
 
@@ -161,3 +163,26 @@ def test_a_file_that_is_no_tga_is_not_identified(tmp_path):
     path.write_bytes(b"\x00\x00\x02" + bytes(5))
     with pytest.raises(OSError):
         Image.open(path)
+
+
+@pytest.mark.parametrize("row, depth", crafted_alpha_files())
+@pytest.mark.parametrize("choice", ALPHA_CHOICES)
+def test_each_crafted_file_opens_as_the_alpha_table_says(row, depth, choice):
+    tgafilter.pillow.register(alpha=choice)
+    try:
+        with warnings.catch_warnings():
+            warnings.simplefilter("ignore", tgafilter.TgaWarning)  # read's own test sees them
+            with Image.open(io.BytesIO(row.file(depth))) as image:
+                mode = image.mode
+                picture = numpy.asarray(image.convert("RGBA"))
+    finally:
+        tgafilter.pillow.register()
+    numpy.testing.assert_array_equal(picture, row.picture(choice))
+    # The mode is set before the pixels are read: auto's alpha 0 everywhere
+    # is found only then, and shows as RGBA at 255.
+    assert mode == ("RGB" if row.shown[choice] == "opaque" and choice != "auto" else "RGBA")
+
+
+def test_an_unknown_alpha_choice_is_refused_by_register():
+    with pytest.raises(ValueError, match="alpha"):
+        tgafilter.pillow.register(alpha="sometimes")

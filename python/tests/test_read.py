@@ -1,11 +1,13 @@
 """read: the same picture as tgatool decode, whole and in bands."""
 
+import warnings
+
 import numpy
 import pytest
 
 import tgafilter
-from support import (DEPTHS, ORIGINS, corpus_files, file_id, run_tool, save_png, tool_message,
-                     tool_picture)
+from support import (ALPHA_CHOICES, DEPTHS, ORIGINS, corpus_files, crafted_alpha_files, file_id,
+                     run_tool, save_png, tool_message, tool_picture)
 
 
 @pytest.mark.parametrize("tga", corpus_files(), ids=file_id)
@@ -78,29 +80,17 @@ def test_the_array_owns_its_pixels_beyond_the_call(card_file, card):
     numpy.testing.assert_array_equal(pictures[2], card)
 
 
-def with_attributes_type(tga, attributes_type):
-    """The file with a TGA 2.0 extension area giving the attributes type, and the footer."""
-    extension = bytearray(495)
-    extension[0:2] = (495).to_bytes(2, "little")
-    extension[494] = attributes_type
-    footer = len(tga).to_bytes(4, "little") + bytes(4) + b"TRUEVISION-XFILE.\0"
-    return bytes(tga) + bytes(extension) + footer
+@pytest.mark.parametrize("row, depth", crafted_alpha_files())
+@pytest.mark.parametrize("choice", ALPHA_CHOICES)
+def test_each_crafted_file_reads_as_the_alpha_table_says(row, depth, choice):
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        picture = tgafilter.read(row.file(depth), alpha=choice)
+    numpy.testing.assert_array_equal(picture, row.picture(choice))
+    # Alpha that auto shows, made opaque by the choice, is told of.
+    dropped = row.alpha == "varying" and row.shown[choice] == "opaque"
+    assert any("alpha dropped" in str(w.message) for w in caught) == dropped
 
 
-@pytest.mark.parametrize("choice, alpha_kept", [("auto", False), ("keep", True), ("opaque", False)])
-def test_the_alpha_choice_overrules_an_extension_area_that_says_no_alpha(choice, alpha_kept, card):
-    tga = bytearray()
-    tgafilter.write(tga, card, depth=32)
-    picture = tgafilter.read(with_attributes_type(tga, 0), alpha=choice)
-    numpy.testing.assert_array_equal(picture[:, :, :3], card[:, :, :3])
-    numpy.testing.assert_array_equal(picture[:, :, 3], card[:, :, 3] if alpha_kept else 255)
-
-
-@pytest.mark.parametrize("choice", ["auto", "keep"])
-def test_alpha_the_extension_area_declares_is_kept_unless_opaque_is_asked(choice, card):
-    tga = bytearray()
-    tgafilter.write(tga, card, depth=32)
-    picture = tgafilter.read(with_attributes_type(tga, 3), alpha=choice)
-    numpy.testing.assert_array_equal(picture, card)
-    opaque = tgafilter.read(with_attributes_type(tga, 3), alpha="opaque")
-    numpy.testing.assert_array_equal(opaque[:, :, 3], 255)
+def test_the_alpha_choices_are_the_hosts():
+    assert tgafilter.ALPHA_CHOICES == ALPHA_CHOICES

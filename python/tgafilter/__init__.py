@@ -20,7 +20,7 @@ __all__ = ["info", "check", "read", "write", "TgaError", "TgaWarning"]
 
 ORIGINS = _native.ORIGINS
 DEPTHS = (8, 16, 24, 32)
-ALPHA_CHOICES = ("auto", "keep", "opaque")
+ALPHA_CHOICES = _native.ALPHA_CHOICES
 MOST_IMAGE_ID_BYTES = 255
 MOST_ROWS = 2**31 - 1  # the module's FirstRow and RowCount are 32-bit
 
@@ -60,16 +60,22 @@ def _band(rows):
     return first, count
 
 
+def _check_alpha(alpha):
+    if alpha not in ALPHA_CHOICES:
+        raise ValueError(f"alpha: {alpha!r} is not one of {', '.join(ALPHA_CHOICES)}")
+
+
 def read(source, rows=None, alpha="auto"):
     """The picture as an (H, W, 4) uint8 RGBA array, top row first.
 
     ``rows=(first, count)`` reads ``count`` rows from row ``first``, counted
-    from the top, as ``tgatool decode --rows first:count`` does. ``alpha``:
-    ``"auto"`` follows the file's extension area, ``"keep"`` takes the byte
-    beside the colour as alpha whatever it says, ``"opaque"`` never does.
+    from the top, as ``tgatool decode --rows first:count`` does. ``alpha``,
+    one of ``ALPHA_CHOICES``, as ``tgatool decode --alpha``: ``"auto"`` takes
+    the byte beside the colour as alpha as other readers do, unless it is 0
+    in every pixel; ``"declared"`` as the file's TGA 2.0 fields say;
+    ``"keep"`` as it stands, even 0 everywhere; ``"opaque"`` never.
     """
-    if alpha not in ALPHA_CHOICES:
-        raise ValueError(f"alpha: {alpha!r} is not one of {', '.join(ALPHA_CHOICES)}")
+    _check_alpha(alpha)
     first, count = _band(rows)
     name, data = source_of(source)
     picture, lines = _native.load(name, data, first, count, alpha)

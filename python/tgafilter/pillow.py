@@ -1,7 +1,8 @@
 """A Pillow plugin that reads and writes TGA files through the module.
 
 After ``register()``, ``Image.open`` reads ``.tga`` files as tgatool does
-(mode RGBA when the picture has alpha, else RGB) and ``im.save(...,
+(mode RGBA when the picture has alpha, else RGB; ``register(alpha=...)``
+takes the byte beside the colour as ``read(alpha=...)`` does) and ``im.save(...,
 format="TGA")`` writes them through ``fltSave``, with Pillow's option names:
 ``compression="tga_rle"`` (or ``rle=True``), ``id_section`` (trimmed to 255
 bytes, as Pillow does), ``orientation`` (1 top-left, -1 bottom-left) and
@@ -17,12 +18,13 @@ from PIL import Image, ImageFile
 # register() runs, it cannot replace ours when Pillow loads its plugins later.
 from PIL import TgaImagePlugin  # noqa: F401
 
-from . import MOST_IMAGE_ID_BYTES, _native, read, write
+from . import MOST_IMAGE_ID_BYTES, _check_alpha, _native, read, write
 from ._files import BYTES_NAME
 from .errors import TgaError
 
 FORMAT = "TGA"
 EXTENSIONS = [".tga", ".icb", ".vda", ".vst"]
+_alpha_choice = "auto"  # register() sets it
 
 
 def _accept(prefix):
@@ -37,7 +39,7 @@ class TgaFilterImageFile(ImageFile.ImageFile):
     def _open(self):
         data = self.fp.read()
         try:
-            text, decodable, alpha = _native.describe(BYTES_NAME, data)
+            text, decodable, alpha = _native.describe(BYTES_NAME, data, _alpha_choice)
         except TgaError as error:
             raise SyntaxError(str(error)) from error
         if not decodable:
@@ -60,7 +62,7 @@ class TgaFilterImageFile(ImageFile.ImageFile):
 
     def load(self):
         if self._pending is not None:
-            rgba = read(self._pending)
+            rgba = read(self._pending, alpha=_alpha_choice)
             self._pending = None
             picture = Image.frombuffer("RGBA", self.size, rgba, "raw", "RGBA", 0, 1)
             self.im = (picture.copy() if self.mode == "RGBA" else picture.convert("RGB")).im
@@ -91,8 +93,12 @@ def _save(im, fp, filename):
           image_id=image_id)
 
 
-def register():
-    """Makes Pillow read and write TGA files through the module."""
+def register(alpha="auto"):
+    """Makes Pillow read and write TGA files through the module, taking
+    alpha as ``read(alpha=...)`` does."""
+    global _alpha_choice
+    _check_alpha(alpha)
+    _alpha_choice = alpha
     Image.register_open(FORMAT, TgaFilterImageFile, _accept)
     Image.register_save(FORMAT, _save)
     Image.register_extensions(FORMAT, EXTENSIONS)

@@ -115,61 +115,6 @@ const LoadCase kLoadCases[] = {
      {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}}},
 };
 
-// A TGA 2.0 trailer: an extension area giving attributesType, and the footer
-// that points at it.
-Bytes ExtensionTrailer(size_t fileBytesBefore, uint8_t attributesType) {
-    Bytes trailer(TGA_EXTENSION_AREA_BYTES, 0);
-    trailer[TGA_EXTENSION_SIZE_OFFSET] = TGA_EXTENSION_AREA_BYTES & 0xFF;
-    trailer[TGA_EXTENSION_SIZE_OFFSET + 1] = TGA_EXTENSION_AREA_BYTES >> 8;
-    trailer[TGA_EXTENSION_ATTRIBUTES_TYPE_OFFSET] = attributesType;
-    const uint32_t offset = static_cast<uint32_t>(fileBytesBefore);
-    for (int shift = 0; shift < 32; shift += 8)
-        trailer.push_back(static_cast<uint8_t>(offset >> shift));
-    trailer.insert(trailer.end(), 4, 0);
-    const char* signature = TGA_FOOTER_SIGNATURE;
-    trailer.insert(trailer.end(), signature, signature + TGA_FOOTER_SIGNATURE_BYTES);
-    return trailer;
-}
-
-// A 2 x 1 top-left 32-bit file, no attribute bits, pixels B, G, R, A.
-TgaFile ThirtyTwoBit(Bytes pixels) {
-    TgaFile file = TwoByTwo(TGA_TYPE_TRUE_COLOR, 32, kTopLeft, std::move(pixels));
-    file.height = 1;
-    return file;
-}
-
-TgaFile WithAttributesType(TgaFile file, uint8_t attributesType) {
-    file.trailer = ExtensionTrailer(file.Build().size(), attributesType);
-    return file;
-}
-
-const Bytes kVaryingAlpha = {10, 20, 30, 0, 40, 50, 60, 200};
-const Pixel kClear{30, 20, 10, 0}, kMostlyOpaque{60, 50, 40, 200};
-const Pixel kOpaqueFirst{30, 20, 10, 255}, kOpaqueSecond{60, 50, 40, 255};
-
-const LoadCase kAlphaCases[] = {
-    {"fourth byte without attribute bits", ThirtyTwoBit(kVaryingAlpha), {kClear, kMostlyOpaque}},
-    {"fourth byte 0 everywhere",
-     ThirtyTwoBit({10, 20, 30, 0, 40, 50, 60, 0}),
-     {kOpaqueFirst, kOpaqueSecond}},
-    {"attributes type 0",
-     WithAttributesType(ThirtyTwoBit(kVaryingAlpha), 0),
-     {kOpaqueFirst, kOpaqueSecond}},
-    {"attributes type 1",
-     WithAttributesType(ThirtyTwoBit(kVaryingAlpha), 1),
-     {kOpaqueFirst, kOpaqueSecond}},
-    {"attributes type 2",
-     WithAttributesType(ThirtyTwoBit(kVaryingAlpha), 2),
-     {kOpaqueFirst, kOpaqueSecond}},
-    {"attributes type 3",
-     WithAttributesType(ThirtyTwoBit(kVaryingAlpha), 3),
-     {kClear, kMostlyOpaque}},
-    // 40 x 255 / 200 = 51, 50 x 255 / 200 = 63.75, 60 x 255 / 200 = 76.5.
-    {"attributes type 4, premultiplied",
-     WithAttributesType(ThirtyTwoBit(kVaryingAlpha), 4),
-     {{0, 0, 0, 0}, {77, 64, 51, 200}}},
-};
-
 class HostLoadSave : public testing::Test {
 protected:
     void SetUp() override {
@@ -252,61 +197,6 @@ TEST_F(HostLoadSave, FilesLoadIntoTopDownPictures) {
         ASSERT_EQ(Load(c.file.Build(), image).status.result, RESULT_SUCCESS) << c.what;
         EXPECT_EQ(image.width, 2) << c.what;
         EXPECT_EQ(image.height, 2) << c.what;
-        EXPECT_EQ(PixelsOf(image), c.picture) << c.what;
-    }
-}
-
-TEST_F(HostLoadSave, AlphaFollowsTheFileAndIsNeverAllZero) {
-    for (const LoadCase& c : kAlphaCases) {
-        RgbaImage image;
-        ASSERT_EQ(Load(c.file.Build(), image).status.result, RESULT_SUCCESS) << c.what;
-        EXPECT_EQ(PixelsOf(image), c.picture) << c.what;
-    }
-}
-
-TEST_F(HostLoadSave, TheCallersAlphaChoiceOverrulesTheFile) {
-    struct Case {
-        const char* what;
-        TgaFile file;
-        TgaAlphaChoice alpha;
-        std::vector<Pixel> picture;
-    };
-    const Case cases[] = {
-        {"keep over attributes type 0",
-         WithAttributesType(ThirtyTwoBit(kVaryingAlpha), 0),
-         TgaAlphaChoice::Keep,
-         {kClear, kMostlyOpaque}},
-        {"keep over attributes type 2",
-         WithAttributesType(ThirtyTwoBit(kVaryingAlpha), 2),
-         TgaAlphaChoice::Keep,
-         {kClear, kMostlyOpaque}},
-        {"keep leaves premultiplied alpha premultiplied",
-         WithAttributesType(ThirtyTwoBit(kVaryingAlpha), 4),
-         TgaAlphaChoice::Keep,
-         {{0, 0, 0, 0}, {77, 64, 51, 200}}},
-        {"keep of grey and alpha over attributes type 0",
-         WithAttributesType(TwoByTwo(TGA_TYPE_GREY, 16, kTopLeft, {50, 0, 60, 9, 70, 0, 80, 255}),
-                            0),
-         TgaAlphaChoice::Keep,
-         {{50, 50, 50, 0}, {60, 60, 60, 9}, {70, 70, 70, 0}, {80, 80, 80, 255}}},
-        {"opaque without an extension area",
-         ThirtyTwoBit(kVaryingAlpha),
-         TgaAlphaChoice::Opaque,
-         {kOpaqueFirst, kOpaqueSecond}},
-        {"opaque over attributes type 3",
-         WithAttributesType(ThirtyTwoBit(kVaryingAlpha), 3),
-         TgaAlphaChoice::Opaque,
-         {kOpaqueFirst, kOpaqueSecond}},
-        {"auto follows the file",
-         WithAttributesType(ThirtyTwoBit(kVaryingAlpha), 0),
-         TgaAlphaChoice::Auto,
-         {kOpaqueFirst, kOpaqueSecond}},
-    };
-    for (const Case& c : cases) {
-        TgaLoadOptions options;
-        options.alpha = c.alpha;
-        RgbaImage image;
-        ASSERT_EQ(Load(c.file.Build(), image, options).status.result, RESULT_SUCCESS) << c.what;
         EXPECT_EQ(PixelsOf(image), c.picture) << c.what;
     }
 }

@@ -42,53 +42,45 @@ constexpr TgaPixelKind kTrueColor = TgaPixelKind::TrueColor;
 
 const DecodeCase kDecodeCases[] = {
     {"8-bit indices through the palette, opaque",
-     {kIndexed, 8, false, VIEW_TOP_LEFT},
+     {kIndexed, 8, VIEW_TOP_LEFT},
      {1, 2},
      {30, 20, 10, 255, 60, 50, 40, 255}},
     {"right-to-left rows are mirrored",
-     {kIndexed, 8, false, VIEW_TOP_RIGHT},
+     {kIndexed, 8, VIEW_TOP_RIGHT},
      {1, 2},
      {60, 50, 40, 255, 30, 20, 10, 255}},
     {"5-5-5 red and blue, little-endian",
-     {kFiveBit, 16, false, VIEW_TOP_LEFT},
+     {kFiveBit, 16, VIEW_TOP_LEFT},
      {0x00, 0x7C, 0x1F, 0x00},
      {255, 0, 0, 255, 0, 0, 255, 255}},
     {"5-5-5 mid grey rounds 16 to 132",
-     {kFiveBit, 16, false, VIEW_TOP_LEFT},
+     {kFiveBit, 16, VIEW_TOP_LEFT},
      {0x10, 0x42, 0xE0, 0x03},
      {132, 132, 132, 255, 0, 255, 0, 255}},
     {"5-5-5 attribute bit is not alpha",
-     {kFiveBit, 16, false, VIEW_BOTTOM_LEFT},
+     {kFiveBit, 16, VIEW_BOTTOM_LEFT},
      {0xE0, 0x03, 0xE0, 0x83},
      {0, 255, 0, 255, 0, 255, 0, 255}},
     {"15-bit pixels are 5-5-5 whatever the top bit",
-     {kFiveBit, 15, false, VIEW_TOP_LEFT},
+     {kFiveBit, 15, VIEW_TOP_LEFT},
      {0x1F, 0x80, 0x00, 0x7C},
      {0, 0, 255, 255, 255, 0, 0, 255}},
     {"grey and alpha bytes",
-     {kGrey, 16, true, VIEW_TOP_LEFT},
+     {kGrey, 16, VIEW_TOP_LEFT},
      {9, 200, 7, 0},
      {9, 9, 9, 200, 7, 7, 7, 0}},
-    {"grey whose second byte is not alpha is opaque",
-     {kGrey, 16, false, VIEW_TOP_LEFT},
-     {9, 200, 7, 0},
-     {9, 9, 9, 255, 7, 7, 7, 255}},
     {"24-bit B, G, R",
-     {kTrueColor, 24, false, VIEW_TOP_LEFT},
+     {kTrueColor, 24, VIEW_TOP_LEFT},
      {1, 2, 3, 4, 5, 6},
      {3, 2, 1, 255, 6, 5, 4, 255}},
     {"24-bit bottom-right rows are mirrored",
-     {kTrueColor, 24, false, VIEW_BOTTOM_RIGHT},
+     {kTrueColor, 24, VIEW_BOTTOM_RIGHT},
      {1, 2, 3, 4, 5, 6},
      {6, 5, 4, 255, 3, 2, 1, 255}},
-    {"32-bit fourth byte as alpha",
-     {kTrueColor, 32, true, VIEW_TOP_LEFT},
+    {"32-bit fourth byte as stored",
+     {kTrueColor, 32, VIEW_TOP_LEFT},
      {1, 2, 3, 4, 5, 6, 7, 8},
      {3, 2, 1, 4, 7, 6, 5, 8}},
-    {"32-bit fourth byte that is not alpha",
-     {kTrueColor, 32, false, VIEW_TOP_LEFT},
-     {1, 2, 3, 4, 5, 6, 7, 8},
-     {3, 2, 1, 255, 7, 6, 5, 255}},
 };
 
 }  // namespace
@@ -172,13 +164,12 @@ TEST(HostRows, TrueColourRowsOfEveryWidthConvertWholly) {
     for (const int32_t bitsPerPixel : {24, 32}) {
         for (int32_t width = 1; width <= 19; ++width) {
             for (int32_t translucent = -1; translucent < width; ++translucent) {
-                Bytes rgba, expected, opaqueRgba;
+                Bytes rgba, expected;
                 for (int32_t x = 0; x < width; ++x) {
                     const uint8_t r = static_cast<uint8_t>(3 * x + 1);
                     const uint8_t g = static_cast<uint8_t>(r + 1), b = static_cast<uint8_t>(r + 2);
                     const uint8_t alpha = x == translucent ? 200 : 255;
                     rgba.insert(rgba.end(), {r, g, b, alpha});
-                    opaqueRgba.insert(opaqueRgba.end(), {r, g, b, 255});
                     expected.insert(expected.end(), {b, g, r});
                     if (bitsPerPixel == 32) expected.push_back(alpha);
                 }
@@ -193,14 +184,12 @@ TEST(HostRows, TrueColourRowsOfEveryWidthConvertWholly) {
                     << what;
                 EXPECT_EQ(opaque, translucent < 0) << what;
                 if (bitsPerPixel != 32) continue;
-                for (const bool alphaByte : {true, false}) {
-                    Bytes back(rgba.size() + 8, 0xEE);
-                    FileRowToRgba(fileRow.data(), width, {kTrueColor, 32, alphaByte, VIEW_TOP_LEFT},
-                                  nullptr, back.data());
-                    Bytes wanted = alphaByte ? rgba : opaqueRgba;
-                    wanted.insert(wanted.end(), 8, 0xEE);
-                    EXPECT_EQ(back, wanted) << what << (alphaByte ? ", read back" : ", opaque");
-                }
+                Bytes back(rgba.size() + 8, 0xEE);
+                FileRowToRgba(fileRow.data(), width, {kTrueColor, 32, VIEW_TOP_LEFT}, nullptr,
+                              back.data());
+                Bytes wanted = rgba;
+                wanted.insert(wanted.end(), 8, 0xEE);
+                EXPECT_EQ(back, wanted) << what << ", read back";
             }
         }
     }
@@ -218,94 +207,138 @@ TEST(HostRows, FiveBitChannelsGoOutAndComeBackClose) {
     }
 }
 
-TEST(HostAlpha, TheAttributesTypeDecidesForPixelsThatCarryAnAlphaByte) {
+// Each choice for every declaration that decides something: the
+// attributes type where the format assigns it, else the attribute bits.
+TEST(HostAlpha, EachChoiceReadsTheByteBesideTheColourByItsRule) {
+    using A = TgaAlpha;
     const std::optional<uint8_t> none;
     struct Case {
-        TgaPixelKind kind;
-        int32_t bitsPerPixel;
+        uint8_t attributeBits;
         std::optional<uint8_t> attributesType;
-        TgaAlpha alpha;
+        TgaAlpha automatic, declared;
     };
     const Case cases[] = {
-        {kTrueColor, 32, none, TgaAlpha::Straight},
-        {kGrey, 16, none, TgaAlpha::Straight},
-        {kTrueColor, 32, uint8_t{TGA_ATTRIBUTES_NO_ALPHA}, TgaAlpha::None},
-        {kTrueColor, 32, uint8_t{TGA_ATTRIBUTES_UNDEFINED_IGNORED}, TgaAlpha::None},
-        {kGrey, 16, uint8_t{TGA_ATTRIBUTES_UNDEFINED_RETAINED}, TgaAlpha::None},
-        {kTrueColor, 32, uint8_t{TGA_ATTRIBUTES_ALPHA}, TgaAlpha::Straight},
-        {kGrey, 16, uint8_t{TGA_ATTRIBUTES_PREMULTIPLIED_ALPHA}, TgaAlpha::Premultiplied},
-        // No alpha byte to decide about.
-        {kTrueColor, 24, uint8_t{TGA_ATTRIBUTES_ALPHA}, TgaAlpha::None},
-        {kFiveBit, 16, uint8_t{TGA_ATTRIBUTES_ALPHA}, TgaAlpha::None},
-        {kIndexed, 8, none, TgaAlpha::None},
+        {8, none, A::Straight, A::Straight},
+        {0, none, A::Straight, A::None},
+        {8, uint8_t{TGA_ATTRIBUTES_NO_ALPHA}, A::Straight, A::None},
+        {8, uint8_t{TGA_ATTRIBUTES_UNDEFINED_IGNORED}, A::Straight, A::None},
+        {8, uint8_t{TGA_ATTRIBUTES_UNDEFINED_RETAINED}, A::Straight, A::None},
+        {0, uint8_t{TGA_ATTRIBUTES_ALPHA}, A::Straight, A::Straight},
+        {0, uint8_t{TGA_ATTRIBUTES_PREMULTIPLIED_ALPHA}, A::Premultiplied, A::Premultiplied},
+        // A type the format leaves unassigned says nothing.
+        {0, uint8_t{7}, A::Straight, A::None},
+        {8, uint8_t{7}, A::Straight, A::Straight},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(TgaAlphaOf(c.kind, c.bitsPerPixel, c.attributesType), c.alpha)
-            << static_cast<int>(c.kind) << " at " << c.bitsPerPixel << " bits, attributes type "
-            << (c.attributesType ? int{*c.attributesType} : -1);
+        const TgaAlphaDeclaration declaration{c.attributeBits, c.attributesType};
+        for (const auto& [kind, bits] : {std::pair{kTrueColor, 32}, std::pair{kGrey, 16}}) {
+            const std::string what = std::to_string(bits) + " bits, " +
+                                     std::to_string(c.attributeBits) + " attribute bits, type " +
+                                     std::to_string(c.attributesType.value_or(255));
+            EXPECT_EQ(TgaAlphaOf(kind, bits, declaration, TgaAlphaChoice::Auto), c.automatic)
+                << what;
+            EXPECT_EQ(TgaAlphaOf(kind, bits, declaration, TgaAlphaChoice::Keep), c.automatic)
+                << what;
+            EXPECT_EQ(TgaAlphaOf(kind, bits, declaration, TgaAlphaChoice::Declared), c.declared)
+                << what;
+            EXPECT_EQ(TgaAlphaOf(kind, bits, declaration, TgaAlphaChoice::Opaque), A::None) << what;
+        }
+        // Pixels without an alpha byte have nothing to decide.
+        for (const auto& [kind, bits] :
+             {std::pair{kTrueColor, 24}, std::pair{kFiveBit, 16}, std::pair{kIndexed, 8}}) {
+            EXPECT_EQ(TgaAlphaOf(kind, bits, declaration, TgaAlphaChoice::Keep), A::None);
+        }
     }
 }
 
-TEST(HostAlpha, ChoicesAreReadFromTheirWordsAndOverruleOnlyAnAlphaByte) {
-    const std::pair<const char*, TgaAlphaChoice> words[] = {{"auto", TgaAlphaChoice::Auto},
-                                                            {"keep", TgaAlphaChoice::Keep},
-                                                            {"opaque", TgaAlphaChoice::Opaque}};
-    for (const auto& [word, expected] : words) {
-        TgaAlphaChoice choice = TgaAlphaChoice::Auto;
-        EXPECT_TRUE(ParseTgaAlphaChoice(word, choice)) << word;
-        EXPECT_EQ(choice, expected) << word;
+TEST(HostAlpha, ChoicesAreReadFromTheHostsOneListOfNames) {
+    EXPECT_EQ(TgaAlphaChoiceNames(),
+              (std::vector<std::string>{"auto", "declared", "keep", "opaque"}));
+    for (const TgaAlphaChoiceName& named : kTgaAlphaChoices) {
+        TgaAlphaChoice choice = TgaAlphaChoice::Opaque;
+        EXPECT_TRUE(ParseTgaAlphaChoice(named.name, choice)) << named.name;
+        EXPECT_EQ(choice, named.choice) << named.name;
     }
     TgaAlphaChoice untouched = TgaAlphaChoice::Opaque;
     EXPECT_FALSE(ParseTgaAlphaChoice("Keep", untouched));
     EXPECT_FALSE(ParseTgaAlphaChoice("", untouched));
     EXPECT_EQ(untouched, TgaAlphaChoice::Opaque);
-
-    const std::optional<uint8_t> noAlpha = uint8_t{TGA_ATTRIBUTES_NO_ALPHA};
-    EXPECT_EQ(TgaAlphaOf(TgaPixelKind::FiveBit, 16, noAlpha, TgaAlphaChoice::Keep), TgaAlpha::None);
-    EXPECT_EQ(TgaAlphaOf(TgaPixelKind::TrueColor, 24, noAlpha, TgaAlphaChoice::Keep),
-              TgaAlpha::None);
-    EXPECT_EQ(TgaAlphaOf(TgaPixelKind::TrueColor, 32, noAlpha, TgaAlphaChoice::Keep),
-              TgaAlpha::Straight);
-    EXPECT_EQ(TgaAlphaOf(TgaPixelKind::Grey, 16, std::nullopt, TgaAlphaChoice::Opaque),
-              TgaAlpha::None);
 }
 
-TEST(HostAlpha, PicturesAreFinishedByTheRule) {
+TEST(HostAlpha, PicturesAreFinishedByTheChoice) {
+    using A = TgaAlpha;
+    using C = TgaAlphaChoice;
     struct Case {
         const char* what;
         TgaAlpha alpha;
+        TgaAlphaChoice choice;
         Bytes stored;  // two RGBA pixels as decoded
         Bytes shown;
+        bool dropped;  // alpha that auto shows was made opaque
     };
     const Case cases[] = {
         {"straight alpha stays",
-         TgaAlpha::Straight,
+         A::Straight,
+         C::Auto,
          {10, 20, 30, 0, 40, 50, 60, 7},
-         {10, 20, 30, 0, 40, 50, 60, 7}},
+         {10, 20, 30, 0, 40, 50, 60, 7},
+         false},
         {"alpha 0 everywhere is absent",
-         TgaAlpha::Straight,
+         A::Straight,
+         C::Auto,
          {10, 20, 30, 0, 40, 50, 60, 0},
-         {10, 20, 30, 255, 40, 50, 60, 255}},
+         {10, 20, 30, 255, 40, 50, 60, 255},
+         false},
         {"premultiplied alpha 0 everywhere keeps its colours",
-         TgaAlpha::Premultiplied,
+         A::Premultiplied,
+         C::Auto,
          {10, 20, 30, 0, 40, 50, 60, 0},
-         {10, 20, 30, 255, 40, 50, 60, 255}},
+         {10, 20, 30, 255, 40, 50, 60, 255},
+         false},
+        {"keep leaves alpha 0 everywhere",
+         A::Straight,
+         C::Keep,
+         {10, 20, 30, 0, 40, 50, 60, 0},
+         {10, 20, 30, 0, 40, 50, 60, 0},
+         false},
+        {"declared alpha 0 everywhere stays",
+         A::Straight,
+         C::Declared,
+         {10, 20, 30, 0, 40, 50, 60, 0},
+         {10, 20, 30, 0, 40, 50, 60, 0},
+         false},
         // 50 x 255 / 100 = 127.5 rounds up; channels above their alpha are clamped.
         {"premultiplied becomes straight",
-         TgaAlpha::Premultiplied,
+         A::Premultiplied,
+         C::Keep,
          {50, 1, 120, 100, 9, 9, 9, 0},
-         {128, 3, 255, 100, 0, 0, 0, 0}},
-        {"opaque pictures are left alone",
-         TgaAlpha::None,
+         {128, 3, 255, 100, 0, 0, 0, 0},
+         false},
+        {"no alpha over alpha that varies drops it",
+         A::None,
+         C::Opaque,
+         {10, 20, 30, 0, 40, 50, 60, 7},
          {10, 20, 30, 255, 40, 50, 60, 255},
-         {10, 20, 30, 255, 40, 50, 60, 255}},
+         true},
+        {"no alpha over alpha 0 everywhere drops nothing",
+         A::None,
+         C::Declared,
+         {10, 20, 30, 0, 40, 50, 60, 0},
+         {10, 20, 30, 255, 40, 50, 60, 255},
+         false},
+        {"no alpha over opaque pixels drops nothing",
+         A::None,
+         C::Opaque,
+         {10, 20, 30, 255, 40, 50, 60, 255},
+         {10, 20, 30, 255, 40, 50, 60, 255},
+         false},
     };
     for (const Case& c : cases) {
         RgbaImage image;
         image.width = 2;
         image.height = 1;
         image.pixels.assign(c.stored.begin(), c.stored.end());
-        FinishTgaAlpha(c.alpha, image);
+        EXPECT_EQ(FinishTgaAlpha(c.alpha, c.choice, image), c.dropped) << c.what;
         EXPECT_EQ(Bytes(image.pixels.begin(), image.pixels.end()), c.shown) << c.what;
     }
 }

@@ -402,8 +402,8 @@ TEST_F(TgaCheckTest, FindingsSayWhereTheyApply) {
             .findings.at(0);
     EXPECT_EQ(alpha.message,
               "the fourth byte varies (0..255) but the extension area says attributes type 0: "
-              "tgatool shows it opaque; readers that ignore the extension area show the alpha "
-              "(tgatool decode --alpha keep)");
+              "tgatool shows the alpha as the other readers do; readers that follow the "
+              "extension area show the picture opaque (tgatool decode --alpha declared)");
 }
 
 // Routines that give at most 18 bytes a read fail the module's read of a
@@ -539,6 +539,8 @@ TEST_F(TgaCheckTest, CorpusFindings) {
         {"conformance/top_left.tga", {{"rle-packet-crosses-row", kWarning}}},
         {"conformance/top_right.tga", {{"rle-packet-crosses-row", kWarning}}},
         {"conformance/utc16.tga", {{"five-bit-attribute-alpha", kWarning}}},
+        // Attributes type 2 over alpha bytes that are 0 everywhere.
+        {"conformance/utc32.tga", {{"alpha-all-zero", kWarning}}},
     };
     for (const std::string& name : CorpusTgaFiles()) {
         const TgaCheckReport report = Check(ReadCorpusFile(name));

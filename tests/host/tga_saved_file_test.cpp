@@ -1,6 +1,7 @@
 // What the host adds to the files fltSave writes: the attribute bits of
 // 32-bit pixels, the image ID, the TGA 2.0 extension area and footer (read
-// back by the file facts), and grey pictures written through the grey ramp.
+// back by the file facts), grey pictures written through the grey ramp, and
+// grey files.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -164,4 +165,70 @@ TEST_F(TgaSavedFile, GreyPicturesAreWrittenThroughTheGreyRamp) {
     // A grey picture with alpha keeps it at 32 bits; colour stays at 24.
     EXPECT_EQ(Save(Picture(true, true), TgaSaveOptions{}).bitsPerPixel, 32);
     EXPECT_EQ(Save(Picture(false), TgaSaveOptions{}).bitsPerPixel, 24);
+}
+
+// Grey files: 8 bits without the ramp's colour map, 16 bits a grey and an
+// alpha byte, both image type 3 or 11 with what the host adds around them.
+TEST_F(TgaSavedFile, GreyFilesHoldGreyPicturesAtEightAndSixteenBits) {
+    const struct {
+        bool translucent;
+        int32_t depth;  // asked
+        bool runLength;
+        int32_t written;  // bits per pixel
+    } cases[] = {
+        {false, kDepthByAlpha, false, 8}, {false, 8, true, 8},
+        {true, kDepthByAlpha, false, 16}, {true, 16, true, 16},
+        {false, 16, false, 16},
+    };
+    for (const auto& c : cases) {
+        const std::string what = std::to_string(c.written) + (c.runLength ? " bits rle" : " bits");
+        const RgbaImage grey = Picture(c.translucent, true);
+        TgaSaveOptions options;
+        options.bitsPerPixel = c.depth;
+        options.grey = true;
+        options.runLength = c.runLength;
+        options.origin = TgaOrigin::TopLeft;
+        options.imageId = {'i', 'd'};
+        options.extension = Notes();
+        const TgaSaveOutcome saved = Save(grey, options);
+        ASSERT_EQ(saved.status.result, RESULT_SUCCESS) << what << ": " << saved.status.message;
+        EXPECT_EQ(saved.bitsPerPixel, c.written) << what;
+        EXPECT_EQ(saved.warning, "") << what;
+        const TgaFileFacts facts = Facts();
+        EXPECT_EQ(facts.header.ImageType, c.runLength ? TGA_TYPE_GREY_RLE : TGA_TYPE_GREY) << what;
+        EXPECT_EQ(facts.header.PixelDepth, c.written) << what;
+        EXPECT_EQ(facts.header.ColorMapType, 0) << what;
+        EXPECT_EQ(facts.header.ColorMapLength, 0) << what;
+        EXPECT_EQ(facts.header.ImageDescriptor,
+                  TGA_DESCRIPTOR_TOP_FIRST | (c.written == 16 ? 8 : 0))
+            << what;
+        EXPECT_EQ(facts.imageId, (std::vector<uint8_t>{'i', 'd'})) << what;
+        ASSERT_TRUE(facts.extension.has_value()) << what;
+        EXPECT_EQ(facts.extension->authorName, "Ann Author") << what;
+        EXPECT_EQ(facts.extension->attributesType,
+                  c.translucent ? TGA_ATTRIBUTES_ALPHA : TGA_ATTRIBUTES_NO_ALPHA)
+            << what;
+        EXPECT_EQ(Loaded().pixels, grey.pixels) << what;
+        if (!c.runLength) {
+            const std::size_t pixelBytes = 12 * static_cast<std::size_t>(c.written / 8);
+            EXPECT_EQ(
+                host_.FileBytes("out.tga").size(),
+                TGA_HEADER_BYTES + 2 + pixelBytes + TGA_EXTENSION_AREA_BYTES + TGA_FOOTER_BYTES)
+                << what << ": nothing but the header, ID, pixels, area and footer";
+        }
+    }
+}
+
+TEST_F(TgaSavedFile, GreyFilesOfColourOrAtOtherDepthsAreRefusedBeforeTheFile) {
+    TgaSaveOptions options;
+    options.grey = true;
+    EXPECT_EQ(Save(Picture(false), options).status.result, RESULT_BAD_PARAMETER);
+    options.bitsPerPixel = 24;
+    EXPECT_EQ(Save(Picture(false, true), options).status.result, RESULT_BAD_PARAMETER);
+    EXPECT_FALSE(host_.HasFile("out.tga"));
+    // 8 bits keep no alpha, and say so.
+    options.bitsPerPixel = 8;
+    const TgaSaveOutcome dropped = Save(Picture(true, true), options);
+    ASSERT_EQ(dropped.status.result, RESULT_SUCCESS);
+    EXPECT_EQ(dropped.warning, "alpha dropped: 8-bit TGA pixels keep no alpha");
 }

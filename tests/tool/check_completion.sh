@@ -43,7 +43,7 @@ cd "$out" || exit 1
 touch picture.tga LOUD.TGA photo.png photo.jpg notes.txt
 expect "tgatool dec" "decode"
 expect "tgatool " "check decode encode info"
-expect "tgatool decode --alpha " "auto keep opaque"
+expect "tgatool decode --alpha " "auto declared keep opaque"
 expect "tgatool encode --origin top" "top-left top-right"
 expect "tgatool encode --depth " "16 24 32 8"
 expect "tgatool decode --png-level 1" "1"

@@ -40,6 +40,11 @@ protected:
     // cmd.exe on Windows.
     Outcome Run(const std::string& command) const;
     Outcome Tool(const std::string& arguments) const { return Run(ToolPath() + " " + arguments); }
+    // The tool started in the test's directory, so that many files there go
+    // by their short names (a cmd.exe line holds at most 8191 characters).
+    Outcome ToolHere(const std::string& arguments) const {
+        return Run(InFolder(File("")) + ToolPath() + " " + arguments);
+    }
     tgahost::RgbaImage Png(const std::string& path) const;
     // Installs the build tree into a prefix of the test's own; returns it.
     std::string Install() const;

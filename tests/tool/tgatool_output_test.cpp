@@ -1,7 +1,7 @@
 // What tgatool writes: the output's name says its format, so that a second
 // input is never written over; TGA to TGA keeps what the file says about
-// itself unless stripped; --alpha overrules the extension area; a FIFO gets
-// the whole file.
+// itself unless stripped, and a mask its extension area denies; a FIFO
+// gets the whole file.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -192,8 +192,9 @@ TEST_F(TgatoolTest, TgaToTgaKeepsWhatTheFileSaysAboutItself) {
     EXPECT_EQ(Png(File("stripped.tga.png")).pixels, Png(File("bare.tga.png")).pixels);
 }
 
-// A writer that declared no alpha (attributes type 0) over real alpha.
-TEST_F(TgatoolTest, AlphaKeepTakesTheFourthByteWhateverTheExtensionAreaSays) {
+// A writer that declared no alpha (attributes type 0) over a real mask: the
+// mask is kept, and an encode that drops it says so in one line.
+TEST_F(TgatoolTest, ReencodingKeepsAMaskTheExtensionAreaDenies) {
     TgaFile file;
     file.imageType = 2;
     file.width = 3;
@@ -208,32 +209,29 @@ TEST_F(TgatoolTest, AlphaKeepTakesTheFourthByteWhateverTheExtensionAreaSays) {
     file.trailer = TgaExtensionAreaBytes(area);
     const Bytes footerBytes = TgaFooterBytes(footer);
     file.trailer.insert(file.trailer.end(), footerBytes.begin(), footerBytes.end());
-    PutBytes("declared_opaque.tga", file.Build());
+    PutBytes("denied.tga", file.Build());
 
-    const struct {
-        const char* alpha;
-        std::vector<uint8_t> shown;
-    } cases[] = {
-        {"", {255, 255, 255}},
-        {"--alpha auto", {255, 255, 255}},
-        {"--alpha keep", {0, 90, 255}},
-        {"--alpha opaque", {255, 255, 255}},
-    };
-    for (const auto& c : cases) {
-        const Outcome decoded = Tool(std::string("decode ") + c.alpha + " " +
-                                     File("declared_opaque.tga") + " " + File("out.png"));
-        ASSERT_EQ(decoded.status, 0) << c.alpha << ": " << decoded.err;
-        const RgbaImage image = Png(File("out.png"));
-        ASSERT_EQ(image.pixels.size(), 12u);
-        EXPECT_EQ((std::vector<uint8_t>{image.pixels[3], image.pixels[7], image.pixels[11]}),
-                  c.shown)
-            << c.alpha;
-        EXPECT_EQ(image.pixels[4], 6) << "red of the second pixel";
+    const Outcome kept = Tool("encode " + File("denied.tga") + " " + File("kept.tga"));
+    ASSERT_EQ(kept.status, 0) << kept.err;
+    EXPECT_EQ(kept.err, "");
+    const Bytes written = ReadBytes(File("kept.tga"));
+    EXPECT_EQ(written[TGA_PIXEL_DEPTH_OFFSET], 32);
+    EXPECT_EQ(written[TGA_IMAGE_DESCRIPTOR_OFFSET], 0x28) << "top-left, 8 attribute bits";
+    const std::size_t areaAt = written.size() - TGA_FOOTER_BYTES - TGA_EXTENSION_AREA_BYTES;
+    EXPECT_EQ(written[areaAt + TGA_EXTENSION_ATTRIBUTES_TYPE_OFFSET], TGA_ATTRIBUTES_ALPHA);
+    ASSERT_EQ(Tool("decode " + File("kept.tga") + " " + File("kept.png")).status, 0);
+    const RgbaImage image = Png(File("kept.png"));
+    ASSERT_EQ(image.pixels.size(), 12u);
+    EXPECT_EQ((Bytes{image.pixels[3], image.pixels[7], image.pixels[11]}), (Bytes{0, 90, 255}));
+
+    for (const char* dropping : {"--depth 24", "--alpha opaque", "--alpha declared"}) {
+        const Outcome dropped = Tool(std::string("encode ") + dropping + " " + File("denied.tga") +
+                                     " " + File("dropped.tga"));
+        ASSERT_EQ(dropped.status, 0) << dropping << ": " << dropped.err;
+        const std::vector<std::string> lines = LinesOf(dropped.err);
+        ASSERT_EQ(lines.size(), 1u) << dropping << ":\n" << dropped.err;
+        EXPECT_TRUE(Contains(lines[0], "alpha dropped")) << lines[0];
     }
-    const Outcome encoded =
-        Tool("encode --alpha keep " + File("declared_opaque.tga") + " " + File("kept.tga"));
-    ASSERT_EQ(encoded.status, 0) << encoded.err;
-    EXPECT_EQ(ReadBytes(File("kept.tga"))[TGA_PIXEL_DEPTH_OFFSET], 32) << "alpha makes it 32 bits";
 }
 
 #ifndef _WIN32  // FIFOs and sh's jobs are POSIX

@@ -15,6 +15,7 @@
 #include <tgafilter/tga_format.h>
 
 #include "host/png/png_file.h"
+#include "tests/support/alpha_table.h"
 #include "tests/support/host_status_checks.h"
 #include "tests/support/pictures_near.h"
 #include "tests/tool/tgatool_fixture.h"
@@ -150,6 +151,49 @@ TEST_F(TgatoolTest, EveryVariantReadsTheSameInPillowImageMagickStbAndTheHost) {
         // stb_image ignores the right-to-left bit.
         if (std::string(v.origin).find("right") == std::string::npos) {
             EXPECT_TRUE(PicturesNear(ReadWithStb(tga), expected, tolerance)) << "stb_image";
+        }
+    }
+}
+
+// Every crafted file of the alpha table, written again by encode, reads the
+// same in Pillow, ImageMagick and the host, and as the host read the file
+// it came from. ImageMagick 6 reads 16-bit grey as 5-5-5 colour, whoever
+// wrote it, so it is held to the 32-bit files only.
+TEST_F(TgatoolTest, CraftedAlphaFilesWrittenByEncodeReadTheSameInPillowImageMagickAndTheHost) {
+    if (!HavePillow() || !HaveImageMagick()) GTEST_SKIP() << "Pillow or ImageMagick is missing";
+    std::ostringstream pillowPairs;
+    std::vector<std::pair<std::string, const AlphaTableRow*>> written;
+    const std::vector<AlphaTableRow> rows = ReadAlphaTable();
+    for (const AlphaTableRow& row : rows) {
+        for (const int bits : kAlphaTableDepths) {
+            const std::string name = row.Name(bits);
+            PutBytes(name + ".crafted.tga", row.File(bits));
+            const std::string tga = File(name + ".tga");
+            const Outcome encoded =
+                Tool("encode --no-sync " + File(name + ".crafted.tga") + " " + tga);
+            ASSERT_EQ(encoded.status, 0) << name << ": " << encoded.err;
+            ASSERT_EQ(Tool("decode --no-sync " + tga + " " + File(name + ".host.png")).status, 0);
+            if (bits == 32) {
+                const Outcome magick =
+                    Run("convert " + tga + " -auto-orient PNG32:" + File(name + ".magick.png"));
+                EXPECT_EQ(magick.status, 0) << name << ": " << magick.err;
+            }
+            pillowPairs << tga << " " << File(name + ".pillow.png") << "\n";
+            written.push_back({name, &row});
+        }
+    }
+    std::ofstream(File("pillow.py")) << kPillowToPng;
+    std::ofstream(File("pairs.txt")) << pillowPairs.str();
+    const Outcome pillow = Run("/usr/bin/python3 " + File("pillow.py") + " <" + File("pairs.txt"));
+    ASSERT_EQ(pillow.status, 0) << pillow.err;
+
+    for (const auto& [name, row] : written) {
+        SCOPED_TRACE(name);
+        const RgbaImage host = Png(File(name + ".host.png"));
+        EXPECT_EQ(Bytes(host.pixels.begin(), host.pixels.end()), row->Picture("auto"));
+        EXPECT_TRUE(Near(Png(File(name + ".pillow.png")), host, 0)) << "Pillow";
+        if (name.rfind("32_", 0) == 0) {
+            EXPECT_TRUE(Near(Png(File(name + ".magick.png")), host, 0)) << "ImageMagick";
         }
     }
 }

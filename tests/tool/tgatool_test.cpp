@@ -140,6 +140,9 @@ TEST_F(TgatoolTest, InfoSaysWhetherTheHostDecodesTheFileAndHowItTakesAlpha) {
     alpha.pixelDepth = 32;
     alpha.pixels = {1, 2, 3, 4};
     PutBytes("alpha.tga", alpha.Build());
+    const std::string kAlphaWords =
+        "the 4th byte, as other readers take it (opaque if it is 0 in every pixel); the header "
+        "gives 0 attribute bits: --alpha declared shows the picture opaque";
     ASSERT_TRUE(Succeeded(WritePngFile(File("card.png"), OpaqueSample(), {})));
 
     const struct {
@@ -160,9 +163,7 @@ TEST_F(TgatoolTest, InfoSaysWhetherTheHostDecodesTheFileAndHowItTakesAlpha) {
          "(-7 RESULT_READ_FAILED)"},
         {"named.tga", 1, "image ID:         30 bytes declared, the file ends after 0\n",
          "named.tga: image ID: 30 bytes declared, the file ends after 0 (-7 RESULT_READ_FAILED)"},
-        {"alpha.tga", 0,
-         "alpha:            the 4th byte (no attributes type says otherwise)\nhost:             "
-         "decodes it\n",
+        {"alpha.tga", 0, "alpha:            " + kAlphaWords + "\nhost:             decodes it\n",
          ""},
         {"card.png", 1, "", "card.png: a PNG file, not TGA"},
     };
@@ -186,7 +187,7 @@ TEST_F(TgatoolTest, InfoSaysWhetherTheHostDecodesTheFileAndHowItTakesAlpha) {
     const nlohmann::json object = nlohmann::json::parse(piped.out);
     EXPECT_EQ(object["file"], "-");
     EXPECT_EQ(object["width"], 1);
-    EXPECT_EQ(object["alpha"], "the 4th byte (no attributes type says otherwise)");
+    EXPECT_EQ(object["alpha"], kAlphaWords);
 }
 
 TEST_F(TgatoolTest, EachUsageErrorIsOneLineWithStatus2) {

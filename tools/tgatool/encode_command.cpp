@@ -3,6 +3,7 @@
 #include "host/module/result_names.h"
 #include "host/png/palette_quantizer.h"
 #include "host/report/file_notes.h"
+#include "host/tga/tga_file_kind.h"
 #include "host/tga/tga_saver.h"
 #include "tools/tgatool/conversions.h"
 #include "tools/tgatool/picture_input.h"
@@ -22,11 +23,18 @@ TgaSaveOutcome saveToStandardOutput(const FilterModule& module, const RgbaImage&
     return outcome;
 }
 
-TgaSaveOptions saveOptionsOf(const EncodeOptions& options) {
+// A TGA input is written as a file of its own kind, but for what the
+// options choose; a grey one stays grey at a depth grey files hold.
+TgaSaveOptions saveOptionsOf(const EncodeOptions& options,
+                             const std::optional<TgaFileFacts>& source) {
     TgaSaveOptions save;
-    save.bitsPerPixel = options.depth.value_or(kDepthByAlpha);
-    save.runLength = options.runLength;
-    save.origin = options.origin;
+    if (source) SaveAsKindOf(source->header, save);
+    if (options.depth) {
+        save.bitsPerPixel = *options.depth;
+        save.grey = save.grey && (*options.depth == 8 || *options.depth == 16);
+    }
+    if (options.runLength) save.runLength = *options.runLength;
+    if (options.origin) save.origin = *options.origin;
     save.quantize = QuantizeToPalette;
     save.durability = options.files.durability;
     if (!options.tga1) save.extension = ToolExtensionArea();
@@ -59,7 +67,7 @@ bool encodeFile(const FilterModule& module, const EncodeOptions& options,
         return false;
     }
 
-    TgaSaveOptions save = saveOptionsOf(options);
+    TgaSaveOptions save = saveOptionsOf(options, source);
     const std::string notCarried = carryNotes(options, source, pngNotes, save);
     const TgaSaveOutcome outcome = conversion.output == kStandardStream
                                        ? saveToStandardOutput(module, image, save)

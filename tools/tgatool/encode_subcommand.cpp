@@ -50,25 +50,35 @@ CLI::App* AddEncodeCommand(CLI::App& app, EncodeOptions& options) {
     encode
         ->add_option(
             "--depth",
-            "bits per pixel: 8, 16, 24 or 32 (default: 32 with alpha, 8 for grey, else 24)")
+            "bits per pixel: 8, 16, 24 or 32 (default: a TGA input's own, 16 for 15; else 32 "
+            "with alpha, 8 for grey, else 24)")
         ->type_name("D")
         ->check(Accepting("one of 8, 16, 24, 32",
                           [](const std::string& text) {
                               return text == "8" || text == "16" || text == "24" || text == "32";
                           }))
         ->each([&options](const std::string& text) { options.depth = std::stoi(text); });
-    encode->add_flag("--rle", options.runLength, "run-length encode the pixels");
+    CLI::Option* rle = encode->add_flag_callback(
+        "--rle", [&options] { options.runLength = true; },
+        "run-length encode the pixels (default: as a TGA input is, else raw)");
+    encode
+        ->add_flag_callback(
+            "--raw", [&options] { options.runLength = false; }, "store the pixels uncompressed")
+        ->excludes(rle);
     const std::string origins = NameList(TgaOriginNames());
     encode->add_option("--origin")
-        ->description("first stored pixel: " + origins +
-                      " (default: " + TgaOriginName(options.origin) + ")")
+        ->description("first stored pixel: " + origins + " (default: a TGA input's own, else " +
+                      TgaOriginName(TgaOrigin::BottomLeft) + ")")
         ->type_name("O")
         ->check(Accepting("one of " + origins,
                           [](const std::string& text) {
                               TgaOrigin ignored;
                               return ParseTgaOrigin(text, ignored);
                           }))
-        ->each([&options](const std::string& text) { ParseTgaOrigin(text, options.origin); });
+        ->each([&options](const std::string& text) {
+            TgaOrigin origin;
+            if (ParseTgaOrigin(text, origin)) options.origin = origin;
+        });
     AddAlphaOption(*encode, options.alpha);
     CLI::Option* tga1 = encode->add_flag("--tga1", options.tga1,
                                          "write a bare TGA 1.0 file: no extension area and footer");

@@ -43,11 +43,13 @@ struct DecodeOptions {
     tgahost::TgaAlphaChoice alpha = tgahost::TgaAlphaChoice::Auto;
 };
 
+// What is not given is a TGA input's own (host/tga/tga_file_kind.h); for
+// PNG input, the depth by the picture's alpha, raw pixels, bottom-left.
 struct EncodeOptions {
     FileArguments files;
-    std::optional<int32_t> depth;  // by the picture's alpha when absent
-    bool runLength = false;
-    tgahost::TgaOrigin origin = tgahost::TgaOrigin::BottomLeft;
+    std::optional<int32_t> depth;
+    std::optional<bool> runLength;
+    std::optional<tgahost::TgaOrigin> origin;
     tgahost::TgaAlphaChoice alpha = tgahost::TgaAlphaChoice::Auto;  // of TGA inputs
     bool tga1 = false;                                              // no extension area and footer
     bool strip = false;                  // nothing carried from what the input says of its picture

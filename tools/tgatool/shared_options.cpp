@@ -80,12 +80,16 @@ void AddFileArguments(CLI::App& command, FileArguments& files) {
 }
 
 void AddAlphaOption(CLI::App& command, TgaAlphaChoice& alpha) {
-    command
-        .add_option("--alpha",
-                    "alpha of TGA input: auto (default: as the file's extension area says), "
-                    "keep (the 4th byte of 32-bit pixels whatever it says), opaque")
+    std::string help = "alpha of TGA input";
+    const char* separator = ": ";
+    for (const TgaAlphaChoiceName& named : kTgaAlphaChoices) {
+        help += separator + std::string(named.name) + " (" + named.meaning + ")";
+        separator = "; ";
+    }
+    command.add_option("--alpha")
+        ->description(help + "; default " + kTgaAlphaChoices[0].name)
         ->type_name("A")
-        ->check(Accepting("one of auto, keep, opaque",
+        ->check(Accepting("one of " + NameList(TgaAlphaChoiceNames()),
                           [](const std::string& text) {
                               TgaAlphaChoice ignored;
                               return ParseTgaAlphaChoice(text, ignored);

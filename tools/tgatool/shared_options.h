@@ -30,7 +30,8 @@ void AddThreadsOption(CLI::App& command, unsigned& threads, const std::string& w
 // encode share.
 void AddFileArguments(CLI::App& command, FileArguments& files);
 
-// --alpha auto|keep|opaque, for the loads of TGA files.
+// --alpha and the host's choices (host/tga/tga_alpha.h), for the loads of
+// TGA files.
 void AddAlphaOption(CLI::App& command, tgahost::TgaAlphaChoice& alpha);
 
 }  // namespace tgatool

@@ -12,7 +12,7 @@ _tgatool_options() {
         "") echo "$common --version --module" ;;
         info) echo "$common --json" ;;
         decode) echo "$common $converting --rows --png-level" ;;
-        encode) echo "$common $converting --depth --rle --origin --tga1 --strip --author --comment" ;;
+        encode) echo "$common $converting --depth --rle --raw --origin --tga1 --strip --author --comment" ;;
         check) echo "$common --json --strict -r --recursive -j --jobs" ;;
     esac
 }
@@ -21,7 +21,7 @@ _tgatool_options() {
 # "number" for a value that has nothing to offer.
 _tgatool_values() {
     case $1 in
-        --alpha) echo "auto keep opaque" ;;
+        --alpha) echo "auto declared keep opaque" ;;
         --origin) echo "bottom-left top-left bottom-right top-right" ;;
         --depth) echo "8 16 24 32" ;;
         --png-level) echo "0 1 2 3 4 5 6 7 8 9" ;;
