@@ -191,9 +191,9 @@ TEST_F(TgatoolTest, CraftedAlphaFilesWrittenByEncodeReadTheSameInPillowImageMagi
         SCOPED_TRACE(name);
         const RgbaImage host = Png(File(name + ".host.png"));
         EXPECT_EQ(Bytes(host.pixels.begin(), host.pixels.end()), row->Picture("auto"));
-        EXPECT_TRUE(Near(Png(File(name + ".pillow.png")), host, 0)) << "Pillow";
+        EXPECT_TRUE(PicturesNear(Png(File(name + ".pillow.png")), host, 0)) << "Pillow";
         if (name.rfind("32_", 0) == 0) {
-            EXPECT_TRUE(Near(Png(File(name + ".magick.png")), host, 0)) << "ImageMagick";
+            EXPECT_TRUE(PicturesNear(Png(File(name + ".magick.png")), host, 0)) << "ImageMagick";
         }
     }
 }
