@@ -45,8 +45,14 @@ struct PngNotes {
     }
 };
 
-// The names of the notes a writer could not write: "author", "gamma", ...
+// The names of the notes a writer could not write, as a person reads them.
 using PngNotesLeftOut = std::vector<std::string>;
+constexpr const char* kAuthorNote = "author";
+constexpr const char* kCommentNote = "comment";
+constexpr const char* kSoftwareNote = "software";
+constexpr const char* kGammaNote = "gamma";
+constexpr const char* kPixelAspectNote = "pixel aspect";
+constexpr const char* kTimeNote = "time";
 
 }  // namespace tgahost
 

@@ -77,16 +77,16 @@ PngNotesLeftOut SetWicPngNotes(IWICBitmapFrameEncode* frame, const PngNotes& not
             leftOut.push_back(name);
         }
     };
-    note("author", !notes.author.empty(), {kAuthor}, {text(notes.author)});
-    note("comment", !notes.comment.empty(), {kComment}, {text(notes.comment)});
-    note("software", !notes.software.empty(), {kSoftware}, {text(notes.software)});
-    note("gamma", notes.gamma.has_value(), {kGamma}, {number(VT_UI4, notes.gamma.value_or(0))});
+    note(kAuthorNote, !notes.author.empty(), {kAuthor}, {text(notes.author)});
+    note(kCommentNote, !notes.comment.empty(), {kComment}, {text(notes.comment)});
+    note(kSoftwareNote, !notes.software.empty(), {kSoftware}, {text(notes.software)});
+    note(kGammaNote, notes.gamma.has_value(), {kGamma}, {number(VT_UI4, notes.gamma.value_or(0))});
     const PngPixelDensity pixels = notes.pixels.value_or(PngPixelDensity{});
-    note("pixel aspect", notes.pixels.has_value(), {kPerUnitX, kPerUnitY, kUnit},
+    note(kPixelAspectNote, notes.pixels.has_value(), {kPerUnitX, kPerUnitY, kUnit},
          {number(VT_UI4, pixels.perUnitX), number(VT_UI4, pixels.perUnitY),
           number(VT_UI1, pixels.perMetre ? kPerMetre : 0)});
     const PngTime time = notes.time.value_or(PngTime{});
-    note("time", notes.time.has_value(),
+    note(kTimeNote, notes.time.has_value(),
          {kTimeFields[0], kTimeFields[1], kTimeFields[2], kTimeFields[3], kTimeFields[4],
           kTimeFields[5]},
          {number(VT_UI2, time.year), number(VT_UI1, time.month), number(VT_UI1, time.day),

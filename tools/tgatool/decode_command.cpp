@@ -26,7 +26,7 @@ bool writePng(const RgbaImage& image, const std::string& output, const PngWriteO
         // picture's own notes are worth a line each time.
         leftOut.erase(std::remove_if(leftOut.begin(), leftOut.end(),
                                      [](const std::string& note) {
-                                         return note == "software" || note == "time";
+                                         return note == kSoftwareNote || note == kTimeNote;
                                      }),
                       leftOut.end());
         if (!leftOut.empty()) {
