@@ -124,6 +124,31 @@ std::tm utcOf(std::time_t time) {
     return utc;
 }
 
+std::tm localOf(std::time_t time) {
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &time);
+#else
+    localtime_r(&time, &local);
+#endif
+    return local;
+}
+
+// The moment a local calendar time names. Not through mktime, which reads
+// the time zone afresh on every call, something threads converting files
+// side by side may not do at once: the zone's offset at a first guess, then
+// at the moment that gives (which settles a change of summer time between).
+std::time_t fromLocal(std::tm local) {
+    const std::time_t asIfUtc = fromUtc(local);
+    if (asIfUtc == static_cast<std::time_t>(-1)) return asIfUtc;
+    std::time_t moment = asIfUtc;
+    for (int guess = 0; guess < 2; ++guess) {
+        std::tm there = localOf(moment);
+        moment = asIfUtc - (fromUtc(there) - moment);
+    }
+    return moment;
+}
+
 // The area's local date and time as tIME's UTC, or nothing for a stamp that
 // is unset or names no day.
 std::optional<PngTime> timeChunkOf(const TgaDateTime& stamp) {
@@ -131,10 +156,8 @@ std::optional<PngTime> timeChunkOf(const TgaDateTime& stamp) {
         stamp.year < 1970 || stamp.hour > 23 || stamp.minute > 59 || stamp.second > 59) {
         return std::nullopt;
     }
-    std::tm local =
-        calendarTime(stamp.year, stamp.month, stamp.day, stamp.hour, stamp.minute, stamp.second);
-    local.tm_isdst = -1;  // as the day and place had it
-    const std::time_t time = std::mktime(&local);
+    const std::time_t time = fromLocal(
+        calendarTime(stamp.year, stamp.month, stamp.day, stamp.hour, stamp.minute, stamp.second));
     if (time == static_cast<std::time_t>(-1)) return std::nullopt;
     const std::tm utc = utcOf(time);
     return PngTime{static_cast<uint16_t>(utc.tm_year + 1900), static_cast<uint8_t>(utc.tm_mon + 1),
