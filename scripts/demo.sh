@@ -82,10 +82,9 @@ for origin in "${origins[@]}"; do
         "$out/variants/$name.tga" 2>"$out/variants/$name.encode.txt"
       tgatool info "$out/variants/$name.tga" >"$out/variants/$name.info.txt"
       tgatool decode "$out/variants/$name.tga" "$out/variants/$name.png"
-      # One line of what info says: image type and the descriptor's origin.
-      printf '%-28s %7d bytes  %s; %s\n' "$name.tga" "$(wc -c <"$out/variants/$name.tga")" \
-        "$(sed -n 's/^image type: *//p' "$out/variants/$name.info.txt")" \
-        "$(sed -n 's/^descriptor: *\([^,]*\), \([a-z-]*\):.*/descriptor \1, \2/p' "$out/variants/$name.info.txt")"
+      # info's one line for the file, named without its folder.
+      line=$(tgatool info --short "$out/variants/$name.tga")
+      echo "${line#"$out/variants/"}"
       # Over a checkerboard, so that what is transparent shows.
       convert \( -size 256x256 tile:pattern:checkerboard \) "$out/variants/$name.png" \
         -compose Over -composite "$out/variants/$name.tile.png"

@@ -190,6 +190,55 @@ TEST_F(TgatoolTest, InfoSaysWhetherTheHostDecodesTheFileAndHowItTakesAlpha) {
     EXPECT_EQ(object["alpha"], kAlphaWords);
 }
 
+TEST_F(TgatoolTest, InfoShortGivesOneLinePerFile) {
+    PutBytes("small.tga", SmallTga());
+    TgaFile grey;  // two rows of one packet each
+    grey.imageType = 11;
+    grey.width = 4;
+    grey.height = 2;
+    grey.pixelDepth = 8;
+    grey.pixels = {0x83, 9, 0x83, 200};
+    PutBytes("grey.tga", grey.Build());
+    RgbaImage translucent = OpaqueSample();
+    for (std::size_t i = 3; i < translucent.pixels.size(); i += 4) translucent.pixels[i] = 128;
+    ASSERT_TRUE(Succeeded(WritePngFile(File("translucent.png"), translucent, {})));
+    ASSERT_EQ(Tool("encode --origin top-right " + File("translucent.png") + " " + File("tool.tga"))
+                  .status,
+              0);
+    // 18 header bytes, 24 x 10 pixels of 4 bytes, the extension area and the footer.
+    ASSERT_EQ(fs::file_size(File("tool.tga")), 18u + 960 + 495 + 26);
+    TgaFile cut;  // 1 of its 2 rows
+    cut.width = 3;
+    cut.height = 2;
+    cut.pixels = Bytes(9, 1);
+    PutBytes("cut.tga", cut.Build());
+
+    const struct {
+        std::string file;
+        int status;
+        std::string line;  // all of standard output
+    } cases[] = {
+        {"small.tga", 0,
+         "small.tga: 3x2, 24-bit true colour, uncompressed, top-left, no alpha, TGA 1.0, 39 bytes"},
+        {"grey.tga", 0,
+         "grey.tga: 4x2, 8-bit grey, run-length, bottom-left, no alpha, TGA 1.0, 22 bytes"},
+        {"tool.tga", 0,
+         "tool.tga: 24x10, 32-bit true colour, uncompressed, top-right, alpha, TGA 2.0, "
+         "1,499 bytes"},
+        // What is there is shown; that the host cannot decode it is an error.
+        {"cut.tga", 1,
+         "cut.tga: 3x2, 24-bit true colour, uncompressed, bottom-left, no alpha, TGA 1.0, "
+         "27 bytes"},
+        {"translucent.png", 1, ""},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = Run(InFolder(File("")) + ToolPath() + " info -s " + c.file);
+        EXPECT_EQ(outcome.status, c.status) << c.file;
+        EXPECT_EQ(outcome.out, c.line.empty() ? "" : c.line + "\n") << c.file;
+        EXPECT_EQ(LinesOf(outcome.err).size(), c.status == 0 ? 0u : 1u) << outcome.err;
+    }
+}
+
 TEST_F(TgatoolTest, EachUsageErrorIsOneLineWithStatus2) {
     PutBytes("small.tga", SmallTga());
     const std::string small = File("small.tga");
@@ -228,6 +277,7 @@ TEST_F(TgatoolTest, EachUsageErrorIsOneLineWithStatus2) {
         {"encode --depht 16 " + small + " a.tga",
          "tgatool: --depht: did you mean --depth? (tgatool encode --help)"},
         {"info --jsno " + small, "tgatool: --jsno: did you mean --json? (tgatool info --help)"},
+        {"info --json --short " + small, "tgatool: --short: not with --json"},
         {"--modul x.so info " + small, "tgatool: --modul: did you mean --module? (tgatool --help)"},
         // An empty path (an unset variable) would load the module found by default.
         {"--module \"\" info " + small, "tgatool: --module: an empty path names no module"},
@@ -252,6 +302,22 @@ TEST_F(TgatoolTest, EachUsageErrorIsOneLineWithStatus2) {
     const Outcome help = Tool("decode --help");
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(Contains(help.out, "--rows")) << help.out;
+}
+
+TEST_F(TgatoolTest, EachCommandsHelpEndsInExamplesOfIt) {
+    for (const std::string command : {"info", "decode", "encode", "check"}) {
+        const Outcome help = Tool(command + " --help");
+        EXPECT_EQ(help.status, 0) << command;
+        const std::vector<std::string> lines = LinesOf(help.out);
+        const auto examples = std::find(lines.begin(), lines.end(), "Examples:");
+        ASSERT_NE(examples, lines.end()) << help.out;
+        const std::vector<std::string> shown(examples + 1, lines.end());
+        EXPECT_GE(shown.size(), 2u) << help.out;
+        EXPECT_LE(shown.size(), 4u) << help.out;
+        for (const std::string& line : shown) {
+            EXPECT_EQ(line.rfind("  tgatool " + command + " ", 0), 0u) << line;
+        }
+    }
 }
 
 TEST_F(TgatoolTest, EachFileErrorIsOneLineWithTheResultCodeAndStatus1) {

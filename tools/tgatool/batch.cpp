@@ -123,8 +123,10 @@ unsigned ThreadsForEachFile(unsigned threads, std::size_t files) {
 std::string SummaryLine(const BatchSummary& summary) {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.2f s", summary.seconds);
-    return std::to_string(summary.converted) + " converted, " + std::to_string(summary.failed) +
-           " failed, " + seconds;
+    const std::string skipped =
+        summary.skipped != 0 ? std::to_string(summary.skipped) + " skipped, " : "";
+    return std::to_string(summary.converted) + " converted, " + skipped +
+           std::to_string(summary.failed) + " failed, " + seconds;
 }
 
 }  // namespace tgatool

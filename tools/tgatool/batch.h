@@ -21,6 +21,7 @@ using ConvertFile = std::function<bool(const Conversion& conversion, ThreadConte
 
 struct BatchSummary {
     std::size_t converted = 0;
+    std::size_t skipped = 0;  // left as they were, which is no failure
     std::size_t failed = 0;
     double seconds = 0;
 };
@@ -38,7 +39,8 @@ BatchSummary RunBatch(const std::vector<Conversion>& plan, unsigned threads, Con
 // threads, else one, so that the cores are never oversubscribed.
 unsigned ThreadsForEachFile(unsigned threads, std::size_t files);
 
-// "11 converted, 1 failed, 0.84 s".
+// "11 converted, 1 failed, 0.84 s"; "9 converted, 2 skipped, 1 failed,
+// 0.84 s" when files were skipped.
 std::string SummaryLine(const BatchSummary& summary);
 
 }  // namespace tgatool

@@ -1,7 +1,6 @@
 #include "tools/tgatool/check_command.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
@@ -13,6 +12,7 @@
 #include "host/report/check_json.h"
 #include "host/report/printable_text.h"
 #include "tools/tgatool/batch.h"
+#include "tools/tgatool/files_below.h"
 #include "tools/tgatool/standard_streams.h"
 
 using namespace tgahost;
@@ -23,44 +23,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool tgaName(const fs::path& path) {
-    std::string extension = path.extension().u8string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".tga";
-}
-
-// The files a folder holds below it with a .tga name in any case, sorted;
-// false with problem when the folder cannot be walked.
-bool tgaFilesBelow(const std::string& folder, std::vector<Conversion>& files,
-                   std::string& problem) {
-    std::vector<std::string> found;
-    std::error_code error;
-    for (fs::recursive_directory_iterator it(fs::u8path(folder), error), end; !error && it != end;
-         it.increment(error)) {
-        if (it->is_regular_file(error) && tgaName(it->path()))
-            found.push_back(it->path().u8string());
-    }
-    if (error) {
-        problem = folder + ": cannot be walked: " + error.message();
-        return false;
-    }
-    std::sort(found.begin(), found.end());
-    for (std::string& file : found) files.push_back({std::move(file), ""});
-    return true;
-}
-
 // Each argument in turn: a file, or with -r a folder's TGA files in its place.
-bool filesOf(const CheckOptions& options, std::vector<Conversion>& files, std::string& problem) {
-    for (const std::string& argument : options.files) {
-        std::error_code ignored;
-        if (options.recursive && fs::is_directory(fs::u8path(argument), ignored)) {
-            if (!tgaFilesBelow(argument, files, problem)) return false;
-        } else {
-            files.push_back({argument, ""});
-        }
+HostStatus filesOf(const CheckOptions& options, std::vector<Conversion>& files) {
+    std::vector<FoundFile> found;
+    if (options.recursive) {
+        const HostStatus walked = FilesBelow(options.files, {".tga"}, found);
+        if (!walked.Ok()) return walked;
+    } else {
+        for (const std::string& file : options.files) found.push_back({file, ""});
     }
-    return true;
+    for (FoundFile& file : found) files.push_back({std::move(file.path), ""});
+    return {};
 }
 
 TgaCheckReport checkFile(const FilterModule& module, ThreadContext& host, const std::string& file) {
@@ -139,8 +112,9 @@ int RunCheck(const FilterModule& module, const CheckOptions& options, Console& c
         console.Line(problem);
         return kExitUsage;
     }
-    if (!filesOf(options, files, problem)) {
-        console.Line(problem);
+    const HostStatus listed = filesOf(options, files);
+    if (!listed.Ok()) {
+        console.Line(listed.message);
         return kExitSomeFailed;
     }
     if (files.empty()) {

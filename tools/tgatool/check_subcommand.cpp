@@ -11,9 +11,11 @@ CLI::App* AddCheckCommand(CLI::App& app, CheckOptions& options) {
         ->required();
     check->add_flag("--json", options.json, "one JSON object per file per line");
     check->add_flag("--strict", options.strict, "warnings fail a file as errors do");
-    check->add_flag("-r,--recursive", options.recursive,
-                    "check the .tga files (any case) in folders and below");
+    AddRecursiveOption(*check, options.recursive, "check the .tga files (any case)", false);
     AddThreadsOption(*check, options.threads, "files checked at once");
+    AddExamples(*check, {{"tgatool check x.tga", "what is wrong with x.tga, if anything"},
+                         {"tgatool check -r --strict textures", "every TGA file below textures/"},
+                         {"tgatool check --json *.tga", "one JSON object per file"}});
     return check;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/tgatool/nearest_name.h"
+#include "tools/tgatool/shared_options.h"
 #include "tools/tgatool/subcommands.h"
 
 using namespace tgahost;
@@ -86,13 +87,17 @@ bool ParseCommandLine(int argc, char** argv, Console& console, CommandLine& line
             [](std::string& path) { return path.empty() ? "an empty path names no module" : ""; },
             ""));
     const std::pair<CLI::App*, Command> commands[] = {
-        {tgatool::AddInfoCommand(app, line.info), Command::Info},
-        {tgatool::AddDecodeCommand(app, line.decode), Command::Decode},
-        {tgatool::AddEncodeCommand(app, line.encode), Command::Encode},
-        {tgatool::AddCheckCommand(app, line.check), Command::Check},
+        {AddInfoCommand(app, line.info), Command::Info},
+        {AddDecodeCommand(app, line.decode), Command::Decode},
+        {AddEncodeCommand(app, line.encode), Command::Encode},
+        {AddCheckCommand(app, line.check), Command::Check},
     };
-    // The tool's own options may follow the command too.
-    for (const auto& command : commands) command.first->fallthrough();
+    for (const auto& [command, name] : commands) {
+        // The tool's own options may follow the command too.
+        command->fallthrough();
+        // info writes nothing to be quiet about: its messages are errors.
+        if (name != Command::Info) AddQuietOption(*command, line.quiet);
+    }
 
     try {
         app.parse(argc, argv);

@@ -16,6 +16,7 @@ enum class Command { Version, Info, Decode, Encode, Check };
 struct CommandLine {
     Command command = Command::Version;
     std::string modulePath;  // "" when --module is not given
+    bool quiet = false;      // errors only on standard error
     InfoOptions info;
     DecodeOptions decode;
     EncodeOptions encode;

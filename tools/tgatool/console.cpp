@@ -27,8 +27,12 @@ void Console::Line(const std::string& text) {
     std::fflush(stderr);
 }
 
+void Console::Note(const std::string& text) {
+    if (!quiet_) Line(text);
+}
+
 void Console::Progress(const std::string& text) {
-    if (!terminal_) return;
+    if (!terminal_ || quiet_) return;
     const std::lock_guard<std::mutex> hold(lock_);
     eraseProgressLocked();
     progress_ = PrintableFileName(text);

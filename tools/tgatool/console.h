@@ -1,5 +1,6 @@
 // Standard error as the tool writes to it: whole lines from any thread, one
-// at a time, and on a terminal a progress line kept below them.
+// at a time, and on a terminal a progress line kept below them. Quiet, only
+// errors are written.
 #ifndef TGATOOL_CONSOLE_H
 #define TGATOOL_CONSOLE_H
 
@@ -17,10 +18,16 @@ public:
     // Whether standard error is a terminal, where progress is shown.
     bool Terminal() const { return terminal_; }
 
-    // Writes "tgatool: text" on a line of its own.
+    // From now on writes errors only: no notes, no warnings, no progress.
+    void BeQuiet() { quiet_ = true; }
+
+    // Writes "tgatool: text" on a line of its own: an error, written even
+    // when quiet.
     void Line(const std::string& text);
+    // A warning or a note, as Line writes it unless quiet.
+    void Note(const std::string& text);
     // Shows text as the progress line, in place of the one before; nothing
-    // unless standard error is a terminal.
+    // unless standard error is a terminal and the console is not quiet.
     void Progress(const std::string& text);
     void ClearProgress();
 
@@ -29,6 +36,7 @@ private:
 
     std::mutex lock_;
     const bool terminal_;
+    bool quiet_ = false;  // set before any thread writes
     std::string progress_;
 };
 

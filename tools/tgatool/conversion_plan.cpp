@@ -95,14 +95,16 @@ bool checkOutputName(const FileArguments& files, const OutputFormat& format, std
 }
 
 bool checkArguments(const FileArguments& files, std::string& problem) {
-    if (files.outputDirectory.empty() && files.positional.size() > 2) {
+    const bool manyInputs = !files.outputDirectory.empty() || files.recursive;
+    if (!manyInputs && files.positional.size() > 2) {
         problem = files.positional[2] + ": one IN and one OUT at most; -o DIR takes several inputs";
         return false;
     }
-    if (!files.outputDirectory.empty()) {
+    if (manyInputs) {
         for (const std::string& input : files.positional) {
             if (input == kStandardStream) {
-                problem = "-: standard input cannot be read with -o; give IN and OUT";
+                problem = std::string("-: standard input cannot be read with ") +
+                          (files.recursive ? "-r" : "-o") + "; give IN and OUT";
                 return false;
             }
         }
@@ -110,12 +112,9 @@ bool checkArguments(const FileArguments& files, std::string& problem) {
     return true;
 }
 
-}  // namespace
-
-bool PlanConversions(const FileArguments& files, const OutputFormat& format,
-                     std::vector<Conversion>& plan, std::string& problem) {
-    if (!checkArguments(files, problem) || !checkOutputName(files, format, problem)) return false;
-    std::vector<Conversion> pairs = pairsOf(files, format.extension);
+// plan is pairs unless an output would overwrite an input or another output.
+bool checkedPlan(std::vector<Conversion> pairs, const OutputFormat& format,
+                 std::vector<Conversion>& plan, std::string& problem) {
     const ThreadContext realFiles = FileSystemContext();
     std::map<std::string, std::string> inputs;
     for (const Conversion& conversion : pairs) {
@@ -141,6 +140,39 @@ bool PlanConversions(const FileArguments& files, const OutputFormat& format,
     }
     plan = std::move(pairs);
     return true;
+}
+
+}  // namespace
+
+bool PlanConversions(const FileArguments& files, const OutputFormat& format,
+                     std::vector<Conversion>& plan, std::string& problem) {
+    if (!checkArguments(files, problem) || !checkOutputName(files, format, problem)) return false;
+    return checkedPlan(pairsOf(files, format.extension), format, plan, problem);
+}
+
+std::vector<std::string> ExtensionsFoundInFolders(const FileArguments& files,
+                                                  const OutputFormat& format) {
+    std::vector<std::string> extensions;
+    for (const std::string& extension : format.foundInFolders) {
+        if (!files.outputDirectory.empty() || extension != format.extension)
+            extensions.push_back(extension);
+    }
+    return extensions;
+}
+
+bool PlanTreeConversions(const FileArguments& files, const std::vector<FoundFile>& found,
+                         const OutputFormat& format, std::vector<Conversion>& plan,
+                         std::string& problem) {
+    if (!checkArguments(files, problem)) return false;
+    std::vector<Conversion> pairs;
+    for (const FoundFile& file : found) {
+        const fs::path output = files.outputDirectory.empty()
+                                    ? pathOf(file.path).replace_extension(format.extension)
+                                    : pathOf(files.outputDirectory) / pathOf(file.folderBelow) /
+                                          outputNameOf(file.path, format.extension);
+        pairs.push_back({file.path, output.u8string()});
+    }
+    return checkedPlan(std::move(pairs), format, plan, problem);
 }
 
 std::string ForeignInputWords(const OutputFormat& format, const ThreadContext& context,

@@ -7,16 +7,19 @@
 
 #include <tgafilter/records.h>
 
+#include "tools/tgatool/files_below.h"
 #include "tools/tgatool/options.h"
 
 namespace tgatool {
 
 // The command and the extension its outputs are named with: "decode",
-// ".png", and whether it reads PNG and JPEG files beside TGA ones.
+// ".png", whether it reads PNG and JPEG files beside TGA ones, and the
+// extensions of the files -r takes from folders.
 struct OutputFormat {
     std::string command;
     std::string extension;
     bool readsPngAndJpeg = false;
+    std::vector<std::string> foundInFolders;
 };
 
 struct Conversion {
@@ -36,6 +39,20 @@ struct Conversion {
 // output: its conversion fails before anything is written.
 bool PlanConversions(const FileArguments& files, const OutputFormat& format,
                      std::vector<Conversion>& plan, std::string& problem);
+
+// The extensions of the files -r takes from folders: the format's, less the
+// output's own without -o, since such a file's output would be itself.
+std::vector<std::string> ExtensionsFoundInFolders(const FileArguments& files,
+                                                  const OutputFormat& format);
+
+// With -r, pairs found, the files below the folders of files.positional,
+// with outputs: with -o, each to DIR/its folder below/its stem + extension,
+// mirroring the tree below each named folder; without, each beside its
+// input. False, with problem, when standard input is named or an output
+// would overwrite an input or another output.
+bool PlanTreeConversions(const FileArguments& files, const std::vector<FoundFile>& found,
+                         const OutputFormat& format, std::vector<Conversion>& plan,
+                         std::string& problem);
 
 // What to say of an input, read through context, that is plainly of a format
 // the command does not read: "a PNG file, not TGA", "a GIF file, not PNG,

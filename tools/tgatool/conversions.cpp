@@ -1,23 +1,75 @@
 #include "tools/tgatool/conversions.h"
 
+#include <atomic>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
+#include "tools/tgatool/files_below.h"
 #include "tools/tgatool/standard_streams.h"
 
 using namespace tgahost;
+
+namespace fs = std::filesystem;
 
 namespace tgatool {
 
 namespace {
 
-// The folder an output goes into, when it is missing; "" otherwise.
-std::string missingFolderOf(const std::string& output) {
-    if (output == kStandardStream) return "";
-    const std::filesystem::path folder = std::filesystem::u8path(output).parent_path();
+// The pairs files ask for, the files below their folders with -r; on failure
+// the exit status, with what went wrong on the console.
+std::optional<int> planOf(const FileArguments& files, const OutputFormat& format,
+                          std::vector<Conversion>& plan, Console& console) {
+    std::string problem;
+    if (!files.recursive) {
+        if (PlanConversions(files, format, plan, problem)) return std::nullopt;
+        console.Line(problem);
+        return kExitUsage;
+    }
+    std::vector<FoundFile> found;
+    const HostStatus walked =
+        FilesBelow(files.positional, ExtensionsFoundInFolders(files, format), found);
+    if (!walked.Ok()) {
+        console.Line(walked.message);
+        return kExitSomeFailed;
+    }
+    if (!PlanTreeConversions(files, found, format, plan, problem)) {
+        console.Line(problem);
+        return kExitUsage;
+    }
+    if (plan.empty()) {
+        console.Line("no files to " + format.command + " in the folders named");
+        return kExitSomeFailed;
+    }
+    return std::nullopt;
+}
+
+// Whether writing output would replace a file that is there: not standard
+// output, nor a device or FIFO, which are written directly.
+bool wouldReplaceAFile(const std::string& output) {
+    if (output == kStandardStream) return false;
     std::error_code ignored;
-    return folder.empty() || std::filesystem::is_directory(folder, ignored) ? ""
-                                                                            : folder.u8string();
+    const fs::path path = fs::u8path(output);
+    if (!fs::exists(fs::symlink_status(path, ignored))) return false;
+    const fs::file_status target = fs::status(path, ignored);
+    return !fs::exists(target) || fs::is_regular_file(target) || fs::is_directory(target);
+}
+
+// The folder output goes into: made where a tree is mirrored under -o,
+// else it must be there already.
+HostStatus outputFolderReady(const std::string& output, bool mirrored) {
+    if (output == kStandardStream) return {};
+    const fs::path folder = fs::u8path(output).parent_path();
+    std::error_code error;
+    if (folder.empty() || fs::is_directory(folder, error)) return {};
+    if (!mirrored) {
+        return {RESULT_CREATE_FAILED,
+                "cannot write " + output + ": no folder " + folder.u8string()};
+    }
+    fs::create_directories(folder, error);
+    if (!error) return {};
+    return {RESULT_CREATE_FAILED,
+            folder.u8string() + ": cannot make the folder: " + error.message()};
 }
 
 }  // namespace
@@ -25,11 +77,7 @@ std::string missingFolderOf(const std::string& output) {
 int RunConversions(const FileArguments& files, const OutputFormat& format, Console& console,
                    const ConvertInput& convert) {
     std::vector<Conversion> plan;
-    std::string problem;
-    if (!PlanConversions(files, format, plan, problem)) {
-        console.Line(problem);
-        return kExitUsage;
-    }
+    if (const std::optional<int> failed = planOf(files, format, plan, console)) return *failed;
     for (Conversion& conversion : plan) {
         conversion.threads = ThreadsForEachFile(files.threads, plan.size());
         if (conversion.output == kStandardStream && StandardOutputIsTerminal()) {
@@ -39,16 +87,23 @@ int RunConversions(const FileArguments& files, const OutputFormat& format, Conso
     }
     if (!files.outputDirectory.empty()) {
         std::error_code error;
-        std::filesystem::create_directories(std::filesystem::u8path(files.outputDirectory), error);
+        fs::create_directories(fs::u8path(files.outputDirectory), error);
         if (error) {
             console.Line(files.outputDirectory + ": cannot make the folder: " + error.message());
             return kExitSomeFailed;
         }
     }
+    const bool mirrored = files.recursive && !files.outputDirectory.empty();
+    std::atomic<std::size_t> skipped{0};
     const auto convertFile = [&](const Conversion& conversion, ThreadContext& host) {
-        const std::string missingFolder = missingFolderOf(conversion.output);
-        if (!missingFolder.empty()) {
-            console.Line("cannot write " + conversion.output + ": no folder " + missingFolder);
+        if (files.noClobber && wouldReplaceAFile(conversion.output)) {
+            console.Note(conversion.output + ": exists, left as it is");
+            ++skipped;
+            return true;
+        }
+        const HostStatus folder = outputFolderReady(conversion.output, mirrored);
+        if (!folder.Ok()) {
+            console.Line(folder.message);
             return false;
         }
         InputFiles input(conversion.input, host);
@@ -64,8 +119,11 @@ int RunConversions(const FileArguments& files, const OutputFormat& format, Conso
         }
         return convert(conversion, input);
     };
-    const BatchSummary summary = RunBatch(plan, files.threads, console, convertFile);
-    if (plan.size() > 1) console.Line(SummaryLine(summary));
+    BatchSummary summary = RunBatch(plan, files.threads, console, convertFile);
+    // The batch counts a skipped file among those it got through.
+    summary.skipped = skipped;
+    summary.converted -= summary.skipped;
+    if (plan.size() > 1) console.Note(SummaryLine(summary));
     return summary.failed == 0 ? kExitSucceeded : kExitSomeFailed;
 }
 

@@ -17,12 +17,14 @@ namespace tgatool {
 // the console and returns whether the file was converted.
 using ConvertInput = std::function<bool(const Conversion& conversion, InputFiles& input)>;
 
-// Converts every file that files names, each output named with the
-// format's extension; standard input is read whole before convert sees it,
-// and an output whose folder is missing fails before its input is read.
-// kExitUsage when the files do not pair up, kExitSomeFailed when any file
-// failed (the others are still converted), else kExitSucceeded. Several
-// files end with a summary line.
+// Converts every file that files names (with -r, the files below the
+// folders it names), each output named with the format's extension;
+// standard input is read whole before convert sees it, and an output whose
+// folder is missing fails before its input is read (with -r and -o, the
+// folder is made). With -n an output that is there already is left alone,
+// which is no failure. kExitUsage when the files do not pair up,
+// kExitSomeFailed when any file failed (the others are still converted),
+// else kExitSucceeded. Several files end with a summary line.
 int RunConversions(const FileArguments& files, const OutputFormat& format, Console& console,
                    const ConvertInput& convert);
 

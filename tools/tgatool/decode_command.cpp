@@ -65,11 +65,11 @@ bool decodeFile(const FilterModule& module, const DecodeOptions& options,
 
 int RunDecode(const FilterModule& module, const DecodeOptions& options, Console& console) {
     if (options.pngLevel && !kPngWriterTakesLevel) {
-        console.Line(
+        console.Note(
             "--png-level: this build writes PNG through the Windows Imaging Component, which "
             "chooses its own compression");
     }
-    return RunConversions(options.files, {"decode", ".png"}, console,
+    return RunConversions(options.files, {"decode", ".png", false, {".tga"}}, console,
                           [&](const Conversion& conversion, InputFiles& input) {
                               return decodeFile(module, options, conversion, input, console);
                           });

@@ -21,6 +21,7 @@ std::optional<RowBand> bandOf(const std::string& text) {
 CLI::App* AddDecodeCommand(CLI::App& app, DecodeOptions& options) {
     CLI::App* decode = app.add_subcommand("decode", "read TGA files and write them as PNG");
     AddFileArguments(*decode, options.files);
+    AddRecursiveOption(*decode, options.files.recursive, "decode the .tga files (any case)", true);
     decode->add_option("--rows", "decode only COUNT rows from row FIRST, counted from the top")
         ->type_name("FIRST:COUNT")
         ->check(Accepting("FIRST:COUNT, two whole numbers with COUNT at least 1",
@@ -39,6 +40,10 @@ CLI::App* AddDecodeCommand(CLI::App& app, DecodeOptions& options) {
             options.pngLevel = static_cast<int>(*WholeNumber(text, 0, 9));
         });
     AddAlphaOption(*decode, options.alpha);
+    AddExamples(*decode, {{"tgatool decode x.tga", "writes x.png beside it"},
+                          {"tgatool decode -n -o png *.tga", "into png/, keeping what is there"},
+                          {"tgatool decode -r -o png textures", "the tree of textures/ under png/"},
+                          {"tgatool decode --rows 0:64 x.tga top.png", "its top 64 rows"}});
     return decode;
 }
 

@@ -77,15 +77,16 @@ bool encodeFile(const FilterModule& module, const EncodeOptions& options,
         console.Line(name + ": " + WithResultCode(outcome.status));
         return false;
     }
-    if (!outcome.warning.empty()) console.Line(name + ": " + outcome.warning);
-    if (!notCarried.empty()) console.Line(name + ": " + notCarried);
+    if (!outcome.warning.empty()) console.Note(name + ": " + outcome.warning);
+    if (!notCarried.empty()) console.Note(name + ": " + notCarried);
     return true;
 }
 
 }  // namespace
 
 int RunEncode(const FilterModule& module, const EncodeOptions& options, Console& console) {
-    return RunConversions(options.files, {"encode", ".tga", true}, console,
+    return RunConversions(options.files,
+                          {"encode", ".tga", true, {".png", ".jpg", ".jpeg", ".tga"}}, console,
                           [&](const Conversion& conversion, InputFiles& input) {
                               return encodeFile(module, options, conversion, input, console);
                           });

@@ -47,6 +47,10 @@ CLI::App* AddEncodeCommand(CLI::App& app, EncodeOptions& options) {
     CLI::App* encode =
         app.add_subcommand("encode", "read PNG, JPEG or TGA files and write them as TGA");
     AddFileArguments(*encode, options.files);
+    AddRecursiveOption(*encode, options.files.recursive,
+                       "encode the .png, .jpg, .jpeg and .tga files (any case; .tga ones with "
+                       "-o DIR only)",
+                       true);
     encode
         ->add_option(
             "--depth",
@@ -93,6 +97,12 @@ CLI::App* AddEncodeCommand(CLI::App& app, EncodeOptions& options) {
         *encode, "--comment", "a comment, in the extension area; lines apart by line breaks",
         TGA_EXTENSION_COMMENT_LINE_BYTES - 1, TGA_EXTENSION_COMMENT_LINES, options.comment)
         ->excludes(tga1);
+    AddExamples(
+        *encode,
+        {{"tgatool encode x.png", "writes x.tga: 32 bits with alpha, else 24"},
+         {"tgatool encode --rle --origin top-left x.png y.tga", "run-length, top row first"},
+         {"tgatool encode -r -o tga pictures", "the tree of pictures/ under tga/"},
+         {"tgatool encode --depth 8 x.png", "8 bits: a palette of up to 256 colours"}});
     return encode;
 }
 

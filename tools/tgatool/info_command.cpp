@@ -6,6 +6,7 @@
 #include "host/files/host_files.h"
 #include "host/module/result_names.h"
 #include "host/report/info_json.h"
+#include "host/report/info_line.h"
 #include "host/report/info_text.h"
 #include "host/tga/tga_description.h"
 #include "tools/tgatool/standard_streams.h"
@@ -20,7 +21,8 @@ namespace {
 // line below that of an earlier file (textShown tells whether there was
 // one); false when the host cannot decode it.
 bool describe(const FilterModule& module, ThreadContext& host, const std::string& file,
-              const std::string& shownName, bool json, bool& textShown, Console& console) {
+              const std::string& shownName, InfoForm form, bool& textShown, Console& console) {
+    const bool json = form == InfoForm::Json;
     const std::string foreign = NotTgaWords(ForeignFormatOfFile(host, file));
     if (!foreign.empty()) {
         if (json) PutStandardOutput(InfoJsonError(shownName, {RESULT_BAD_FORMAT, foreign}) + "\n");
@@ -37,6 +39,8 @@ bool describe(const FilterModule& module, ThreadContext& host, const std::string
     }
     if (json) {
         PutStandardOutput(InfoJson(shownName, description) + "\n");
+    } else if (form == InfoForm::Line) {
+        PutStandardOutput(InfoLine(shownName, description));
     } else {
         PutStandardOutput((textShown ? "\n" : "") + InfoText(shownName, description));
         textShown = true;
@@ -67,7 +71,7 @@ int RunInfo(const FilterModule& module, const InfoOptions& options, Console& con
             allDescribed = false;
             continue;
         }
-        if (!describe(module, input.Host(), input.Name(), file, options.json, textShown, console)) {
+        if (!describe(module, input.Host(), input.Name(), file, options.form, textShown, console)) {
             allDescribed = false;
         }
         // Each file's lines go out before any message about the next.

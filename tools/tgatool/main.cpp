@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
                               exitStatus)) {
             return withOutputChecked(exitStatus, console);
         }
+        if (line.quiet) console.BeQuiet();
         return withOutputChecked(run(line, console), console);
     } catch (const std::exception& error) {
         console.Line(error.what());

@@ -22,11 +22,13 @@ constexpr int kExitUsage = 2;
 const std::string kStandardStream = "-";
 
 // Files of a decode or an encode: IN [OUT], or any number of inputs with
-// their outputs in outputDirectory.
+// their outputs in outputDirectory or, with recursive, beside them.
 struct FileArguments {
     std::vector<std::string> positional;
-    std::string outputDirectory;                                   // "" without -o
-    unsigned threads = 0;                                          // 0: one per core
+    std::string outputDirectory;  // "" without -o
+    bool recursive = false;       // folders stand for the files below them
+    bool noClobber = false;       // an output that is there already is left alone
+    unsigned threads = 0;         // 0: one per core
     uint64_t maxPictureBytes = tgahost::kMaxRgbaImageBytes;        // the largest RGBA picture read
     tgahost::Durability durability = tgahost::Durability::Synced;  // of each output file
 };
@@ -65,9 +67,13 @@ struct CheckOptions {
     unsigned threads = 0;  // 0: one per core
 };
 
+// How info shows each file: every field on lines of its own, one line as
+// identify gives, or one JSON object per line.
+enum class InfoForm { Text, Line, Json };
+
 struct InfoOptions {
     std::vector<std::string> files;
-    bool json = false;
+    InfoForm form = InfoForm::Text;
 };
 
 }  // namespace tgatool

@@ -24,7 +24,7 @@ bool LoadTgaPicture(const FilterModule& module, InputFiles& input, const TgaLoad
         console.Line(name + ": " + WithResultCode(outcome.status));
         return false;
     }
-    for (const std::string& warning : outcome.warnings) console.Line(name + ": " + warning);
+    for (const std::string& warning : outcome.warnings) console.Note(name + ": " + warning);
     if (facts != nullptr) *facts = std::move(outcome.facts);
     return true;
 }

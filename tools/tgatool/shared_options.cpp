@@ -1,5 +1,6 @@
 #include "tools/tgatool/shared_options.h"
 
+#include <algorithm>
 #include <cctype>
 
 using namespace tgahost;
@@ -39,6 +40,17 @@ std::string NameList(const std::vector<std::string>& names) {
     return list;
 }
 
+void AddExamples(CLI::App& command, const std::vector<Example>& examples) {
+    std::size_t widest = 0;
+    for (const Example& example : examples) widest = std::max(widest, example.command.size());
+    std::string text = "Examples:";
+    for (const Example& example : examples) {
+        text += "\n  " + example.command + std::string(widest + 2 - example.command.size(), ' ') +
+                example.does;
+    }
+    command.footer(text);
+}
+
 void AddThreadsOption(CLI::App& command, unsigned& threads, const std::string& what) {
     command.add_option("-j,--jobs", threads, what + " (default: one per core)")
         ->check(Accepting("a number of threads from 1 to " + std::to_string(kMostThreads),
@@ -59,6 +71,8 @@ void AddFileArguments(CLI::App& command, FileArguments& files) {
                 return text.empty() ? std::string("an empty name is not a folder") : std::string();
             },
             ""));
+    command.add_flag("-n,--no-clobber", files.noClobber,
+                     "leave an output that is there already as it is, and say so");
     AddThreadsOption(command, files.threads,
                      "files converted at once; spare threads load a decode's TGA and deflate its "
                      "PNG in bands");
@@ -77,6 +91,18 @@ void AddFileArguments(CLI::App& command, FileArguments& files) {
             files.maxPictureBytes =
                 static_cast<uint64_t>(*WholeNumber(text, 1, kMostPictureMebibytes)) * kMebibyte;
         });
+}
+
+void AddRecursiveOption(CLI::App& command, bool& recursive, const std::string& found,
+                        bool mirroredUnderOutput) {
+    command.add_flag("-r,--recursive", recursive,
+                     found + " in folders and below" +
+                         (mirroredUnderOutput ? ", with -o DIR into the same tree under DIR" : "") +
+                         "; symbolic links to folders are not followed");
+}
+
+void AddQuietOption(CLI::App& command, bool& quiet) {
+    command.add_flag("-q,--quiet", quiet, "print errors only: no progress line, warnings or notes");
 }
 
 void AddAlphaOption(CLI::App& command, TgaAlphaChoice& alpha) {

@@ -23,12 +23,29 @@ CLI::Validator Accepting(const std::string& what, std::function<bool(const std::
 // "a, b, c": names as a help text or a refusal lists them.
 std::string NameList(const std::vector<std::string>& names);
 
+// A command as a user types it, and what it does.
+struct Example {
+    std::string command;
+    std::string does;
+};
+
+// Ends command's help with examples, two to four of them.
+void AddExamples(CLI::App& command, const std::vector<Example>& examples);
+
 // -j N: how many threads work at once, on what.
 void AddThreadsOption(CLI::App& command, unsigned& threads, const std::string& what);
 
-// IN [OUT], -o DIR, -j N, --no-sync and --max-picture, which decode and
-// encode share.
+// IN [OUT], -o DIR, -n, -j N, --no-sync and --max-picture, which decode
+// and encode share.
 void AddFileArguments(CLI::App& command, FileArguments& files);
+
+// -r: folders stand for the files below them that found names ("check the
+// .tga files"), which a conversion's -o DIR takes into the same tree.
+void AddRecursiveOption(CLI::App& command, bool& recursive, const std::string& found,
+                        bool mirroredUnderOutput);
+
+// -q: errors only, no progress line, warnings or notes.
+void AddQuietOption(CLI::App& command, bool& quiet);
 
 // --alpha and the host's choices (host/tga/tga_alpha.h), for the loads of
 // TGA files.

@@ -9,7 +9,8 @@
 namespace tgatool {
 
 // The command line's arguments in UTF-8, the program's name first. Windows
-// hands them over in UTF-16, whatever the console's code page.
+// hands them over in UTF-16, whatever the console's code page, and with
+// wildcards unexpanded, which the tool expands (command_wildcards.h).
 std::vector<std::string> CommandArguments(int argc, char** argv);
 
 // The standard streams carry bytes unchanged (no text-mode line endings on

@@ -2,11 +2,11 @@
 // The headers below build on windows.h.
 #include <fcntl.h>
 #include <io.h>
-#include <shellapi.h>
 
 #include <cstdio>
 
 #include "host/files/utf16_text.h"
+#include "tools/tgatool/command_wildcards.h"
 #include "tools/tgatool/system.h"
 
 using namespace tgahost;
@@ -25,12 +25,10 @@ bool isConsole(DWORD which) {
 }  // namespace
 
 std::vector<std::string> CommandArguments(int argc, char** argv) {
-    int count = 0;
-    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (wide == nullptr) return std::vector<std::string>(argv, argv + argc);
+    const std::vector<std::wstring> wide = ExpandedArguments(GetCommandLineW());
+    if (wide.empty()) return std::vector<std::string>(argv, argv + argc);
     std::vector<std::string> arguments;
-    for (int i = 0; i < count; ++i) arguments.push_back(Utf8FromWide(wide[i]));
-    LocalFree(wide);
+    for (const std::wstring& argument : wide) arguments.push_back(Utf8FromWide(argument.c_str()));
     return arguments;
 }
 

@@ -7,13 +7,14 @@ _tgatool_commands="info decode encode check"
 
 _tgatool_options() {
     local common="-h --help"
-    local converting="-o --output-dir -j --jobs --no-sync --max-picture --alpha"
+    local converting="-o --output-dir -n --no-clobber -r --recursive -j --jobs --no-sync"
+    converting+=" --max-picture --alpha -q --quiet"
     case $1 in
         "") echo "$common --version --module" ;;
-        info) echo "$common --json" ;;
+        info) echo "$common --json -s --short" ;;
         decode) echo "$common $converting --rows --png-level" ;;
         encode) echo "$common $converting --depth --rle --raw --origin --tga1 --strip --author --comment" ;;
-        check) echo "$common --json --strict -r --recursive -j --jobs" ;;
+        check) echo "$common --json --strict -r --recursive -j --jobs -q --quiet" ;;
     esac
 }
 
