@@ -30,7 +30,7 @@ bool writePng(const RgbaImage& image, const std::string& output, const PngWriteO
                                      }),
                       leftOut.end());
         if (!leftOut.empty()) {
-            console.Line(OutputName(output) + ": left out, as this system's PNG writer cannot " +
+            console.Note(OutputName(output) + ": left out, as this system's PNG writer cannot " +
                          "write them: " + NameList(leftOut));
         }
         return true;
