@@ -58,3 +58,13 @@ if(NOT WIN32)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/tgafilter.pc.in ${CMAKE_BINARY_DIR}/tgafilter.pc @ONLY)
   install(FILES ${CMAKE_BINARY_DIR}/tgafilter.pc DESTINATION ${TGAFILTER_PC_DIR})
 endif()
+
+# The Windows zip (cpack -G ZIP in the win32 build): the install above in
+# tgatool-VERSION-win32/, with the licence, the README and the docs.
+if(WIN32)
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs DESTINATION .)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME tgatool-${PROJECT_VERSION}-win32)
+  include(CPack)
+endif()

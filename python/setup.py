@@ -37,15 +37,12 @@ def project_version():
 
 class CMakeBuild(build_ext):
     def build_extension(self, extension):
-        build = pathlib.Path(self.build_temp).resolve() / "cmake"
-        configure = [
-            "cmake", "-S", str(PROJECT), "-B", str(build),
-            "-DCMAKE_BUILD_TYPE=Release", "-DBUILD_TESTING=OFF", "-DTGAFILTER_BENCH=OFF",
-            f"-DPython3_EXECUTABLE={sys.executable}", f"-Dpybind11_DIR={pybind11.get_cmake_dir()}",
-        ]
-        if shutil.which("ninja"):
-            configure += ["-G", "Ninja"]
-        subprocess.run(configure, check=True)
+        # A configured build tree of the whole project (Debian's packages are
+        # made from one), else a build of the package's own.
+        given = os.environ.get("TGAFILTER_CMAKE_BUILD_DIR")
+        build = pathlib.Path(given) if given else pathlib.Path(self.build_temp).resolve() / "cmake"
+        if not given:
+            self.configure(build)
         jobs = os.environ.get("CMAKE_BUILD_PARALLEL_LEVEL", str(min(6, os.cpu_count() or 1)))
         subprocess.run(["cmake", "--build", str(build), "--target", "tgafilter_python",
                         "--parallel", jobs], check=True)
@@ -57,6 +54,17 @@ class CMakeBuild(build_ext):
         for name in STAGED_FILES:
             shutil.copy2(staged / name, target / name)
         shutil.copy2(PROJECT / "LICENSE", target / "LICENSE")
+
+    @staticmethod
+    def configure(build):
+        configure = [
+            "cmake", "-S", str(PROJECT), "-B", str(build),
+            "-DCMAKE_BUILD_TYPE=Release", "-DBUILD_TESTING=OFF", "-DTGAFILTER_BENCH=OFF",
+            f"-DPython3_EXECUTABLE={sys.executable}", f"-Dpybind11_DIR={pybind11.get_cmake_dir()}",
+        ]
+        if shutil.which("ninja"):
+            configure += ["-G", "Ninja"]
+        subprocess.run(configure, check=True)
 
 
 setup(version=project_version(), ext_modules=[Extension("tgafilter._native", sources=[])],

@@ -1,17 +1,20 @@
 #!/bin/sh
-# The win32 install as a folder a Windows user zips and runs: the tool, the
-# module and the kernel in bin/, the headers, the MinGW import libraries, the
-# .def files (for lib /def: of MSVC) and the CMake package; nothing run from
-# it needs a DLL beyond Windows' own and the kernel beside it; the installed
-# tool, started from another folder, finds its module and converts a file.
+# The Windows zip as a user unpacks it: cpack -G ZIP makes
+# tgatool-VERSION-win32.zip from the win32 install, and unpacked into a
+# fresh folder it holds the tool, the module and the kernel in bin/, the
+# headers, the MinGW import libraries, the .def files (for lib /def: of
+# MSVC), the CMake package, the licence and the docs; nothing run from it
+# needs a DLL beyond Windows' own and the kernel beside it; the tool, started
+# from another folder, finds its module and converts a file.
 #
-#   check_install.sh CMAKE BUILD_DIR OBJDUMP WINE OUT_DIR
+#   check_install.sh CPACK BUILD_DIR OBJDUMP WINE OUT_DIR VERSION
 set -u
-cmake=$1
+cpack=$1
 build=$2
 objdump=$3
 wine=$4
 out=$5
+version=$6
 
 failures=0
 fail() {
@@ -20,16 +23,20 @@ fail() {
 }
 
 rm -rf "$out"
-mkdir -p "$out/elsewhere"
-prefix=$out/prefix
-"$cmake" --install "$build" --prefix "$prefix" >"$out/install.log" || fail "cmake --install"
+mkdir -p "$out/elsewhere" "$out/unpacked"
+zip=tgatool-$version-win32.zip
+"$cpack" -G ZIP --config "$build/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1 ||
+    { cat "$out/cpack.log" >&2; echo "FAIL: cpack -G ZIP" >&2; exit 1; }
+unzip -q "$out/$zip" -d "$out/unpacked" || fail "$zip does not unpack"
+prefix=$out/unpacked/tgatool-$version-win32
 
-for file in bin/tgatool.exe bin/tgafilter.dll bin/imgkernel.dll \
+for file in LICENSE README.md docs/tgatool.md docs/windows.md \
+    bin/tgatool.exe bin/tgafilter.dll bin/imgkernel.dll \
     include/tgafilter/records.h include/tgafilter/tga_format.h include/tgafilter/kernel.h \
     include/tgafilter/imgkernel_controls.h lib/libtgafilter.dll.a lib/libimgkernel.dll.a \
     lib/tgafilter.def lib/imgkernel.def lib/cmake/tgafilter/tgafilterConfig.cmake \
     lib/cmake/tgafilter/tgafilterConfigVersion.cmake; do
-    [ -f "$prefix/$file" ] || fail "$file is not installed"
+    [ -f "$prefix/$file" ] || fail "$file is not in $zip"
 done
 
 # Windows' own DLLs, which every installation has.
@@ -60,4 +67,4 @@ size=$(tool info again.tga | sed -n 's/^  size: *//p')
 [ "$size" = "1 x 1" ] || fail "info of the file it wrote says size '$size'"
 
 [ "$failures" -eq 0 ] || exit 1
-echo "the win32 install holds what a Windows user needs and runs from any folder"
+echo "$zip holds what a Windows user needs and runs from any folder"

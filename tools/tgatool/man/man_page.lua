@@ -54,6 +54,23 @@ local function see_also(commands, except)
   return {pandoc.Header(1, "SEE ALSO"), paragraph(table.concat(pages, ", "))}
 end
 
+-- A table as a list of its first column's entries, each followed by the
+-- rest of its row: man's tables cannot wrap a long first column, and the
+-- manual's tables are all lists of that kind.
+local function table_as_definitions(table_block)
+  local simple = pandoc.utils.to_simple_table(table_block)
+  local items = {}
+  for _, row in ipairs(simple.rows) do
+    local rest = {}
+    for column = 2, #row do
+      local text = stringify(row[column])
+      if text ~= "" then table.insert(rest, text) end
+    end
+    table.insert(items, {row[1][1].content, {pandoc.Plain({pandoc.Str(table.concat(rest, ": "))})}})
+  end
+  return pandoc.DefinitionList(items)
+end
+
 function Pandoc(doc)
   local command = doc.meta.command and stringify(doc.meta.command) or ""
   local intro, sections = sections_of(doc.blocks)
@@ -97,5 +114,6 @@ function Pandoc(doc)
   doc.meta.header = pandoc.MetaString("tgatool manual")
   return pandoc.Pandoc(page, doc.meta):walk({
     Link = function(link) return link.content end,
+    Table = table_as_definitions,
   })
 end
