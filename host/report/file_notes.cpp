@@ -124,27 +124,20 @@ std::tm utcOf(std::time_t time) {
     return utc;
 }
 
-std::tm localOf(std::time_t time) {
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &time);
-#else
-    localtime_r(&time, &local);
-#endif
-    return local;
-}
-
 // The moment a local calendar time names. Not through mktime, which reads
 // the time zone afresh on every call, something threads converting files
-// side by side may not do at once: the zone's offset at a first guess, then
-// at the moment that gives (which settles a change of summer time between).
+// side by side may not do at once: the zone's offset (as TgaDateTimeOf
+// reads the local time) at a first guess, then at the moment that gives,
+// which settles a change of summer time between.
 std::time_t fromLocal(std::tm local) {
     const std::time_t asIfUtc = fromUtc(local);
     if (asIfUtc == static_cast<std::time_t>(-1)) return asIfUtc;
     std::time_t moment = asIfUtc;
     for (int guess = 0; guess < 2; ++guess) {
-        std::tm there = localOf(moment);
-        moment = asIfUtc - (fromUtc(there) - moment);
+        const TgaDateTime there = TgaDateTimeOf(moment);
+        std::tm thereAsIfUtc = calendarTime(there.year, there.month, there.day, there.hour,
+                                            there.minute, there.second);
+        moment = asIfUtc - (fromUtc(thereAsIfUtc) - moment);
     }
     return moment;
 }
