@@ -258,7 +258,7 @@ void AddRealPictureLines(const Workload& workload, RatioTable& table) {
             toPngOneThread, 0);
     addMean(table, count + "PNG size vs Pillow", Measure::Bytes, sizePillow, 0);
     addWorst(table, "largest PNG vs Pillow", Measure::Bytes, sizePillow, 1.10);
-    addMean(table, count + "PNG to TGA vs Pillow", Measure::Milliseconds, toTgaPillow, 3.0);
+    addMean(table, count + "PNG to TGA vs Pillow", Measure::Milliseconds, toTgaPillow, 2.5);
     addWorst(table, "slowest PNG to TGA vs Pillow", Measure::Milliseconds, toTgaPillow, 2.0);
     addMean(table, count + "PNG to TGA vs ImageMagick", Measure::Milliseconds, toTgaMagick, 4.0);
     // Where tgatool stands between the floors: the share of its time they take.

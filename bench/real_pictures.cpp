@@ -6,7 +6,10 @@
 
 namespace {
 
-// Sizes from 2560 x 1600 to 5120 x 2880; two with alpha.
+// Sizes from 2560 x 1600 to 5120 x 2880; two with alpha. Each kind deflates
+// best its own way (see host/png/png_image_data.cpp): photographs, drawn
+// illustrations, illustrations of soft gradients under JPEG's fine grain,
+// flat pixel art.
 constexpr const char* kSources[] = {
     "/usr/share/wallpapers/SafeLanding/contents/images/5120x2880.jpg",  // photographs
     "/usr/share/wallpapers/Volna/contents/images/5120x2880.jpg",
@@ -16,7 +19,9 @@ constexpr const char* kSources[] = {
     "/usr/share/wallpapers/Canopee/contents/images/3840x2160.png",
     "/usr/share/wallpapers/Patak/contents/images/5120x2880.png",  // with alpha
     "/usr/share/wallpapers/IceCold/contents/images/5120x2880.png",
-    "/usr/share/backgrounds/gnome/pixels-l.webp",  // 4096 x 4096 pixel art
+    "/usr/share/backgrounds/gnome/pixels-l.webp",                // 4096 x 4096 pixel art
+    "/usr/share/wallpapers/Flow/contents/images/5120x2880.jpg",  // soft gradients
+    "/usr/share/wallpapers/Shell/contents/images/5120x2880.jpg",
 };
 
 constexpr const char* kPillowConvert =

@@ -20,7 +20,7 @@ esac
 
 demo_packages=(
   cmake ninja-build pkg-config g++
-  libpng-dev zlib1g-dev libisal-dev libcli11-dev libimagequant-dev nlohmann-json3-dev
+  libpng-dev libjpeg-dev zlib1g-dev libisal-dev libcli11-dev libimagequant-dev nlohmann-json3-dev
   imagemagick fonts-dejavu-core python3
 )
 python_packages=(

@@ -15,7 +15,7 @@ import sys
 HOST_BASE = ["host/status"]
 HOST_FILES = HOST_BASE + ["host/picture", "host/files", "host/module"]
 HOST_TGA = HOST_FILES + ["host/tga"]
-HOST_ALL = HOST_TGA + ["host/check", "host/png", "host/report"]
+HOST_ALL = HOST_TGA + ["host/check", "host/png", "host/jpeg", "host/report"]
 
 # Each folder and the folders its files may include from, besides its own.
 MAY_INCLUDE = {
@@ -28,7 +28,8 @@ MAY_INCLUDE = {
     "host/tga": HOST_FILES,
     "host/check": HOST_TGA,
     "host/png": HOST_FILES,
-    "host/report": HOST_TGA + ["host/check"],
+    "host/jpeg": HOST_FILES + ["host/png"],
+    "host/report": HOST_TGA + ["host/check", "host/png"],
     "tools": HOST_ALL,
     "python": HOST_ALL,
     "desktop": HOST_ALL,

@@ -44,14 +44,23 @@ std::string ForeignFormatOfFile(const ThreadContext& context, const std::string&
     return got > 0 ? ForeignFormatOf(start, static_cast<std::size_t>(got)) : "";
 }
 
-std::optional<HostStatus> NotTgaFailure(const std::string& format) {
-    if (format.empty()) return std::nullopt;
-    return HostStatus{RESULT_BAD_FORMAT, "a " + format + " file, not TGA"};
+namespace {
+
+// format refused where readable (a list in words, ending in "TGA") is read.
+std::optional<HostStatus> notReadable(const std::string& format, const char* readable) {
+    return HostStatus{RESULT_BAD_FORMAT, "a " + format + " file, not " + readable};
 }
 
-std::optional<HostStatus> NotPngOrTgaFailure(const std::string& format) {
-    if (format.empty() || format == "PNG") return std::nullopt;
-    return HostStatus{RESULT_BAD_FORMAT, "a " + format + " file, not PNG or TGA"};
+}  // namespace
+
+std::optional<HostStatus> NotTgaFailure(const std::string& format) {
+    if (format.empty()) return std::nullopt;
+    return notReadable(format, "TGA");
+}
+
+std::optional<HostStatus> NotPngJpegOrTgaFailure(const std::string& format) {
+    if (format.empty() || format == "PNG" || format == "JPEG") return std::nullopt;
+    return notReadable(format, "PNG, JPEG or TGA");
 }
 
 }  // namespace tgahost

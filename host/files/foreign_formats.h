@@ -26,9 +26,9 @@ std::string ForeignFormatOfFile(const ThreadContext& context, const std::string&
 // RESULT_BAD_FORMAT, "a PNG file, not TGA", for such a file where only TGA
 // files are read; nothing for ForeignFormatOf's "".
 std::optional<HostStatus> NotTgaFailure(const std::string& format);
-// The same where PNG and TGA files are read: "a JPEG file, not PNG or TGA";
-// nothing for "PNG" either.
-std::optional<HostStatus> NotPngOrTgaFailure(const std::string& format);
+// The same where PNG, JPEG and TGA files are read: "a GIF file, not PNG, JPEG
+// or TGA"; nothing for "PNG" and "JPEG" either.
+std::optional<HostStatus> NotPngJpegOrTgaFailure(const std::string& format);
 
 }  // namespace tgahost
 

@@ -17,6 +17,7 @@
 #include "host/png/adam7_passes.h"
 #include "host/png/inflated_png_stream.h"
 #include "host/png/png_image_data.h"
+#include "host/png/png_notes_libpng.h"
 
 namespace tgahost {
 
@@ -122,13 +123,16 @@ private:
 };
 
 // Bounds what a file's chunks can make libpng allocate: a few bytes of
-// file may declare a 2 GiB text chunk. Chunks the reader has no use for
-// (text, suggested palettes, anything unknown) are passed over unread; any
-// chunk declaring more than kLargestChunkBytes, or a picture wider or taller
-// than the host can hold, ends the read with libpng's one-line reason.
-void limitChunkMemory(png_structp png, uint64_t maxPictureBytes) {
+// file may declare a 2 GiB text chunk. Chunks libpng itself has no use for
+// here (text, suggested palettes, anything unknown) go to the host's hook,
+// which takes the notes of text chunks (png_notes_libpng.h) and keeps
+// nothing, and none larger than kLargestChunkBytes is read; any other chunk
+// declaring more, or a picture wider or taller than the host can hold, ends
+// the read with libpng's one-line reason.
+void limitChunkMemory(png_structp png, uint64_t maxPictureBytes, PngNotes* texts) {
     static const png_byte kUnusedChunks[] = {'t', 'E', 'X', 't', '\0', 'z', 'T', 'X', 't', '\0',
                                              'i', 'T', 'X', 't', '\0', 's', 'P', 'L', 'T', '\0'};
+    ReadPngTextNotes(png, texts);
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kUnusedChunks,
                                 sizeof kUnusedChunks / 5);
@@ -143,10 +147,10 @@ void limitChunkMemory(png_structp png, uint64_t maxPictureBytes) {
 // palettes and tRNS expanded, 16-bit samples scaled (v / 257 rounded), grey
 // spread to three channels, an opaque alpha added where there is none. No
 // gamma transform is set, so samples keep their values.
-bool readHeader(png_structp png, png_infop info, uint64_t maxPictureBytes, png_uint_32* width,
-                png_uint_32* height) {
+bool readHeader(png_structp png, png_infop info, uint64_t maxPictureBytes, PngNotes* texts,
+                png_uint_32* width, png_uint_32* height) {
     if (setjmp(png_jmpbuf(png))) return false;
-    limitChunkMemory(png, maxPictureBytes);
+    limitChunkMemory(png, maxPictureBytes, texts);
     // Image data comes inflated already, in stored blocks (see
     // inflated_png_stream.h), read in large pieces rather than libpng's 8 KiB
     // ones. zlib's copy of it is not checked again: the chunks' CRCs guard
@@ -232,10 +236,12 @@ bool readPixels(const PngSession& reader, RgbaImage& image) {
     return true;
 }
 
-HostStatus readPng(const PngSession& reader, RgbaImage& image, uint64_t maxPictureBytes) {
+HostStatus readPng(const PngSession& reader, RgbaImage& image, uint64_t maxPictureBytes,
+                   PngNotes* notes) {
     image = RgbaImage{};
     png_uint_32 width = 0, height = 0;
-    if (!readHeader(reader.Png(), reader.Info(), maxPictureBytes, &width, &height)) {
+    PngNotes texts;
+    if (!readHeader(reader.Png(), reader.Info(), maxPictureBytes, &texts, &width, &height)) {
         return reader.Failure();
     }
     if (width > INT32_MAX || height > INT32_MAX ||
@@ -251,6 +257,7 @@ HostStatus readPng(const PngSession& reader, RgbaImage& image, uint64_t maxPictu
         CatchNoMemory([&] { return readPixels(reader, image) ? HostStatus{} : reader.Failure(); },
                       "no memory to hold the interlaced passes");
     if (!read.Ok()) image = RgbaImage{};
+    if (read.Ok() && notes != nullptr) *notes = PngNotesOf(reader.Png(), reader.Info(), texts);
     return read;
 }
 
@@ -266,14 +273,15 @@ void readFromInflatedStream(png_structp png, png_bytep out, png_size_t count) {
     png_error(png, failed ? stream->Failure() : kEndsEarly);
 }
 
-HostStatus readPngFrom(PngFileReader fileReader, RgbaImage& image, uint64_t maxPictureBytes) {
+HostStatus readPngFrom(PngFileReader fileReader, RgbaImage& image, uint64_t maxPictureBytes,
+                       PngNotes* notes) {
     return CatchNoMemory([&] {
         PngSession reader(false);
         const HostStatus started = reader.Started();
         if (!started.Ok()) return started;
         InflatedPngStream stream(std::move(fileReader));
         png_set_read_fn(reader.Png(), &stream, readFromInflatedStream);
-        return readPng(reader, image, maxPictureBytes);
+        return readPng(reader, image, maxPictureBytes, notes);
     });
 }
 
@@ -318,8 +326,10 @@ PngChannels channelsOf(int colorType) {
     }
 }
 
-bool writeHeader(png_structp png, png_infop info, const RgbaImage* image, int colorType) {
+bool writeHeader(png_structp png, png_infop info, const RgbaImage* image, int colorType,
+                 const PngNotes* notes) {
     if (setjmp(png_jmpbuf(png))) return false;
+    SetPngNotes(png, info, *notes);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image->width),
                  static_cast<png_uint_32>(image->height), 8, colorType, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -341,17 +351,18 @@ bool writeImageData(png_structp png, const std::vector<std::vector<uint8_t>>* pi
 
 }  // namespace
 
-HostStatus ReadPngStream(std::FILE* stream, RgbaImage& image, uint64_t maxPictureBytes) {
+HostStatus ReadPngStream(std::FILE* stream, RgbaImage& image, uint64_t maxPictureBytes,
+                         PngNotes* notes) {
     const auto readStream = [stream](uint8_t* out, std::size_t count, std::string& why) {
         const std::size_t got = std::fread(out, 1, count, stream);
         if (got == 0 && std::ferror(stream)) why = SystemErrorWords(errno);
         return got;
     };
-    return readPngFrom(readStream, image, maxPictureBytes);
+    return readPngFrom(readStream, image, maxPictureBytes, notes);
 }
 
 HostStatus ReadPngBytes(const uint8_t* bytes, std::size_t size, RgbaImage& image,
-                        uint64_t maxPictureBytes) {
+                        uint64_t maxPictureBytes, PngNotes* notes) {
     const auto readBytes = [next = bytes, left = size](uint8_t* out, std::size_t count,
                                                        std::string&) mutable {
         const std::size_t got = std::min(count, left);
@@ -360,11 +371,13 @@ HostStatus ReadPngBytes(const uint8_t* bytes, std::size_t size, RgbaImage& image
         left -= got;
         return got;
     };
-    return readPngFrom(readBytes, image, maxPictureBytes);
+    return readPngFrom(readBytes, image, maxPictureBytes, notes);
 }
 
-HostStatus WritePngStream(std::FILE* stream, const RgbaImage& image,
-                          const PngWriteOptions& options) {
+HostStatus WritePngStream(std::FILE* stream, const RgbaImage& image, const PngWriteOptions& options,
+                          PngNotesLeftOut* leftOut) {
+    // libpng writes every note.
+    if (leftOut != nullptr) leftOut->clear();
     if (auto noPixels = NoPixelsFailure(image.width, image.height)) return *noPixels;
     return CatchNoMemory([&] {
         PngSession writer(true);
@@ -372,7 +385,9 @@ HostStatus WritePngStream(std::FILE* stream, const RgbaImage& image,
         if (!started.Ok()) return started;
         const int colorType = colorTypeFor(image);
         png_set_write_fn(writer.Png(), stream, writeToStream, flushStream);
-        if (!writeHeader(writer.Png(), writer.Info(), &image, colorType)) return writer.Failure();
+        if (!writeHeader(writer.Png(), writer.Info(), &image, colorType, &options.notes)) {
+            return writer.Failure();
+        }
         std::vector<std::vector<uint8_t>> pieces;
         const HostStatus deflated = DeflatePngImageData(
             image, channelsOf(colorType), {options.zlibLevel, options.threads}, pieces);

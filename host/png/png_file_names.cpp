@@ -9,26 +9,27 @@
 
 namespace tgahost {
 
-HostStatus ReadPngFile(const std::string& path, RgbaImage& image, uint64_t maxPictureBytes) {
+HostStatus ReadPngFile(const std::string& path, RgbaImage& image, uint64_t maxPictureBytes,
+                       PngNotes* notes) {
     std::FILE* stream = OpenNamedFile(path, "rb");
     if (stream == nullptr) {
         image = RgbaImage{};
         return SystemFailure(RESULT_OPEN_FAILED, "cannot be opened", errno);
     }
-    HostStatus read = ReadPngStream(stream, image, maxPictureBytes);
+    HostStatus read = ReadPngStream(stream, image, maxPictureBytes, notes);
     std::fclose(stream);
     return read;
 }
 
 HostStatus WritePngFile(const std::string& path, const RgbaImage& image,
-                        const PngWriteOptions& options) {
+                        const PngWriteOptions& options, PngNotesLeftOut* leftOut) {
     if (auto noPixels = NoPixelsFailure(image.width, image.height)) return *noPixels;
     ReplacementFile file(path, options.durability);
     if (!file.Status().Ok()) return file.Status();
     std::FILE* stream = file.WritesDirectly() ? OpenNamedFile(file.Target(), "wb")
                                               : OpenDescriptorStream(file.Descriptor());
     if (stream == nullptr) return SystemFailure(RESULT_CREATE_FAILED, "cannot be opened", errno);
-    HostStatus written = WritePngStream(stream, image, options);
+    HostStatus written = WritePngStream(stream, image, options, leftOut);
     if (std::fclose(stream) != 0 && written.Ok()) {
         return {RESULT_WRITE_FAILED, SystemErrorWords(errno), errno};
     }

@@ -16,6 +16,7 @@
 #include "host/files/system_errors.h"
 #include "host/picture/page_warmer.h"
 #include "host/png/png_file.h"
+#include "host/png/png_notes_wic.h"
 #include "host/png/png_text_chunks.h"
 #include "host/png/stdio_stream_wic.h"
 #include "host/png/wic_factory.h"
@@ -119,7 +120,7 @@ bool declaredSize(const uint8_t* bytes, std::size_t size, uint64_t& width, uint6
     return true;
 }
 
-HostStatus decode(IStream* stream, RgbaImage& image, uint64_t maxPictureBytes) {
+HostStatus decode(IStream* stream, RgbaImage& image, uint64_t maxPictureBytes, PngNotes* notes) {
     image = RgbaImage{};
     const WicFactory factory;
     const HostStatus ready = factory.Status();
@@ -154,6 +155,7 @@ HostStatus decode(IStream* stream, RgbaImage& image, uint64_t maxPictureBytes) {
         image = RgbaImage{};
         return WicFailure(RESULT_BAD_FORMAT, "the PNG's pixels cannot be read", result);
     }
+    if (notes != nullptr) *notes = WicPngNotesOf(frame.Get());
     return {};
 }
 
@@ -189,7 +191,8 @@ void choosePaethFilter(IPropertyBag2* options) {
     options->Write(1, &option, &value);
 }
 
-HRESULT encode(const WicFactory& factory, const RgbaImage& image, IStream* stream) {
+HRESULT encode(const WicFactory& factory, const RgbaImage& image, const PngNotes& notes,
+               IStream* stream, PngNotesLeftOut& leftOut) {
     const bool alpha = HasTransparency(image);
     const WICPixelFormatGUID wanted =
         alpha ? GUID_WICPixelFormat32bppBGRA : GUID_WICPixelFormat24bppBGR;
@@ -204,6 +207,7 @@ HRESULT encode(const WicFactory& factory, const RgbaImage& image, IStream* strea
     choosePaethFilter(options.Get());
     WICPixelFormatGUID format = wanted;
     result = frame->Initialize(options.Get());
+    if (SUCCEEDED(result) && !notes.Empty()) leftOut = SetWicPngNotes(frame.Get(), notes);
     if (SUCCEEDED(result)) result = frame->SetSize(image.width, image.height);
     if (SUCCEEDED(result)) result = frame->SetPixelFormat(&format);
     if (SUCCEEDED(result) && !IsEqualGUID(format, wanted))
@@ -226,7 +230,7 @@ HRESULT encode(const WicFactory& factory, const RgbaImage& image, IStream* strea
 }  // namespace
 
 HostStatus ReadPngBytes(const uint8_t* bytes, std::size_t size, RgbaImage& image,
-                        uint64_t maxPictureBytes) {
+                        uint64_t maxPictureBytes, PngNotes* notes) {
     image = RgbaImage{};
     if (size > UINT_MAX) return {RESULT_READ_FAILED, "holds more than 4 GiB"};
     uint64_t width = 0, height = 0;
@@ -242,19 +246,20 @@ HostStatus ReadPngBytes(const uint8_t* bytes, std::size_t size, RgbaImage& image
         ComPtr<IStream> stream;
         stream.Attach(SHCreateMemStream(bytes, static_cast<UINT>(size)));
         if (!stream) return HostStatus{RESULT_NO_MEMORY, kNoMemoryWords};
-        return decode(stream.Get(), image, maxPictureBytes);
+        return decode(stream.Get(), image, maxPictureBytes, notes);
     });
 }
 
-HostStatus ReadPngStream(std::FILE* stream, RgbaImage& image, uint64_t maxPictureBytes) {
+HostStatus ReadPngStream(std::FILE* stream, RgbaImage& image, uint64_t maxPictureBytes,
+                         PngNotes* notes) {
     std::vector<uint8_t> bytes;
     const HostStatus read = CatchNoMemory([&] { return readAll(stream, bytes); });
     if (!read.Ok()) return read;
-    return ReadPngBytes(bytes.data(), bytes.size(), image, maxPictureBytes);
+    return ReadPngBytes(bytes.data(), bytes.size(), image, maxPictureBytes, notes);
 }
 
-HostStatus WritePngStream(std::FILE* stream, const RgbaImage& image,
-                          const PngWriteOptions& /*options*/) {
+HostStatus WritePngStream(std::FILE* stream, const RgbaImage& image, const PngWriteOptions& options,
+                          PngNotesLeftOut* leftOut) {
     if (auto noPixels = NoPixelsFailure(image.width, image.height)) return *noPixels;
     return CatchNoMemory([&] {
         const WicFactory factory;
@@ -262,7 +267,9 @@ HostStatus WritePngStream(std::FILE* stream, const RgbaImage& image,
         if (!ready.Ok()) return ready;
         ComPtr<StdioStream> out;
         out.Attach(new StdioStream(stream));
-        const HRESULT result = encode(factory, image, out.Get());
+        PngNotesLeftOut notWritten;
+        const HRESULT result = encode(factory, image, options.notes, out.Get(), notWritten);
+        if (leftOut != nullptr) *leftOut = notWritten;
         if (out->FirstError() != 0) {
             return HostStatus{RESULT_WRITE_FAILED, SystemErrorWords(out->FirstError())};
         }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 
 #include "host/picture/shared_work.h"
 #include "host/png/png_file.h"
@@ -13,7 +14,6 @@ namespace tgahost {
 
 namespace {
 
-constexpr uint8_t kPaethFilter = 4;
 constexpr int kRawDeflate = -15;  // window bits of a deflate stream with no zlib wrapping
 constexpr int kMemoryLevel = 8;   // zlib's default
 
@@ -59,30 +59,57 @@ std::vector<uint8_t> filterRows(const RgbaImage& image, PngChannels channels, Ro
     std::vector<uint8_t> above(rowBytes, 0), row(rowBytes);
     if (rows.first > 0) PackPngRow(image.Row(rows.first - 1), image.width, channels, above.data());
     std::vector<uint8_t> filtered((rowBytes + 1) * static_cast<std::size_t>(rows.count));
+    AdaptiveRowFilter filter(rowBytes, static_cast<std::size_t>(channels));
     uint8_t* out = filtered.data();
-    for (int32_t y = rows.first; y < rows.first + rows.count; ++y) {
+    for (int32_t y = rows.first; y < rows.first + rows.count; ++y, out += rowBytes + 1) {
         PackPngRow(image.Row(y), image.width, channels, row.data());
-        *out++ = kPaethFilter;
-        PaethFilterRow(row.data(), above.data(), rowBytes, static_cast<std::size_t>(channels), out);
-        out += rowBytes;
+        filter.FilterRow(row.data(), above.data(), out);
         row.swap(above);
     }
     return filtered;
 }
 
-// Level 1 deflates drawn pictures by runs of equal bytes alone, which on
-// their filtered rows gives about the size of a full search in a fraction
-// of its time. Photographs repeat little in runs: a band whose first bytes
-// runs leave above half their size takes zlib's fastest search instead.
-int strategyFor(const std::vector<uint8_t>& input, int level) {
-    if (level != kRunMatchingLevel) return Z_DEFAULT_STRATEGY;
+// How zlib deflates a band: its level and strategy.
+struct DeflateWay {
+    int level;
+    int strategy;
+};
+
+// The ways the default level chooses from. Runs of equal bytes alone suit
+// drawn pictures, whose filtered rows are mostly runs; zlib's fastest search
+// suits photographs, which repeat little in runs; a lazy search for matches
+// longer than runs suits smooth gradients under fine grain (an illustration
+// saved as JPEG), where neither finds much.
+constexpr DeflateWay kRuns{1, Z_RLE};
+constexpr DeflateWay kFastSearch{1, Z_DEFAULT_STRATEGY};
+constexpr DeflateWay kLazySearch{4, Z_FILTERED};
+
+std::size_t probeSize(const std::vector<uint8_t>& input, std::size_t probe, DeflateWay way) {
+    std::vector<uint8_t> deflated;
+    return deflateBytes(input.data(), probe, way.level, way.strategy, true, deflated)
+               ? deflated.size()
+               : SIZE_MAX;
+}
+
+// At the default level each band is deflated the way that deflates its
+// first bytes smallest: runs alone when they leave an eighth or less, else
+// whichever of runs and the fast search leaves less, or, where runs leave
+// no more than half (photographs' grain leaves more, and it never pays
+// there), the lazy search when it leaves 1 % less again: it takes about
+// twice as long. Other levels are zlib's own.
+DeflateWay wayFor(const std::vector<uint8_t>& input, int level) {
+    if (level != kRunMatchingLevel) return {level, Z_DEFAULT_STRATEGY};
     constexpr std::size_t kProbeBytes = 256 * 1024;
-    constexpr std::size_t kPhotographicShare = 2;
+    constexpr std::size_t kFlatShare = 8, kPhotographicShare = 2;
+    constexpr double kLazyGain = 0.99;
     const std::size_t probe = std::min(input.size(), kProbeBytes);
-    std::vector<uint8_t> runs;
-    const bool photographic = deflateBytes(input.data(), probe, level, Z_RLE, true, runs) &&
-                              runs.size() > probe / kPhotographicShare;
-    return photographic ? Z_DEFAULT_STRATEGY : Z_RLE;
+    const std::size_t runs = probeSize(input, probe, kRuns);
+    if (runs <= probe / kFlatShare) return kRuns;
+    const std::size_t fast = probeSize(input, probe, kFastSearch);
+    const DeflateWay quick = fast < runs ? kFastSearch : kRuns;
+    if (runs > probe / kPhotographicShare) return quick;
+    const auto lazy = static_cast<double>(probeSize(input, probe, kLazySearch));
+    return lazy < kLazyGain * static_cast<double>(std::min(fast, runs)) ? kLazySearch : quick;
 }
 
 // Made on the helper threads, which no exception may leave.
@@ -119,8 +146,8 @@ void appendBigEndian(uLong value, std::vector<uint8_t>& out) {
 
 bool DeflatePngBand(const std::vector<uint8_t>& filtered, int zlibLevel, bool last,
                     std::vector<uint8_t>& deflated) {
-    return deflateBytes(filtered.data(), filtered.size(), zlibLevel,
-                        strategyFor(filtered, zlibLevel), last, deflated);
+    const DeflateWay way = wayFor(filtered, zlibLevel);
+    return deflateBytes(filtered.data(), filtered.size(), way.level, way.strategy, last, deflated);
 }
 
 HostStatus DeflatePngImageData(const RgbaImage& image, PngChannels channels,

@@ -1,6 +1,6 @@
 // The image data of a PNG (what its IDAT chunks hold) made from a picture:
 // each row packed to the channels its colour type stores, filtered by the
-// Paeth predictor, and deflated as one zlib stream.
+// filter that suits it (png_rows.h), and deflated as one zlib stream.
 //
 // The stream is made in bands of rows, each band deflated on its own and
 // ended on a byte boundary by a full flush, so that bands can be deflated on
@@ -26,7 +26,7 @@ namespace tgahost {
 constexpr std::size_t kPngBandBytes = std::size_t{2} << 20;
 
 struct PngDeflateChoice {
-    int zlibLevel;     // 0 stores; 1 runs (see png_file.h); 2 to 9 zlib's searches
+    int zlibLevel;     // 0 stores; 1 chooses by band (see png_file.h); 2 to 9 zlib's searches
     unsigned threads;  // bands deflated at once, at least 1
 };
 

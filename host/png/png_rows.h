@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace tgahost {
 
@@ -16,10 +17,23 @@ using PngChannels = int;
 // Packs an RGBA row to the channels kept, into out.
 void PackPngRow(const uint8_t* rgba, int32_t width, PngChannels channels, uint8_t* out);
 
-// Writes the Paeth filter of row (bytes long, bytesPerPixel apart) against
-// above, the packed row before it (all zero for the first row), into out.
-void PaethFilterRow(const uint8_t* row, const uint8_t* above, std::size_t bytes,
-                    std::size_t bytesPerPixel, uint8_t* out);
+// Filters each row by the one of None, Sub, Up and Paeth whose bytes, taken
+// as signed, lie nearest zero in sum: libpng's and Pillow's rule, which on
+// smooth pictures leaves deflate much more to match than any one filter.
+class AdaptiveRowFilter {
+public:
+    AdaptiveRowFilter(std::size_t rowBytes, std::size_t bytesPerPixel);
+
+    // Writes the filter type and the filtered row (packed, rowBytes long,
+    // pixels bytesPerPixel apart) into out, rowBytes + 1 bytes; above is the
+    // packed row before it, all zero for the first row.
+    void FilterRow(const uint8_t* row, const uint8_t* above, uint8_t* out);
+
+private:
+    std::size_t rowBytes_;
+    std::size_t bytesPerPixel_;
+    std::vector<uint8_t> trial_;
+};
 
 }  // namespace tgahost
 

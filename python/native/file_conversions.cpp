@@ -1,6 +1,7 @@
 #include "python/native/file_conversions.h"
 
 #include "host/files/foreign_formats.h"
+#include "host/jpeg/jpeg_file.h"
 #include "host/png/png_file.h"
 #include "host/report/file_notes.h"
 #include "host/tga/tga_file_kind.h"
@@ -16,12 +17,13 @@ namespace tgapy {
 
 namespace {
 
-// Encode reads PNG and TGA files; any other format it tells by its first
-// bytes is refused by name, as tgatool refuses it.
-bool startsAsPng(const ThreadContext& host, const std::string& path) {
+// Encode reads PNG, JPEG and TGA files: "PNG", "JPEG", or "" for a TGA file;
+// any other format it tells by its first bytes is refused by name, as
+// tgatool refuses it.
+std::string encodedFormatOf(const ThreadContext& host, const std::string& path) {
     const std::string foreign = ForeignFormatOfFile(host, path);
-    if (const auto failure = NotPngOrTgaFailure(foreign)) FailWithCode(path, *failure);
-    return foreign == "PNG";
+    if (const auto failure = NotPngJpegOrTgaFailure(foreign)) FailWithCode(path, *failure);
+    return foreign;
 }
 
 struct LoadedPicture {
@@ -46,7 +48,10 @@ LoadedPicture loadPicture(SourceFiles& source) {
 std::vector<std::string> DecodeToPng(const std::string& input, const std::string& output) {
     SourceFiles source(input);
     LoadedPicture picture = loadPicture(source);
-    const HostStatus written = WritePngFile(output, picture.image, PngWriteOptions{});
+    // What the file says of its picture goes into the PNG, as tgatool writes it.
+    PngWriteOptions png;
+    if (picture.facts.extension) png.notes = PngNotesOfTgaArea(*picture.facts.extension);
+    const HostStatus written = WritePngFile(output, picture.image, png);
     if (!written.Ok()) FailWithCode(output, written);
     return picture.warnings;
 }
@@ -56,8 +61,14 @@ std::vector<std::string> EncodeToTga(const std::string& input, const std::string
     LoadedPicture picture;
     TgaSaveOptions save = EncodeOptions(kDepthByAlpha, false, TgaOrigin::BottomLeft, false);
     std::string notCarried;
-    if (startsAsPng(source.Host(), input)) {
-        const HostStatus read = ReadPngFile(input, picture.image);
+    const std::string format = encodedFormatOf(source.Host(), input);
+    if (format == "PNG") {
+        PngNotes notes;
+        const HostStatus read = ReadPngFile(input, picture.image, kMaxRgbaImageBytes, &notes);
+        if (!read.Ok()) FailWithCode(input, read);
+        CarryPngNotes(notes, save);
+    } else if (format == "JPEG") {
+        const HostStatus read = ReadJpegFile(input, picture.image);
         if (!read.Ok()) FailWithCode(input, read);
     } else {
         picture = loadPicture(source);

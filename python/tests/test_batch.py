@@ -4,6 +4,7 @@ are the bytes tgatool decode -o and encode -o write."""
 
 import contextlib
 import os
+import pathlib
 import socket
 import subprocess
 import sys
@@ -74,6 +75,8 @@ def test_a_batch_on_a_local_cluster_writes_the_tools_bytes(inputs, tool_decoded,
 def test_encode_on_a_local_cluster_writes_the_tools_bytes(tmp_path):
     inputs = [save_png(make_card(height=4 + n, width=3), tmp_path / f"card{n}.png")
               for n in range(3)]
+    # A JPEG turned by its EXIF orientation.
+    inputs.append(pathlib.Path(os.environ["TGAFILTER_SOURCE"]) / "tests/data/jpeg/turned.jpg")
     # A TGA file with an image ID and an extension area with a postage stamp.
     inputs += [tga for tga in corpus_files() if tga.name == "utc16.tga"]
     by_tool = run_tool("encode", "-o", tmp_path / "tool", *inputs)

@@ -32,9 +32,8 @@ TEST(ForeignFormats, OtherFormatsAreToldByTheirFirstBytes) {
     EXPECT_EQ(NotTgaFailure("PNG")->result, RESULT_BAD_FORMAT);
     EXPECT_EQ(NotTgaFailure("PNG")->message, "a PNG file, not TGA");
     EXPECT_FALSE(NotTgaFailure(""));
-    EXPECT_EQ(NotPngOrTgaFailure("JPEG")->message, "a JPEG file, not PNG or TGA");
-    EXPECT_FALSE(NotPngOrTgaFailure("PNG"));
-    EXPECT_FALSE(NotPngOrTgaFailure(""));
+    EXPECT_EQ(NotPngJpegOrTgaFailure("GIF")->message, "a GIF file, not PNG, JPEG or TGA");
+    for (const char* read : {"PNG", "JPEG", ""}) EXPECT_FALSE(NotPngJpegOrTgaFailure(read)) << read;
 }
 
 TEST(ForeignFormats, NoTgaHeaderIsTakenForOne) {

@@ -1,6 +1,7 @@
 // What a decode holds in memory follows the data a file holds, not the
 // sizes it declares: a few bytes declaring a 2 GiB PNG chunk, a PNG or a
-// run-length TGA declaring a 1 GiB picture with little data behind it. The
+// run-length TGA declaring a 1 GiB picture with little data behind it, a
+// compressed text inflating to far more than a note keeps. The
 // peak is taken from the host's own memory account (libpng's heap blocks and
 // the picture pages backed), not from the process's size. Native build only,
 // like the host's PNG files.
@@ -16,6 +17,7 @@
 #include "host/files/host_files.h"
 #include "host/picture/memory_account.h"
 #include "host/png/png_file.h"
+#include "host/png/png_notes_libpng.h"
 #include "host/tga/tga_loader.h"
 #include "tests/support/host_status_checks.h"
 #include "tests/support/module_under_test.h"
@@ -119,6 +121,50 @@ TEST(HostMemory, PngChunksDeclaringGigabytesCostNoMore) {
         PutChunk(png, type, Bytes{'a', 'b', 'c'}, 0x7fffffff);
         EXPECT_LT(PngReadPeak(png), kSmallFileBudget) << type;
     }
+}
+
+// A zlib stream of text.
+Bytes Deflated(const std::string& text) {
+    Bytes packed(compressBound(static_cast<uLong>(text.size())));
+    uLongf size = static_cast<uLongf>(packed.size());
+    EXPECT_EQ(compress2(packed.data(), &size, reinterpret_cast<const Bytef*>(text.data()),
+                        static_cast<uLong>(text.size()), 9),
+              Z_OK);
+    packed.resize(size);
+    return packed;
+}
+
+Bytes Joined(std::initializer_list<Bytes> parts) {
+    Bytes joined;
+    for (const Bytes& part : parts) joined.insert(joined.end(), part.begin(), part.end());
+    return joined;
+}
+
+Bytes Text(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
+
+// The notes come from each kind of text chunk, plain or compressed, and a
+// compressed one inflating to 64 MiB gives its first 4 KiB at the cost of
+// a few: no text is inflated further than a note keeps.
+TEST(HostMemory, TextNotesComeFromEveryTextChunkAndInflateNoFurther) {
+    Bytes png = PngStart(1, 1, 8);
+    PutChunk(png, "tEXt", Text(std::string("Author\0Ada", 10)));
+    const std::string huge(64 * kMiB, 'c');
+    PutChunk(png, "zTXt", Joined({Text(std::string("Comment\0\0", 9)), Deflated(huge)}));
+    // iTXt: keyword, compressed, deflate, no language, no translated keyword.
+    PutChunk(png, "iTXt",
+             Joined({Text(std::string("Software\0\x01\0\0\0", 13)), Deflated("Painter 4.12")}));
+    PutChunk(png, "IDAT", Deflated(std::string("\0\x80", 2)));
+    PutChunk(png, "IEND", {});
+    ResetPeakAccountedBytes();
+    RgbaImage image;
+    PngNotes notes;
+    ASSERT_TRUE(ReadPngBytes(png.data(), png.size(), image, kMaxRgbaImageBytes, &notes).Ok());
+    EXPECT_LT(PeakAccountedBytes(), kSmallFileBudget);
+    EXPECT_EQ(notes.author, "Ada");
+    EXPECT_EQ(notes.comment, std::string(kMostNoteTextBytes, 'c'));
+    EXPECT_EQ(notes.software, "Painter 4.12");
 }
 
 TEST(HostMemory, APngCutShortCostsTheRowsItHolds) {

@@ -1,11 +1,13 @@
 // PNG image data deflated in bands (native build only, as libpng is): the
 // bands make one valid zlib stream whose checksum zlib itself accepts, the
-// same bytes on one thread or several, the pixels as they went in, and a
+// same bytes on one thread or several, the pixels as they went in whatever
+// filter each row took, and a
 // file within 1 % of one deflated as a single unbroken stream.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,7 +29,8 @@ constexpr int32_t kHeight = 4 * kBandRows;
 constexpr std::size_t kFilteredBytes = kFilteredRowBytes * kHeight;
 
 // The top two bands drawn (flat blocks and smooth ramps, which deflate as
-// runs), the bottom two grainy like a photograph, which take zlib's search.
+// runs, under a black first row, which needs no filter), the bottom two
+// grainy like a photograph, which take zlib's search.
 RgbaImage DrawnAndGrainy() {
     RgbaImage image;
     EXPECT_TRUE(ResizeRgbaImage(image, kWidth, kHeight));
@@ -37,9 +40,10 @@ RgbaImage DrawnAndGrainy() {
             uint8_t* p = image.Row(y) + kRgbaBytes * x;
             noise = noise * 1103515245u + 12345u;
             const int grain = y < 2 * kBandRows ? 0 : static_cast<int>(noise >> 28);
-            p[0] = static_cast<uint8_t>((x / 64) * 20 + grain);
-            p[1] = static_cast<uint8_t>(y / 4 + grain);
-            p[2] = static_cast<uint8_t>(x + y + grain);
+            const bool black = y == 0;
+            p[0] = black ? 0 : static_cast<uint8_t>((x / 64) * 20 + grain);
+            p[1] = black ? 0 : static_cast<uint8_t>(y / 4 + grain);
+            p[2] = black ? 0 : static_cast<uint8_t>(x + y + grain);
             p[3] = 255;
         }
     }
@@ -96,6 +100,11 @@ TEST(PngBands, ManyThreadsMakeTheSameValidStreamAsOne) {
     uLongf inflated = static_cast<uLongf>(filtered.size());
     ASSERT_EQ(uncompress(filtered.data(), &inflated, stream.data(), stream.size()), Z_OK);
     EXPECT_EQ(inflated, kFilteredBytes);
+    // Rows choose their filters, and the round trip below undoes each kind.
+    std::set<uint8_t> filters;
+    for (std::size_t row = 0; row < kHeight; ++row)
+        filters.insert(filtered[row * kFilteredRowBytes]);
+    EXPECT_EQ(filters, (std::set<uint8_t>{0, 1, 2, 4})) << "None, Sub, Up and Paeth";
 
     RgbaImage read;
     ASSERT_TRUE(Succeeded(ReadPngBytes(together.data(), together.size(), read)));

@@ -106,7 +106,7 @@ TEST_F(TgatoolTest, TheOutputsNameSaysItsFormat) {
         // A file plainly of another format is said so, and never written over.
         {"decode b.png", 1, "tgatool: b.png: a PNG file, not TGA (-9 RESULT_BAD_FORMAT)\n", ""},
         {"encode notes.pdf", 1,
-         "tgatool: notes.pdf: a PDF file, not PNG or TGA (-9 RESULT_BAD_FORMAT)\n", ""},
+         "tgatool: notes.pdf: a PDF file, not PNG, JPEG or TGA (-9 RESULT_BAD_FORMAT)\n", ""},
     };
     const Bytes tgaBefore = ReadBytes(File("b.tga"));
     const Bytes pngBefore = ReadBytes(File("b.png"));

@@ -17,6 +17,7 @@
 #include "host/png/png_file.h"
 #include "tests/support/alpha_table.h"
 #include "tests/support/host_status_checks.h"
+#include "tests/support/pictures_near.h"
 #include "tests/tool/tgatool_fixture.h"
 
 using namespace tgahost;
@@ -31,23 +32,6 @@ RgbaImage Sample(bool translucent) {
         image.pixels[4 * pixel + 3] = static_cast<uint8_t>(pixel);
     }
     return image;
-}
-
-// The first channel of actual farther than tolerance from expected, or success.
-testing::AssertionResult Near(const RgbaImage& actual, const RgbaImage& expected, int tolerance) {
-    if (actual.width != expected.width || actual.height != expected.height) {
-        return testing::AssertionFailure()
-               << actual.width << " x " << actual.height << " read, not " << expected.width << " x "
-               << expected.height;
-    }
-    for (std::size_t i = 0; i < actual.pixels.size(); ++i) {
-        if (std::abs(actual.pixels[i] - expected.pixels[i]) > tolerance) {
-            return testing::AssertionFailure()
-                   << "pixel " << i / 4 << " channel " << i % 4 << " is " << int{actual.pixels[i]}
-                   << ", not " << int{expected.pixels[i]};
-        }
-    }
-    return testing::AssertionSuccess();
 }
 
 RgbaImage ReadWithStb(const std::string& path) {
@@ -159,13 +143,14 @@ TEST_F(TgatoolTest, EveryVariantReadsTheSameInPillowImageMagickStbAndTheHost) {
         const int tolerance = v.depth == 16 ? 8 : 0;
         const std::string tga = File(v.Name() + ".tga");
         ExpectDeclared(ReadBytes(tga), v);
-        EXPECT_TRUE(Near(Png(File(v.Name() + ".host.png")), expected, tolerance)) << "host";
-        EXPECT_TRUE(Near(Png(File(v.Name() + ".pillow.png")), expected, tolerance)) << "Pillow";
-        EXPECT_TRUE(Near(Png(File(v.Name() + ".magick.png")), expected, tolerance))
+        EXPECT_TRUE(PicturesNear(Png(File(v.Name() + ".host.png")), expected, tolerance)) << "host";
+        EXPECT_TRUE(PicturesNear(Png(File(v.Name() + ".pillow.png")), expected, tolerance))
+            << "Pillow";
+        EXPECT_TRUE(PicturesNear(Png(File(v.Name() + ".magick.png")), expected, tolerance))
             << "ImageMagick";
         // stb_image ignores the right-to-left bit.
         if (std::string(v.origin).find("right") == std::string::npos) {
-            EXPECT_TRUE(Near(ReadWithStb(tga), expected, tolerance)) << "stb_image";
+            EXPECT_TRUE(PicturesNear(ReadWithStb(tga), expected, tolerance)) << "stb_image";
         }
     }
 }
@@ -206,9 +191,9 @@ TEST_F(TgatoolTest, CraftedAlphaFilesWrittenByEncodeReadTheSameInPillowImageMagi
         SCOPED_TRACE(name);
         const RgbaImage host = Png(File(name + ".host.png"));
         EXPECT_EQ(Bytes(host.pixels.begin(), host.pixels.end()), row->Picture("auto"));
-        EXPECT_TRUE(Near(Png(File(name + ".pillow.png")), host, 0)) << "Pillow";
+        EXPECT_TRUE(PicturesNear(Png(File(name + ".pillow.png")), host, 0)) << "Pillow";
         if (name.rfind("32_", 0) == 0) {
-            EXPECT_TRUE(Near(Png(File(name + ".magick.png")), host, 0)) << "ImageMagick";
+            EXPECT_TRUE(PicturesNear(Png(File(name + ".magick.png")), host, 0)) << "ImageMagick";
         }
     }
 }

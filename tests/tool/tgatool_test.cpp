@@ -11,8 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "host/files/host_files.h"
+#include "host/jpeg/jpeg_file.h"
 #include "host/png/png_file.h"
 #include "host/png/png_image_data.h"
+#include "host/tga/tga_extension_writer.h"
+#include "host/tga/tga_file_facts.h"
 #include "tests/support/corpus_files.h"
 #include "tests/support/host_status_checks.h"
 #include "tests/tool/tgatool_fixture.h"
@@ -707,6 +711,146 @@ TEST_F(TgatoolPillowTest, WhatEncodeWritesAtEveryDepthReadsAsThePicture) {
     }
 }
 #endif
+
+// JPEG photographs come in turned upright as their EXIF orientation says, as
+// the host reads them; a CMYK one is refused in one line.
+TEST_F(TgatoolTest, EncodeTakesJpegsUprightAndRefusesCmykInOneLine) {
+    const std::string fixtures = TGAFILTER_JPEG_FIXTURES;
+    const Outcome encoded = Tool("encode " + fixtures + "/turned.jpg " + File("turned.tga"));
+    ASSERT_EQ(encoded.status, 0) << encoded.err;
+    ASSERT_EQ(Tool("decode " + File("turned.tga") + " " + File("turned.png")).status, 0);
+    RgbaImage host;
+    ASSERT_TRUE(Succeeded(ReadJpegFile(fixtures + "/turned.jpg", host)));
+    const RgbaImage tool = Png(File("turned.png"));
+    EXPECT_EQ(tool.width, 24);
+    EXPECT_EQ(tool.pixels, host.pixels);
+
+    const std::string cmyk = fixtures + "/cmyk.jpg";
+    const Outcome refused = Tool("encode " + cmyk + " " + File("cmyk.tga"));
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "tgatool: " + cmyk +
+                               ": a CMYK JPEG: only grey and colour JPEGs are read (-9 "
+                               "RESULT_BAD_FORMAT)\n");
+}
+
+// A TGA file with every field of its extension area set.
+Bytes TgaWithEveryNote() {
+    TgaFile file;
+    file.width = 3;
+    file.height = 2;
+    file.pixels = Bytes(18, 0x40);
+    TgaExtensionArea area;
+    area.authorName = "Ada Lovelace";
+    area.authorComment = "two lines\nof comment";
+    area.stamp = TgaDateTime{7, 14, 2024, 16, 5, 9};
+    area.jobName = "engine";
+    area.jobHours = 3;
+    area.jobMinutes = 25;
+    area.jobSeconds = 1;
+    area.softwareId = "Painter";
+    area.softwareVersion = 412;
+    area.softwareLetter = 'b';
+    area.keyColor = 0x11223344;
+    area.aspectNumerator = 3;
+    area.aspectDenominator = 2;
+    area.gammaNumerator = 22;
+    area.gammaDenominator = 10;
+    const Bytes areaBytes = TgaExtensionAreaBytes(area);
+    const auto offset = static_cast<uint32_t>(file.Build().size());
+    file.trailer.assign(areaBytes.begin(), areaBytes.end());
+    const Bytes footer = TgaFooterBytes(offset, 0);
+    file.trailer.insert(file.trailer.end(), footer.begin(), footer.end());
+    return file.Build();
+}
+
+TgaExtensionArea AreaOf(const std::string& path) {
+    TgaFileFacts facts;
+    EXPECT_TRUE(Succeeded(ReadTgaFileFacts(FileSystemContext(), path, facts)));
+    return facts.extension.value_or(TgaExtensionArea{});
+}
+
+// What a TGA file says of its picture goes into a PNG made of it, in the
+// chunks PNG readers know, and comes back into a TGA made of that: author,
+// comment, software, gamma, pixel aspect and time. Where the system's PNG
+// writer cannot write a note (WIC without a metadata writer), the decode
+// says which in one line.
+TEST_F(TgatoolTest, NotesGoThroughPngAndBack) {
+    PutBytes("noted.tga", TgaWithEveryNote());
+    const Outcome decoded = Tool("decode " + File("noted.tga") + " " + File("noted.png"));
+    ASSERT_EQ(decoded.status, 0) << decoded.err;
+    RgbaImage picture;
+    PngNotes notes;
+    ASSERT_TRUE(Succeeded(ReadPngFile(File("noted.png"), picture, kMaxRgbaImageBytes, &notes)));
+#ifdef _WIN32
+    if (!decoded.err.empty()) {
+        // WIC without metadata writers (Wine's): the picture's own notes are
+        // named; the software and time, which every file carries, are not.
+        EXPECT_EQ(decoded.err, "tgatool: " + File("noted.png") +
+                                   ": left out, as this system's PNG writer cannot write them: "
+                                   "author, comment, gamma, pixel aspect\n");
+        return;
+    }
+#endif
+    EXPECT_EQ(decoded.err, "");
+    EXPECT_EQ(notes.author, "Ada Lovelace");
+    EXPECT_EQ(notes.comment, "two lines\nof comment");
+    EXPECT_EQ(notes.software, "Painter 4.12b");
+    EXPECT_EQ(notes.gamma, 45455u);  // 1 / 2.2
+    ASSERT_TRUE(notes.pixels.has_value());
+    EXPECT_EQ(notes.pixels->perUnitX, 2u);  // pixels 3 wide to 2 high: fewer across
+    EXPECT_EQ(notes.pixels->perUnitY, 3u);
+    EXPECT_FALSE(notes.pixels->perMetre);
+    EXPECT_TRUE(notes.time.has_value());
+
+    ASSERT_EQ(Tool("encode " + File("noted.png") + " " + File("back.tga")).status, 0);
+    const TgaExtensionArea back = AreaOf(File("back.tga"));
+    EXPECT_EQ(back.authorName, "Ada Lovelace");
+    EXPECT_EQ(back.authorComment, "two lines\nof comment");
+    EXPECT_EQ(back.softwareId, "Painter");
+    EXPECT_EQ(back.softwareVersion, 412);
+    EXPECT_EQ(back.softwareLetter, 'b');
+    EXPECT_EQ(back.gammaNumerator, 22);
+    EXPECT_EQ(back.gammaDenominator, 10);
+    EXPECT_EQ(back.aspectNumerator, 3);
+    EXPECT_EQ(back.aspectDenominator, 2);
+    const TgaDateTime& stamp = back.stamp;
+    EXPECT_EQ(std::vector<int>(
+                  {stamp.year, stamp.month, stamp.day, stamp.hour, stamp.minute, stamp.second}),
+              std::vector<int>({2024, 7, 14, 16, 5, 9}));
+
+    // --strip carries none of them; --author and --comment set their own.
+    ASSERT_EQ(Tool("encode --strip --comment \"said here\" " + File("noted.png") + " " +
+                   File("stripped.tga"))
+                  .status,
+              0);
+    const TgaExtensionArea stripped = AreaOf(File("stripped.tga"));
+    EXPECT_EQ(stripped.authorName, "");
+    EXPECT_EQ(stripped.authorComment, "said here");
+    EXPECT_EQ(stripped.softwareId, "tgatool");
+    EXPECT_EQ(stripped.gammaDenominator, 0);
+    EXPECT_EQ(stripped.aspectDenominator, 0);
+}
+
+TEST_F(TgatoolTest, AuthorAndCommentAreRefusedWhereTheyCannotBeKept) {
+    PutBytes("small.tga", SmallTga());
+    const std::string small = File("small.tga"), out = File("out.tga");
+    const std::string fortyOne(41, 'a');
+    const struct {
+        std::string arguments;
+        std::string message;
+    } cases[] = {
+        {"encode --tga1 --author Ada " + small + " " + out, "tgatool: --tga1 excludes --author"},
+        {"encode --author " + fortyOne + " " + small + " " + out,
+         "tgatool: --author: " + fortyOne + " is not at most 40 bytes"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = Tool(c.arguments);
+        EXPECT_EQ(outcome.status, 2) << c.arguments;
+        EXPECT_EQ(outcome.err, c.message + "\n") << c.arguments;
+    }
+    ASSERT_EQ(Tool("encode --author Ada " + small + " " + out).status, 0);
+    EXPECT_EQ(AreaOf(out).authorName, "Ada");
+}
 
 #ifndef _WIN32  // Pillow is a Linux program
 // A picture of several bands, deflated on four threads, reads in Pillow as

@@ -182,7 +182,7 @@ std::optional<HostStatus> ForeignInputFailure(const OutputFormat& format,
                                               const ThreadContext& context,
                                               const std::string& input) {
     const std::string foreign = ForeignFormatOfFile(context, input);
-    return format.readsPng ? NotPngOrTgaFailure(foreign) : NotTgaFailure(foreign);
+    return format.readsPngAndJpeg ? NotPngJpegOrTgaFailure(foreign) : NotTgaFailure(foreign);
 }
 
 }  // namespace tgatool

@@ -15,12 +15,12 @@
 namespace tgatool {
 
 // The command and the extension its outputs are named with: "decode",
-// ".png", whether it reads PNG files beside TGA ones, and the extensions of
-// the files -r takes from folders.
+// ".png", whether it reads PNG and JPEG files beside TGA ones, and the
+// extensions of the files -r takes from folders.
 struct OutputFormat {
     std::string command;
     std::string extension;
-    bool readsPng = false;
+    bool readsPngAndJpeg = false;
     std::vector<std::string> foundInFolders;
 };
 
@@ -57,8 +57,8 @@ bool PlanTreeConversions(const FileArguments& files, const std::vector<FoundFile
                          std::string& problem);
 
 // RESULT_BAD_FORMAT for an input, read through context, that is plainly of
-// a format the command does not read: "a PNG file, not TGA", "a JPEG file,
-// not PNG or TGA"; nothing for any other input.
+// a format the command does not read: "a PNG file, not TGA", "a GIF file,
+// not PNG, JPEG or TGA"; nothing for any other input.
 std::optional<tgahost::HostStatus> ForeignInputFailure(const OutputFormat& format,
                                                        const ThreadContext& context,
                                                        const std::string& input);

@@ -1,10 +1,13 @@
 #include "tools/tgatool/decode_command.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "host/png/png_file.h"
+#include "host/report/file_notes.h"
 #include "tools/tgatool/conversions.h"
 #include "tools/tgatool/picture_input.h"
+#include "tools/tgatool/shared_options.h"
 
 using namespace tgahost;
 
@@ -15,9 +18,23 @@ namespace {
 bool writePng(const RgbaImage& image, const std::string& output, const PngWriteOptions& options,
               Console& console) {
     const bool toStandardOutput = output == kStandardStream;
-    HostStatus written = toStandardOutput ? WritePngStream(stdout, image, options)
-                                          : WritePngFile(output, image, options);
-    if (written.Ok()) return true;
+    PngNotesLeftOut leftOut;
+    HostStatus written = toStandardOutput ? WritePngStream(stdout, image, options, &leftOut)
+                                          : WritePngFile(output, image, options, &leftOut);
+    if (written.Ok()) {
+        // The software and time stamp every file the tool writes; only the
+        // picture's own notes are worth a line each time.
+        leftOut.erase(std::remove_if(leftOut.begin(), leftOut.end(),
+                                     [](const std::string& note) {
+                                         return note == kSoftwareNote || note == kTimeNote;
+                                     }),
+                      leftOut.end());
+        if (!leftOut.empty()) {
+            console.Note(OutputName(output) + ": left out, as this system's PNG writer cannot " +
+                         "write them: " + NameList(leftOut));
+        }
+        return true;
+    }
     if (toStandardOutput) written.message = StandardOutputLost(written.message);
     console.Failure(OutputName(output), written);
     return false;
@@ -34,8 +51,10 @@ bool decodeFile(const FilterModule& module, const DecodeOptions& options,
         load.rowCount = options.rows->count;
     }
     RgbaImage image;
-    if (!LoadTgaPicture(module, input, load, console, image)) return false;
+    TgaFileFacts facts;
+    if (!LoadTgaPicture(module, input, load, console, image, &facts)) return false;
     PngWriteOptions png;
+    if (facts.extension) png.notes = PngNotesOfTgaArea(*facts.extension);
     if (options.pngLevel) png.zlibLevel = *options.pngLevel;
     png.threads = conversion.threads;
     png.durability = options.files.durability;

@@ -30,8 +30,8 @@ CLI::App* AddDecodeCommand(CLI::App& app, DecodeOptions& options) {
     decode
         ->add_option(
             "--png-level",
-            "zlib level of the PNG: 0 stores, 1 (default) matches runs, and in photographic "
-            "bands also searches briefly, 2 to 9 search longer")
+            "zlib level of the PNG: 0 stores, 1 (default) takes, band by band, the fastest "
+            "of three ways that suits its rows, 2 to 9 search longer")
         ->type_name("N")
         ->check(
             Accepting("a level from 0 to 9",

@@ -41,18 +41,34 @@ TgaSaveOptions saveOptionsOf(const EncodeOptions& options,
     return save;
 }
 
+// What the input says of its picture, unless stripped, then what the
+// command line says.
+std::string carryNotes(const EncodeOptions& options, const std::optional<TgaFileFacts>& source,
+                       const PngNotes& pngNotes, TgaSaveOptions& save) {
+    std::string notCarried;
+    if (!options.strip) {
+        if (source) notCarried = CarrySourceNotes(*source, save);
+        CarryPngNotes(pngNotes, save);
+    }
+    if (save.extension) {
+        if (options.author) save.extension->authorName = *options.author;
+        if (options.comment) save.extension->authorComment = *options.comment;
+    }
+    return notCarried;
+}
+
 bool encodeFile(const FilterModule& module, const EncodeOptions& options,
                 const Conversion& conversion, InputFiles& input, Console& console) {
     RgbaImage image;
     std::optional<TgaFileFacts> source;
+    PngNotes pngNotes;
     if (!ReadPicture(module, input, TgaLoadOptionsFor(options.files, options.alpha), console, image,
-                     source)) {
+                     source, pngNotes)) {
         return false;
     }
 
     TgaSaveOptions save = saveOptionsOf(options, source);
-    const std::string notCarried =
-        source && !options.strip ? CarrySourceNotes(*source, save) : std::string();
+    const std::string notCarried = carryNotes(options, source, pngNotes, save);
     const TgaSaveOutcome outcome = conversion.output == kStandardStream
                                        ? saveToStandardOutput(module, image, save)
                                        : SaveTgaFile(module, image, conversion.output, save);

@@ -1,4 +1,4 @@
-// tgatool encode: PNG or TGA files written as TGA through fltSave.
+// tgatool encode: PNG, JPEG or TGA files written as TGA through fltSave.
 #ifndef TGATOOL_ENCODE_COMMAND_H
 #define TGATOOL_ENCODE_COMMAND_H
 

@@ -1,3 +1,7 @@
+#include <algorithm>
+
+#include <tgafilter/tga_format.h>
+
 #include "host/tga/tga_origin.h"
 #include "tools/tgatool/shared_options.h"
 #include "tools/tgatool/subcommands.h"
@@ -6,8 +10,42 @@ using namespace tgahost;
 
 namespace tgatool {
 
+namespace {
+
+// Whether text fits lines of at most lineBytes bytes each, lines at most.
+bool fitsLines(const std::string& text, std::size_t lineBytes, std::size_t lines) {
+    std::size_t count = 0;
+    for (std::size_t start = 0; start <= text.size(); ++count) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        if (end - start > lineBytes) return false;
+        start = end + 1;
+    }
+    return count <= lines;
+}
+
+// --author TEXT or --comment TEXT: a text field of the extension area,
+// refused when the field cannot hold it, rather than cut.
+CLI::Option* addNoteOption(CLI::App& command, const std::string& name, const std::string& help,
+                           std::size_t lineBytes, std::size_t lines,
+                           std::optional<std::string>& text) {
+    const std::string fits = lines == 1 ? "at most " + std::to_string(lineBytes) + " bytes"
+                                        : "at most " + std::to_string(lines) + " lines of " +
+                                              std::to_string(lineBytes) + " bytes";
+    return command.add_option(name)
+        ->description(help + " (" + fits + ")")
+        ->type_name("TEXT")
+        ->check(Accepting(fits,
+                          [lineBytes, lines](const std::string& value) {
+                              return fitsLines(value, lineBytes, lines);
+                          }))
+        ->each([&text](const std::string& value) { text = value; });
+}
+
+}  // namespace
+
 CLI::App* AddEncodeCommand(CLI::App& app, EncodeOptions& options) {
-    CLI::App* encode = app.add_subcommand("encode", "read PNG or TGA files and write them as TGA");
+    CLI::App* encode =
+        app.add_subcommand("encode", "read PNG, JPEG or TGA files and write them as TGA");
     AddFileArguments(*encode, options.files);
     AddRecursiveOption(*encode, options.files.recursive,
                        "encode the .png, .jpg, .jpeg and .tga files (any case; .tga ones with "
@@ -46,10 +84,19 @@ CLI::App* AddEncodeCommand(CLI::App& app, EncodeOptions& options) {
             if (ParseTgaOrigin(text, origin)) options.origin = origin;
         });
     AddAlphaOption(*encode, options.alpha);
-    encode->add_flag("--tga1", options.tga1,
-                     "write a bare TGA 1.0 file: no extension area and footer");
+    CLI::Option* tga1 = encode->add_flag("--tga1", options.tga1,
+                                         "write a bare TGA 1.0 file: no extension area and footer");
     encode->add_flag("--strip", options.strip,
-                     "carry nothing of a TGA input's image ID and extension area");
+                     "carry nothing of what the input says of its picture: a TGA file's image ID "
+                     "and extension area, a PNG file's author, comment, software, gamma, pixel "
+                     "aspect and time");
+    addNoteOption(*encode, "--author", "the author's name, in the extension area",
+                  TGA_EXTENSION_TEXT_BYTES - 1, 1, options.author)
+        ->excludes(tga1);
+    addNoteOption(
+        *encode, "--comment", "a comment, in the extension area; lines apart by line breaks",
+        TGA_EXTENSION_COMMENT_LINE_BYTES - 1, TGA_EXTENSION_COMMENT_LINES, options.comment)
+        ->excludes(tga1);
     AddExamples(
         *encode,
         {{"tgatool encode x.png", "writes x.tga: 32 bits with alpha, else 24"},

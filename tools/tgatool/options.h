@@ -55,7 +55,9 @@ struct EncodeOptions {
     std::optional<tgahost::TgaOrigin> origin;
     tgahost::TgaAlphaChoice alpha = tgahost::TgaAlphaChoice::Auto;  // of TGA inputs
     bool tga1 = false;                                              // no extension area and footer
-    bool strip = false;  // nothing carried from a TGA input's image ID and extension area
+    bool strip = false;                  // nothing carried from what the input says of its picture
+    std::optional<std::string> author;   // --author, into the extension area
+    std::optional<std::string> comment;  // --comment
 };
 
 struct CheckOptions {

@@ -1,26 +1,12 @@
 #include "tools/tgatool/picture_input.h"
 
-#include <cstring>
-
-#include "host/files/host_files.h"
+#include "host/files/foreign_formats.h"
+#include "host/jpeg/jpeg_file.h"
 #include "host/png/png_file.h"
 
 using namespace tgahost;
 
 namespace tgatool {
-
-namespace {
-
-constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-
-bool startsAsPng(InputFiles& input) {
-    const HostFile file(input.Host(), input.Name());
-    uint8_t start[sizeof kPngSignature];
-    return file.IsOpen() && file.ReadAt(0, start, sizeof start) &&
-           std::memcmp(start, kPngSignature, sizeof start) == 0;
-}
-
-}  // namespace
 
 TgaLoadOptions TgaLoadOptionsFor(const FileArguments& files, TgaAlphaChoice alpha) {
     TgaLoadOptions load;
@@ -43,9 +29,13 @@ bool LoadTgaPicture(const FilterModule& module, InputFiles& input, const TgaLoad
 }
 
 bool ReadPicture(const FilterModule& module, InputFiles& input, const TgaLoadOptions& options,
-                 Console& console, RgbaImage& image, std::optional<TgaFileFacts>& tgaFacts) {
+                 Console& console, RgbaImage& image, std::optional<TgaFileFacts>& tgaFacts,
+                 PngNotes& pngNotes) {
     tgaFacts.reset();
-    if (!startsAsPng(input)) {
+    pngNotes = PngNotes{};
+    const std::string format = ForeignFormatOfFile(input.Host(), input.Name());
+    const bool png = format == "PNG", jpeg = format == "JPEG";
+    if (!png && !jpeg) {
         TgaFileFacts facts;
         if (!LoadTgaPicture(module, input, options, console, image, &facts)) return false;
         tgaFacts = std::move(facts);
@@ -53,9 +43,14 @@ bool ReadPicture(const FilterModule& module, InputFiles& input, const TgaLoadOpt
     }
     const uint64_t maxPictureBytes = options.maxPictureBytes;
     const std::vector<uint8_t>* held = input.Held();
-    const HostStatus read = held != nullptr
-                                ? ReadPngBytes(held->data(), held->size(), image, maxPictureBytes)
-                                : ReadPngFile(input.Name(), image, maxPictureBytes);
+    HostStatus read;
+    if (held != nullptr) {
+        read = png ? ReadPngBytes(held->data(), held->size(), image, maxPictureBytes, &pngNotes)
+                   : ReadJpegBytes(held->data(), held->size(), image, maxPictureBytes);
+    } else {
+        read = png ? ReadPngFile(input.Name(), image, maxPictureBytes, &pngNotes)
+                   : ReadJpegFile(input.Name(), image, maxPictureBytes);
+    }
     if (!read.Ok()) console.Failure(InputName(input.Name()), read);
     return read.Ok();
 }

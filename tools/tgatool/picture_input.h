@@ -7,6 +7,7 @@
 
 #include "host/module/filter_module.h"
 #include "host/picture/rgba_image.h"
+#include "host/png/png_notes.h"
 #include "host/tga/tga_loader.h"
 #include "tools/tgatool/console.h"
 #include "tools/tgatool/options.h"
@@ -26,12 +27,14 @@ bool LoadTgaPicture(const tgahost::FilterModule& module, InputFiles& input,
                     const tgahost::TgaLoadOptions& options, Console& console,
                     tgahost::RgbaImage& image, tgahost::TgaFileFacts* facts = nullptr);
 
-// A PNG or, failing the PNG signature, a TGA file through fltLoad with
-// options; either refused above options.maxPictureBytes of RGBA. tgaFacts is
-// set for a TGA file and left empty for a PNG.
+// A PNG or JPEG file, told by its first bytes, or else a TGA file through
+// fltLoad with options; any of them refused above options.maxPictureBytes of
+// RGBA. tgaFacts is set for a TGA file and left empty for the others;
+// pngNotes holds what a PNG says of its picture, and nothing for the others.
 bool ReadPicture(const tgahost::FilterModule& module, InputFiles& input,
                  const tgahost::TgaLoadOptions& options, Console& console,
-                 tgahost::RgbaImage& image, std::optional<tgahost::TgaFileFacts>& tgaFacts);
+                 tgahost::RgbaImage& image, std::optional<tgahost::TgaFileFacts>& tgaFacts,
+                 tgahost::PngNotes& pngNotes);
 
 }  // namespace tgatool
 

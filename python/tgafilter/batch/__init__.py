@@ -1,7 +1,7 @@
 """Batches of files converted on a Dask cluster, one task per file.
 
 ``convert(files, out_dir)`` decodes TGA files to PNG (or, with
-``command="encode"``, PNG or TGA files to TGA) as ``tgatool decode -o`` and
+``command="encode"``, PNG, JPEG or TGA files to TGA) as ``tgatool decode -o`` and
 ``encode -o`` do, the same bytes, on a ``distributed.Client`` given or on a
 ``LocalCluster`` of worker processes started for the batch. A failed file
 never stops the batch: every file gets an ``Outcome``, in argument order.

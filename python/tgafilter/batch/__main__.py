@@ -15,7 +15,7 @@ def arguments(argv):
     parser = argparse.ArgumentParser(prog=f"python3 -m {PROGRAM}",
                                      description=__doc__.split(":")[0])
     parser.add_argument("command", choices=("decode", "encode"),
-                        help="decode: TGA to PNG; encode: PNG or TGA to TGA")
+                        help="decode: TGA to PNG; encode: PNG, JPEG or TGA to TGA")
     parser.add_argument("files", nargs="+", metavar="FILE")
     parser.add_argument("-o", "--output-dir", metavar="DIR",
                         help="write each output into DIR (default: beside its input)")

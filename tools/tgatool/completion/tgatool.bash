@@ -13,7 +13,7 @@ _tgatool_options() {
         "") echo "$common --version --module" ;;
         info) echo "$common --json -s --short" ;;
         decode) echo "$common $converting --rows --png-level --partial" ;;
-        encode) echo "$common $converting --depth --rle --raw --origin --tga1 --strip" ;;
+        encode) echo "$common $converting --depth --rle --raw --origin --tga1 --strip --author --comment" ;;
         check) echo "$common --json --strict -r --recursive -j --jobs -q --quiet" ;;
     esac
 }
@@ -28,7 +28,7 @@ _tgatool_values() {
         --png-level) echo "0 1 2 3 4 5 6 7 8 9" ;;
         --module) echo files ;;
         -o | --output-dir) echo folders ;;
-        -j | --jobs | --max-picture | --rows) echo number ;;
+        -j | --jobs | --max-picture | --rows | --author | --comment) echo number ;;
     esac
 }
 

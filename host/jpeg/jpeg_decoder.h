@@ -1,0 +1,26 @@
+// The platform's JPEG decoder, behind jpeg_file.h: libjpeg-turbo on POSIX
+// systems, WIC on Windows. It is handed only JPEGs whose header the host has
+// read and accepted (8-bit samples, grey or colour).
+#ifndef TGAHOST_JPEG_DECODER_H
+#define TGAHOST_JPEG_DECODER_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "host/picture/rgba_image.h"
+#include "host/status/host_status.h"
+
+namespace tgahost {
+
+// Decodes the pixels as stored (no orientation applied) into image, opaque
+// RGBA, with the failures ReadJpegBytes describes.
+HostStatus DecodeJpeg(const uint8_t* bytes, std::size_t size, RgbaImage& image,
+                      uint64_t maxPictureBytes);
+
+// "a 9000 x 9000 picture needs more than the limit of N bytes of RGBA, or
+// more memory than there is", RESULT_NO_MEMORY.
+HostStatus PictureTooLarge(uint64_t width, uint64_t height, uint64_t maxPictureBytes);
+
+}  // namespace tgahost
+
+#endif  // TGAHOST_JPEG_DECODER_H
