@@ -37,7 +37,7 @@ packages=(
   python3-pytest
   pandoc man-db bsdextrautils bash-completion
   debhelper devscripts equivs lintian dpkg-dev fakeroot zip unzip
-  python3-distributed
+  python3-distributed python3-psutil
   qtbase5-dev qt6-base-dev libgdk-pixbuf-2.0-dev libgdk-pixbuf2.0-bin xvfb
   python3-pyqt5 python3-pyqt6 python3-gi gir1.2-gtk-3.0
   qt5-image-formats-plugins kimageformat-plugins qt6-image-formats-plugins

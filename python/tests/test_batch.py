@@ -1,14 +1,18 @@
-"""Batches on Dask: a LocalCluster of two processes, and a scheduler with two
+"""Batches on Dask: the local cluster of two processes, and a scheduler with two
 workers started as separate processes on the loopback address. The outputs
 are the bytes tgatool decode -o and encode -o write."""
 
 import contextlib
+import ipaddress
 import os
 import pathlib
 import socket
 import subprocess
 import sys
+import urllib.error
+import urllib.request
 
+import psutil
 import pytest
 
 import tgafilter.batch
@@ -89,6 +93,43 @@ def test_encode_on_a_local_cluster_writes_the_tools_bytes(tmp_path):
         name = png.stem + ".tga"
         assert without_stamp((tmp_path / "batch" / name).read_bytes()) == without_stamp(
             (tmp_path / "tool" / name).read_bytes())
+
+
+# What the servers' HTTP routes answer by default: dashboard pages, health, metrics.
+HTTP_PATHS = ("/status", "/info/main/workers.html", "/health", "/metrics", "/json/counts.json")
+
+
+def listening_sockets(process):
+    """(address, port) of every listening socket of process and its children."""
+    found = []
+    for each in [process, *process.children(recursive=True)]:
+        found += [connection.laddr for connection in each.connections("inet")
+                  if connection.status == psutil.CONN_LISTEN]
+    return found
+
+
+def http_status(port, path):
+    try:
+        with urllib.request.urlopen(f"http://127.0.0.1:{port}{path}", timeout=10) as response:
+            return response.status
+    except urllib.error.HTTPError as error:
+        return error.code
+
+
+def test_the_local_cluster_listens_on_the_loopback_address_only_and_answers_no_http():
+    from distributed import Client
+
+    with tgafilter.batch.local_cluster(2) as cluster, Client(cluster) as client:
+        client.wait_for_workers(2, timeout=START_TIMEOUT)
+        sockets = listening_sockets(psutil.Process())
+        http_ports = [cluster.scheduler.http_server.port, *client.run(
+            lambda dask_worker: dask_worker.http_server.port).values()]
+        statuses = {(port, path): http_status(port, path)
+                    for port in http_ports for path in HTTP_PATHS}
+    # The scheduler's and each worker's server and HTTP server, each nanny's server.
+    assert len(sockets) >= 1 + 2 * 3, sockets
+    assert [where for where in sockets if not ipaddress.ip_address(where.ip).is_loopback] == []
+    assert set(statuses.values()) == {404}, statuses
 
 
 def free_port():

@@ -3,13 +3,14 @@
 ``convert(files, out_dir)`` decodes TGA files to PNG (or, with
 ``command="encode"``, PNG, JPEG or TGA files to TGA) as ``tgatool decode -o`` and
 ``encode -o`` do, the same bytes, on a ``distributed.Client`` given or on a
-``LocalCluster`` of worker processes started for the batch. A failed file
+local cluster of worker processes started for the batch. A failed file
 never stops the batch: every file gets an ``Outcome``, in argument order.
 """
 
 from __future__ import annotations
 
 import dataclasses
+import logging
 import os
 import re
 from typing import Callable, Dict, Iterable, List, Optional, Sequence, Set, Tuple
@@ -158,20 +159,38 @@ def _outcomes(client, command: str, pairs: Sequence[Tuple[str, str]], out_dir: O
             for (file, output), (error, warnings) in zip(pairs, results)]
 
 
-def local_cluster(workers: Optional[int] = None):
-    """A LocalCluster of worker processes, one thread each, on the loopback
-    address and with no dashboard."""
-    from distributed import LocalCluster
+# Every server of the local cluster listens on this address alone.
+LOOPBACK = "127.0.0.1"
 
-    return LocalCluster(n_workers=workers or os.cpu_count(), threads_per_worker=1,
-                        processes=True, host="127.0.0.1", dashboard_address=None)
+
+def local_cluster(workers: Optional[int] = None):
+    """A cluster of worker processes, one thread each, whose scheduler,
+    nannies and workers listen on the loopback address only, with no
+    dashboard. Each server of distributed 2022 starts an HTTP server, even
+    when told of no dashboard, on every interface unless given an address:
+    here each gets the loopback address and no routes, so it answers
+    nothing. A LocalCluster would start the workers' own on every interface."""
+    import dask
+    from distributed import Nanny, Scheduler, SpecCluster
+
+    count = workers or os.cpu_count() or 1
+    http = {"dashboard": False, "dashboard_address": f"{LOOPBACK}:0"}
+    scheduler = {"cls": Scheduler, "options": {"host": LOOPBACK, "port": 0, **http}}
+    # Each worker may take its share of the machine's memory, as a LocalCluster's does.
+    worker = {"cls": Nanny, "options": {"host": LOOPBACK, "nthreads": 1, "memory_limit": 1 / count,
+                                        "silence_logs": logging.WARN, **http}}
+    # The nannies hand the configuration they start under to their workers.
+    no_routes = {"distributed.scheduler.http.routes": [], "distributed.worker.http.routes": []}
+    with dask.config.set(no_routes):
+        return SpecCluster(scheduler=scheduler, workers=dict.fromkeys(range(count), worker),
+                           worker=worker, silence_logs=logging.WARN)
 
 
 def convert(files: Iterable[str], out_dir: Optional[str] = None, client=None, *,
             command: str = "decode", workers: Optional[int] = None,
             on_done: Callable[[int, int], None] = lambda done, total: None) -> List[Outcome]:
     """The outcomes of converting files, in their order. Without client, on a
-    LocalCluster of workers processes (default: one per core), stopped at
+    local cluster of workers processes (default: one per core), stopped at
     the end. on_done(done, total) is called as each file is finished."""
     from distributed import Client
 
