@@ -117,13 +117,10 @@ def http_status(port, path):
 
 
 def test_the_local_cluster_listens_on_the_loopback_address_only_and_answers_no_http():
-    from distributed import Client
-
-    with tgafilter.batch.local_cluster(2) as cluster, Client(cluster) as client:
-        client.wait_for_workers(2, timeout=START_TIMEOUT)
+    with tgafilter.batch.local_client(2) as client:
         sockets = listening_sockets(psutil.Process())
-        http_ports = [cluster.scheduler.http_server.port, *client.run(
-            lambda dask_worker: dask_worker.http_server.port).values()]
+        http_ports = [client.run_on_scheduler(lambda dask_scheduler: dask_scheduler.http_server.port),
+                      *client.run(lambda dask_worker: dask_worker.http_server.port).values()]
         statuses = {(port, path): http_status(port, path)
                     for port in http_ports for path in HTTP_PATHS}
     # The scheduler's and each worker's server and HTTP server, each nanny's server.

@@ -1,6 +1,8 @@
 """The Python examples of the README and of docs/python.md run as written, on
 the samples scripts/make-samples.py writes: the README's from the top of a
-clone, docs/python.md's inside samples/."""
+clone, docs/python.md's inside samples/. Each runs as people run it, as a
+script of its own, and must finish: a batch's workers, for one, must not
+run the script again."""
 
 import os
 import pathlib
@@ -11,6 +13,7 @@ import sys
 import pytest
 
 SOURCE = pathlib.Path(os.environ["TGAFILTER_SOURCE"])
+EXAMPLE_TIMEOUT = 120
 PAGES = {"README.md": ".", "docs/python.md": "samples"}
 
 
@@ -30,8 +33,11 @@ def test_each_page_has_examples():
 
 @pytest.mark.parametrize("page, number, code, folder", [
     pytest.param(*example, id=f"{example[0]}-{example[1]}") for example in python_examples()])
-def test_the_example_runs(page, number, code, folder, tmp_path, monkeypatch):
+def test_the_example_runs_as_a_script(page, number, code, folder, tmp_path):
     subprocess.run([sys.executable, SOURCE / "scripts" / "make-samples.py", tmp_path / "samples"],
                    check=True, capture_output=True)
-    monkeypatch.chdir(tmp_path / folder)
-    exec(compile(code, f"{page} example {number}", "exec"), {})
+    script = tmp_path / "example.py"
+    script.write_text(code)
+    completed = subprocess.run([sys.executable, script], cwd=tmp_path / folder,
+                               capture_output=True, text=True, timeout=EXAMPLE_TIMEOUT)
+    assert completed.returncode == 0, completed.stderr

@@ -9,11 +9,14 @@ never stops the batch: every file gets an ``Outcome``, in argument order.
 
 from __future__ import annotations
 
+import contextlib
 import dataclasses
-import logging
 import os
 import re
-from typing import Callable, Dict, Iterable, List, Optional, Sequence, Set, Tuple
+import subprocess
+import sys
+from typing import (Any, Callable, Dict, Iterable, Iterator, List, Optional, Sequence, Set,
+                    Tuple)
 
 from .. import _native
 
@@ -21,6 +24,15 @@ __all__ = ["Outcome", "convert", "plan"]
 
 CONVERSIONS = {"decode": (".png", _native.decode_to_png), "encode": (".tga", _native.encode_to_tga)}
 
+
+# How long the local cluster may take to stop before it is killed.
+STOP_SECONDS = 30
+# The local cluster's process runs from python -c, a main module that its
+# workers do not run again, and finds the package where the caller found it
+# when it is not found before.
+_PACKAGE_ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+_START_CLUSTER = ("import sys; sys.path.append(sys.argv[1]); "
+                  "from tgafilter.batch._local_cluster import main; main(sys.argv[2:])")
 
 # The temporary file a conversion writes beside its output until it is
 # complete: ".NAME.tgatool-PID.tmp", or "-PID-N.tmp".
@@ -159,31 +171,39 @@ def _outcomes(client, command: str, pairs: Sequence[Tuple[str, str]], out_dir: O
             for (file, output), (error, warnings) in zip(pairs, results)]
 
 
-# Every server of the local cluster listens on this address alone.
-LOOPBACK = "127.0.0.1"
-
-
-def local_cluster(workers: Optional[int] = None):
-    """A cluster of worker processes, one thread each, whose scheduler,
-    nannies and workers listen on the loopback address only, with no
-    dashboard. Each server of distributed 2022 starts an HTTP server, even
-    when told of no dashboard, on every interface unless given an address:
-    here each gets the loopback address and no routes, so it answers
-    nothing. A LocalCluster would start the workers' own on every interface."""
-    import dask
-    from distributed import Nanny, Scheduler, SpecCluster
+@contextlib.contextmanager
+def local_client(workers: Optional[int] = None) -> Iterator[Any]:
+    """A Client of a local cluster of workers processes (default: one per
+    core), run by a process of its own (see _local_cluster) and stopped at
+    the end."""
+    from distributed import Client
 
     count = workers or os.cpu_count() or 1
-    http = {"dashboard": False, "dashboard_address": f"{LOOPBACK}:0"}
-    scheduler = {"cls": Scheduler, "options": {"host": LOOPBACK, "port": 0, **http}}
-    # Each worker may take its share of the machine's memory, as a LocalCluster's does.
-    worker = {"cls": Nanny, "options": {"host": LOOPBACK, "nthreads": 1, "memory_limit": 1 / count,
-                                        "silence_logs": logging.WARN, **http}}
-    # The nannies hand the configuration they start under to their workers.
-    no_routes = {"distributed.scheduler.http.routes": [], "distributed.worker.http.routes": []}
-    with dask.config.set(no_routes):
-        return SpecCluster(scheduler=scheduler, workers=dict.fromkeys(range(count), worker),
-                           worker=worker, silence_logs=logging.WARN)
+    # The process tells the scheduler's address through a pipe of its own;
+    # its workers write where the caller's output goes. A session of its
+    # own: a Ctrl-C reaches the caller alone, which then stops it.
+    reader, writer = os.pipe()
+    try:
+        process = subprocess.Popen(
+            [sys.executable, "-c", _START_CLUSTER, _PACKAGE_ROOT, str(count), str(writer)],
+            stdin=subprocess.PIPE, pass_fds=(writer,), start_new_session=True)
+    finally:
+        os.close(writer)
+    try:
+        with open(reader) as told:
+            address = told.readline().strip()
+        if not address:
+            raise OSError(f"the cluster did not start (exit status {process.wait()})")
+        with Client(address) as client:
+            client.wait_for_workers(count)
+            yield client
+    finally:
+        process.stdin.close()  # which stops it
+        try:
+            process.wait(STOP_SECONDS)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
 
 
 def convert(files: Iterable[str], out_dir: Optional[str] = None, client=None, *,
@@ -192,12 +212,10 @@ def convert(files: Iterable[str], out_dir: Optional[str] = None, client=None, *,
     """The outcomes of converting files, in their order. Without client, on a
     local cluster of workers processes (default: one per core), stopped at
     the end. on_done(done, total) is called as each file is finished."""
-    from distributed import Client
-
     pairs = plan(files, out_dir, command)
     if not pairs:
         return []
     if client is not None:
         return _outcomes(client, command, pairs, out_dir, on_done)
-    with local_cluster(workers) as cluster, Client(cluster) as own:
+    with local_client(workers) as own:
         return _outcomes(own, command, pairs, out_dir, on_done)
