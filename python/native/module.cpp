@@ -128,16 +128,16 @@ py::array arrayOwning(PictureBytes&& bytes, std::vector<py::ssize_t> shape) {
     return py::array_t<uint8_t>(shape, owned->data(), owner);
 }
 
-// (json, decodable, alpha, kind): tgatool info --json's object, whether the
-// host decodes the file (or the rows it holds, when it is cut short),
-// whether its picture has alpha and what its pixels are ("grey",
+// (json, pictured, alpha, kind): tgatool info --json's object, whether the
+// header describes a picture the host can show (what its data is may still
+// keep a load), whether its picture has alpha and what its pixels are ("grey",
 // "colour-mapped" or "colour"). With packets, a run-length file is read to
 // the end of its packets, so that the object's "decodable" is known.
 py::tuple describe(const std::string& name, const py::object& data, const std::string& alpha,
                    bool packets) {
     SourceFiles source(name, data);
     const DescribedFile described = describeWithoutGil(source, alphaNamed(alpha), packets);
-    return py::make_tuple(InfoJson(name, described.description), described.decodable,
+    return py::make_tuple(InfoJson(name, described.description), described.pictured,
                           described.description.alpha != TgaAlpha::None, kindName(described.kind));
 }
 
@@ -348,7 +348,7 @@ PYBIND11_MODULE(_native, module) {
         py::arg("image_descriptor"), "Whether the first stored row is the picture's top row.");
     module.def("describe", &describe, py::arg("name"), py::arg("data"), py::arg("alpha"),
                py::arg("packets"),
-               "(json, decodable, alpha, kind) of a path (data None), a buffer or a file object.");
+               "(json, pictured, alpha, kind) of a path (data None), a buffer or a file object.");
     module.def("check", &check, py::arg("name"), py::arg("data"),
                "tgatool check --json's object of a path (data None), a buffer or a file object.");
     module.def("load", &load, py::arg("name"), py::arg("data"), py::arg("first_row"),

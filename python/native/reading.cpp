@@ -4,6 +4,7 @@
 
 #include "host/check/tga_check.h"
 #include "host/files/foreign_formats.h"
+#include "host/picture/rgba_image.h"
 #include "host/report/check_json.h"
 #include "host/tga/tga_grey_map.h"
 #include "python/native/shared_module.h"
@@ -46,7 +47,9 @@ DescribedFile DescribeFile(SourceFiles& source, TgaAlphaChoice alpha, bool follo
         status = MeasureTgaPackets(source.Host(), source.Name(), described.description);
     }
     if (!status.Ok()) FailWithCode(source.Name(), status);
-    described.decodable = ObstacleBeforePixelData(described.description).Ok();
+    const TgaDescription& facts = described.description;
+    described.pictured = facts.infoResult == RESULT_SUCCESS && facts.showable &&
+                         !NoPixelsFailure(facts.width, facts.height);
     described.kind = kindOf(source, described.description);
     return described;
 }

@@ -21,9 +21,11 @@ enum class PictureKind {
 
 struct DescribedFile {
     tgahost::TgaDescription description;
-    // Nothing keeps the host from decoding it, or, for a file cut short,
-    // from decoding the rows it holds.
-    bool decodable = false;
+    // The header describes a picture the host can show: the module takes
+    // it, the host knows the layout of its pixels, and it has some. What
+    // may still keep a load is the file's data: its image ID, its colour
+    // map or its pixels.
+    bool pictured = false;
     PictureKind kind = PictureKind::Colour;
 };
 

@@ -4,13 +4,14 @@ each mode as its kind through fltSave with Pillow's option names."""
 
 import io
 import json
+import struct
 import subprocess
 import sys
 import warnings
 
 import numpy
 import pytest
-from PIL import Image, ImageFile, TgaImagePlugin
+from PIL import Image, ImageFile, TgaImagePlugin, UnidentifiedImageError
 
 import tgafilter
 import tgafilter.pillow
@@ -169,11 +170,49 @@ def test_pillows_later_initialisation_keeps_the_plugin(card_file):
         assert isinstance(image, tgafilter.pillow.TgaFilterImageFile)
 
 
-def test_a_file_that_is_no_tga_is_not_identified(tmp_path):
+def tga_header(image_type=2, depth=24, width=4, height=4, id_length=0, map_length=0,
+               map_bits=0):
+    return struct.pack("<BBBHHBHHHHBB", id_length, int(map_length > 0), image_type, 0, map_length,
+                       map_bits, 0, 0, width, height, depth, 0)
+
+
+@pytest.mark.parametrize("data", [
+    pytest.param(b"\x00\x00\x02" + bytes(5), id="shorter than a header"),
+    pytest.param(b"hello, not an image at all\n" * 4, id="text"),
+    # Another format's header may pass for TGA's but picture nothing.
+    pytest.param(tga_header(depth=13) + bytes(100), id="13-bit true colour"),
+    pytest.param(tga_header(width=0) + bytes(100), id="no pixels"),
+])
+def test_a_file_that_pictures_nothing_the_host_shows_is_not_identified(data, tmp_path):
     path = tmp_path / "noise.tga"
-    path.write_bytes(b"\x00\x00\x02" + bytes(5))
-    with pytest.raises(OSError):
+    path.write_bytes(data)
+    with pytest.raises(UnidentifiedImageError):
         Image.open(path)
+
+
+@pytest.mark.parametrize("data, mode", [
+    pytest.param(tga_header(id_length=200), "RGB", id="image ID cut"),
+    pytest.param(tga_header(1, 8, map_length=256, map_bits=24) + bytes(30), "P",
+                 id="colour map cut"),
+    pytest.param(tga_header(1, 8, map_length=256, map_bits=13) + bytes(2000), "P",
+                 id="13-bit colour map"),
+    pytest.param(tga_header(1, 8, map_length=300, map_bits=24) + bytes(2000), "P",
+                 id="colour map beyond 256 entries"),
+])
+@pytest.mark.parametrize("take_truncated", [False, True])
+def test_data_the_host_refuses_of_a_pictured_file_fails_load_in_its_words(data, mode,
+                                                                          take_truncated,
+                                                                          tmp_path, monkeypatch):
+    path = tmp_path / "refused.tga"
+    path.write_bytes(data)
+    with pytest.raises(tgafilter.TgaError) as by_read:
+        tgafilter.read(path)
+    monkeypatch.setattr(ImageFile, "LOAD_TRUNCATED_IMAGES", take_truncated)
+    with Image.open(path) as image:
+        assert (image.mode, image.size) == (mode, (4, 4))
+        with pytest.raises(OSError) as by_load:
+            image.load()
+    assert str(by_load.value) == str(by_read.value)
 
 
 @pytest.mark.parametrize("row, depth", crafted_alpha_files())

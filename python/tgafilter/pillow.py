@@ -7,7 +7,9 @@ grey with alpha, ``P`` with its palette for colour-mapped files, ``RGB`` or
 takes the byte beside the colour as ``read(alpha=...)`` does). Opening reads the header,
 the footer and the extension area only; ``load()`` decodes straight into
 the image's memory. A file cut short raises ``OSError`` at ``load()``, or
-with ``ImageFile.LOAD_TRUNCATED_IMAGES`` gives the rows it holds.
+with ``ImageFile.LOAD_TRUNCATED_IMAGES`` gives the rows it holds; one whose
+image ID or colour map the host refuses raises ``TgaError`` (an ``OSError``)
+at ``load()``, in the host's words.
 ``im.save(..., format="TGA")`` writes through ``fltSave`` with Pillow's
 option names: ``compression="tga_rle"`` (or ``rle=True``), ``id_section``
 (trimmed to 255 bytes, as Pillow does), ``orientation`` (1 top-left, -1
@@ -68,13 +70,17 @@ class TgaFilterImageFile(ImageFile.ImageFile):
     def _open(self) -> None:
         self._start = self.fp.tell()
         try:
-            text, starts, alpha, kind = _native.describe(self._name(), self.fp, _alpha_choice,
-                                                         packets=False)
+            text, pictured, alpha, kind = _native.describe(self._name(), self.fp, _alpha_choice,
+                                                           packets=False)
         except TgaError as error:
             raise SyntaxError(str(error)) from error
-        if not starts:
-            raise SyntaxError("not a TGA picture the host can decode")
         facts = json.loads(text)
+        # A header that describes no picture the host can show leaves the file
+        # to Pillow's other plugins, as Pillow's own TGA plugin does: other
+        # formats' headers may pass for TGA's. What the host refuses of a
+        # pictured file's data, load() raises as an OSError in its words.
+        if not pictured:
+            raise SyntaxError(facts.get("why", "not a TGA picture the host can show"))
         header = facts["header"]
         self._size = (header["width"], header["height"])
         self.mode, self._pixels = _MODES[kind, alpha]
