@@ -4,10 +4,20 @@
 // again. Reads, seeks and closes are the kernel's default routines; writes
 // go on until every byte is written or the system refuses, and the reason
 // of the first call that failed is kept for the message.
+//
+// Writes are held back and handed to the system a mebibyte at a time, not
+// one row of the module's at a time: a system call per row costs a write of
+// a large picture three times as long. Held bytes are written out before
+// any other routine runs, and once the system refuses them every later
+// routine but Close fails too. The module does not look at what closing
+// says, so the caller asks Flush() at the end whether every byte reached
+// the file, and LostUnseen() whether a refusal as a file closed went
+// unnoticed by its closer.
 #ifndef TGAHOST_DESCRIPTOR_FILES_H
 #define TGAHOST_DESCRIPTOR_FILES_H
 
 #include <cstdint>
+#include <vector>
 
 #include <tgafilter/records.h>
 
@@ -26,6 +36,12 @@ public:
     ThreadContext Context();
     // The errno of the first routine that failed; 0 while none has.
     int FirstError() const { return firstError_; }
+    // Writes out what is held back: false when the system refused any
+    // byte written through the routines, now or before.
+    bool Flush();
+    // Held bytes were refused as a handle closed, and the routines were
+    // used again after that, as if closing had succeeded.
+    bool LostUnseen() const { return lostUnseen_; }
 
     // The routines, reached through the user words.
     int32_t Open(const char* name, int32_t openFlags, int32_t permissionFlags);
@@ -37,9 +53,18 @@ public:
 private:
     // answer, with errno kept when it is the routines' -1.
     int32_t kept(int32_t answer);
+    // Writes every byte or fails with errno set.
+    int32_t writeThrough(int32_t handle, const uint8_t* bytes, uint32_t count);
+    // False once held bytes were refused: the file is no longer what was written.
+    bool usable();
 
     int descriptor_;
     int firstError_ = 0;
+    std::vector<uint8_t> held_;  // written, not yet handed to the system
+    int32_t heldHandle_ = -1;    // the handle that wrote them, open while they are held
+    bool lost_ = false;          // the system refused held bytes
+    bool lostClosing_ = false;   // as a handle closed
+    bool lostUnseen_ = false;
 };
 
 }  // namespace tgahost

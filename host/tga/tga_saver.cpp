@@ -441,6 +441,11 @@ TgaSaveOutcome SaveTgaFile(const FilterModule& module, const TgaSavePicture& pic
     DescriptorFiles temporary(file.Descriptor());
     ThreadContext host = temporary.Context();
     TgaSaveOutcome outcome = SaveTga(module, host, picture, file.TemporaryName(), options);
+    // Bytes the system refused only as fltSave closed the file, which it
+    // does not check, are fltSave's writes failing, whatever failed after.
+    if (!temporary.Flush() && (outcome.status.Ok() || temporary.LostUnseen())) {
+        outcome.status = {RESULT_WRITE_FAILED, "fltSave: " + DescribeResult(RESULT_WRITE_FAILED)};
+    }
     if (!outcome.status.Ok()) return failed(outcome, withWriteReason(outcome.status, temporary));
     HostStatus committed = file.Commit();
     if (!committed.Ok()) return failed(outcome, std::move(committed));

@@ -2,6 +2,8 @@
 
 import datetime
 import json
+import subprocess
+import sys
 import warnings
 
 import numpy
@@ -112,5 +114,32 @@ def test_an_empty_picture_is_refused_and_leaves_an_existing_file_as_it_was(tmp_p
         tgafilter.write(existing, numpy.zeros((0, 3, 4), numpy.uint8))
     assert str(refused.value) == (
         f"{existing}: a 3 x 0 picture has no pixels (-13 RESULT_BAD_PARAMETER)")
+    assert existing.read_bytes() == b"old contents"
+    assert list(tmp_path.iterdir()) == [existing]
+
+
+WRITE_UNDER_A_SIZE_LIMIT = """
+import resource, sys
+import numpy, tgafilter
+side = int(sys.argv[2])
+resource.setrlimit(resource.RLIMIT_FSIZE, (1024, resource.RLIM_INFINITY))
+try:
+    tgafilter.write(sys.argv[1], numpy.full((side, side, 4), 7, numpy.uint8))
+except tgafilter.TgaError as error:
+    print(error)
+"""
+
+
+# The host holds written bytes back and hands them to the system a mebibyte
+# at a time: a small file's reach it only as fltSave closes the file, a
+# large one's while fltSave writes.
+@pytest.mark.parametrize("side", [16, 1024], ids=["held until closed", "written while saving"])
+def test_a_file_the_system_refuses_is_a_write_failure_and_leaves_the_old_one(side, tmp_path):
+    existing = tmp_path / "kept.tga"
+    existing.write_bytes(b"old contents")
+    completed = subprocess.run([sys.executable, "-c", WRITE_UNDER_A_SIZE_LIMIT, existing,
+                                str(side)], capture_output=True, text=True, check=True)
+    assert completed.stdout == (f"{existing}: fltSave: write failed: file too large "
+                                "(-5 RESULT_WRITE_FAILED)\n")
     assert existing.read_bytes() == b"old contents"
     assert list(tmp_path.iterdir()) == [existing]
