@@ -7,6 +7,8 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <optional>
 #include <stdexcept>
@@ -267,8 +269,35 @@ void pictureOf(const ByteArray& array, const std::optional<py::bytes>& palette,
     }
 }
 
-// Saves to path when given, else into memory; returns (the bytes as an
-// array, or None; the warning).
+// A bytes object of length bytes whose contents are still to be written.
+py::bytes unwrittenBytes(std::size_t length) {
+    PyObject* bytes = PyBytes_FromStringAndSize(nullptr, static_cast<py::ssize_t>(length));
+    if (bytes == nullptr) throw py::error_already_set();
+    return py::reinterpret_steal<py::bytes>(bytes);
+}
+
+// The file saved into a bytes object of its own: made as large as the file
+// may be and cut to it, so that its bytes are written once.
+py::bytes savedBytes(const TgaSavePicture& picture, const std::string& name,
+                     const TgaSaveOptions& options, std::string& warning) {
+    // The routines reach no further.
+    const std::size_t capacity = std::min<std::size_t>(MostFileBytes(picture, options), INT32_MAX);
+    py::bytes bytes = unwrittenBytes(capacity);
+    auto* data = reinterpret_cast<uint8_t*>(PyBytes_AS_STRING(bytes.ptr()));
+    std::size_t length = 0;
+    {
+        const py::gil_scoped_release released;
+        warning = SavePictureInto(picture, name, options, data, capacity, length);
+    }
+    PyObject* cut = bytes.release().ptr();
+    if (_PyBytes_Resize(&cut, static_cast<py::ssize_t>(length)) != 0) {
+        throw py::error_already_set();
+    }
+    return py::reinterpret_steal<py::bytes>(cut);
+}
+
+// Saves to path when given, else into memory; returns (the bytes, or None;
+// the warning).
 py::tuple save(const ByteArray& array, const std::optional<py::bytes>& palette,
                const std::string& name, bool toFile, int32_t bitsPerPixel, bool runLength,
                const std::string& origin, const py::bytes& imageId, bool tga1, bool sync) {
@@ -278,22 +307,16 @@ py::tuple save(const ByteArray& array, const std::optional<py::bytes>& palette,
     options.durability = sync ? Durability::Synced : Durability::Unsynced;
     SavedPicture saved;
     pictureOf(array, palette, saved);
-    std::vector<uint8_t> bytes;
     std::string warning;
+    if (!toFile) {
+        const py::bytes written = savedBytes(saved.picture, name, options, warning);
+        return py::make_tuple(written, warning);
+    }
     {
         const py::gil_scoped_release released;
-        warning = toFile ? SavePictureFile(saved.picture, name, options)
-                         : SavePictureBytes(saved.picture, name, options, bytes);
+        warning = SavePictureFile(saved.picture, name, options);
     }
-    py::object written = py::none();
-    if (!toFile) {
-        auto* owned = new std::vector<uint8_t>(std::move(bytes));
-        const py::capsule owner(
-            owned, [](void* held) { delete static_cast<std::vector<uint8_t>*>(held); });
-        written =
-            py::array_t<uint8_t>(static_cast<py::ssize_t>(owned->size()), owned->data(), owner);
-    }
-    return py::make_tuple(written, warning);
+    return py::make_tuple(py::none(), warning);
 }
 
 // A conversion of one file to another, run with the GIL released:

@@ -14,7 +14,7 @@ constexpr int kFromEnd = 2;
 }  // namespace
 
 PythonFile::PythonFile(std::string name, py::object fileObject)
-    : ReadOnlyFile(std::move(name)), file_(std::move(fileObject)) {
+    : SingleFile(std::move(name)), file_(std::move(fileObject)) {
     start_ = file_.attr("tell")().cast<uint64_t>();
 }
 

@@ -11,11 +11,11 @@
 #include <memory>
 #include <string>
 
-#include "python/native/read_only_file.h"
+#include "python/native/single_file.h"
 
 namespace tgapy {
 
-class PythonFile : public ReadOnlyFile {
+class PythonFile : public SingleFile {
 public:
     // Needs the GIL.
     PythonFile(std::string name, pybind11::object fileObject);

@@ -14,7 +14,7 @@
 #include <tgafilter/records.h>
 
 #include "python/native/python_file.h"
-#include "python/native/read_only_file.h"
+#include "python/native/single_file.h"
 
 namespace tgapy {
 
@@ -37,7 +37,7 @@ public:
 private:
     std::string name_;
     std::optional<pybind11::buffer_info> buffer_;  // a buffer's bytes, held
-    std::unique_ptr<ReadOnlyFile> file_;           // none for the file system
+    std::unique_ptr<SingleFile> file_;             // none for the file system
     PythonFile* pythonFile_ = nullptr;             // file_, when it is a Python file object
     ThreadContext host_{};
 };

@@ -2,10 +2,10 @@
 
 #include <tgafilter/tga_format.h>
 
-#include "host/files/memory_files.h"
 #include "host/png/palette_quantizer.h"
 #include "host/report/file_notes.h"
 #include "python/native/shared_module.h"
+#include "python/native/single_file.h"
 #include "python/native/tga_failure.h"
 
 using namespace tgahost;
@@ -19,11 +19,12 @@ std::string warningOf(const std::string& name, const TgaSaveOutcome& outcome) {
     return outcome.warning.empty() ? "" : name + ": " + outcome.warning;
 }
 
-// What the file may take at most, with room for the image ID, a colour map,
-// the extension area and the footer: a memory file given that much is never
-// copied as it grows. Run-length data is at most a packet header longer
-// than the raw pixels for every 128 pixels of a row.
-std::size_t mostFileBytes(const TgaSavePicture& picture, const TgaSaveOptions& options) {
+}  // namespace
+
+// With room for the image ID, a colour map, the extension area and the
+// footer. Run-length data is at most a packet header longer than the raw
+// pixels for every 128 pixels of a row.
+std::size_t MostFileBytes(const TgaSavePicture& picture, const TgaSaveOptions& options) {
     constexpr std::size_t kAround = TGA_HEADER_BYTES + 255 + 256 * 4 + 1024;
     const std::size_t pixelBytes = options.bitsPerPixel == kDepthByAlpha
                                        ? picture.rows.PixelBytes()
@@ -32,8 +33,6 @@ std::size_t mostFileBytes(const TgaSavePicture& picture, const TgaSaveOptions& o
     const auto height = static_cast<std::size_t>(picture.rows.Height());
     return (width * pixelBytes + width / TGA_MAX_PACKET_PIXELS + 1) * height + kAround;
 }
-
-}  // namespace
 
 TgaSaveOptions EncodeOptions(int32_t bitsPerPixel, bool runLength, TgaOrigin origin, bool tga1) {
     TgaSaveOptions options;
@@ -50,17 +49,14 @@ std::string SavePictureFile(const TgaSavePicture& picture, const std::string& pa
     return warningOf(path, SaveTgaFile(SharedModule(), picture, path, options));
 }
 
-std::string SavePictureBytes(const TgaSavePicture& picture, const std::string& name,
-                             const TgaSaveOptions& options, std::vector<uint8_t>& bytes) {
-    MemoryFiles memory;
-    std::vector<uint8_t> reserved;
-    // A picture too large to reserve for is refused by the save, or grows as it must.
-    CatchNoMemory([&] { reserved.reserve(mostFileBytes(picture, options)); });
-    memory.Put(name, std::move(reserved));
-    ThreadContext host = memory.Context();
+std::string SavePictureInto(const TgaSavePicture& picture, const std::string& name,
+                            const TgaSaveOptions& options, uint8_t* data, std::size_t capacity,
+                            std::size_t& length) {
+    BufferFile file(name, data, capacity);
+    ThreadContext host = file.Context();
     const std::string warning =
         warningOf(name, SaveTga(SharedModule(), host, picture, name, options));
-    bytes = memory.Take(name);
+    length = file.Length();
     return warning;
 }
 

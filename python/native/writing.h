@@ -3,9 +3,9 @@
 #ifndef TGAFILTER_PYTHON_WRITING_H
 #define TGAFILTER_PYTHON_WRITING_H
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "host/tga/tga_saver.h"
 
@@ -21,9 +21,16 @@ tgahost::TgaSaveOptions EncodeOptions(int32_t bitsPerPixel, bool runLength,
 std::string SavePictureFile(const tgahost::TgaSavePicture& picture, const std::string& path,
                             const tgahost::TgaSaveOptions& options);
 
-// Saves into bytes; name is what messages call the target.
-std::string SavePictureBytes(const tgahost::TgaSavePicture& picture, const std::string& name,
-                             const tgahost::TgaSaveOptions& options, std::vector<uint8_t>& bytes);
+// What the file of the picture may take at most: memory given that much
+// holds it whole.
+std::size_t MostFileBytes(const tgahost::TgaSavePicture& picture,
+                          const tgahost::TgaSaveOptions& options);
+
+// Saves into the capacity bytes at data, setting length to the file's;
+// name is what messages call the target.
+std::string SavePictureInto(const tgahost::TgaSavePicture& picture, const std::string& name,
+                            const tgahost::TgaSaveOptions& options, uint8_t* data,
+                            std::size_t capacity, std::size_t& length);
 
 }  // namespace tgapy
 

@@ -55,6 +55,24 @@ def test_every_kind_of_target_gets_the_bytes_of_the_path(card, tmp_path):
     assert without_stamp((tmp_path / "opened.tga").read_bytes()) == expected
 
 
+@pytest.mark.parametrize("before, position", [(b"", 0), (b"", 3), (b"head", 4), (b"head, tail", 4)],
+                         ids=["empty", "empty, past its end", "at its end", "within it"])
+def test_a_bytes_io_is_left_as_its_own_write_would_leave_it(card, before, position):
+    # An empty one takes the bytes as its buffer; the others are written to.
+    data = bytearray()
+    tgafilter.write(data, card, tga1=True)
+    streams = [io.BytesIO(before), io.BytesIO(before)]
+    for stream in streams:
+        stream.seek(position)
+    tgafilter.write(streams[0], card, tga1=True)
+    streams[1].write(data)
+    assert [(stream.getvalue(), stream.tell()) for stream in streams] == [
+        (streams[1].getvalue(), streams[1].tell())] * 2
+    for stream in streams:
+        stream.write(b"more")
+    assert streams[0].getvalue() == streams[1].getvalue()
+
+
 @pytest.mark.parametrize("command", ["info", "check"])
 @pytest.mark.parametrize("tga", corpus_files(), ids=file_id)
 def test_info_and_check_give_what_tgatool_json_gives(command, tga):

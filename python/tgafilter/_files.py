@@ -110,10 +110,27 @@ def target_of(target: Any) -> Tuple[str, Optional[Callable[[Any], None]]]:
         name = _object_name(target, "<file>")
         if _is_text(target):
             raise TypeError(f"target: {name} is opened in text mode; open it in binary mode")
+        if _is_empty_bytes_io(target):
+            return name, lambda data: _hand_over(target, data)
         return name, lambda data: _write_all(target, data)
     raise TypeError(
         f"target: a path, a bytearray or a binary file object, not {type(target).__name__}"
     )
+
+
+def _is_empty_bytes_io(file_object: Any) -> bool:
+    if type(file_object) is not io.BytesIO or file_object.tell() != 0:
+        return False
+    with file_object.getbuffer() as contents:
+        return contents.nbytes == 0
+
+
+def _hand_over(stream: io.BytesIO, data: bytes) -> None:
+    """An empty BytesIO made to hold data as write() would, without the copy
+    write() makes: initialised with a bytes object, a BytesIO shares it
+    until it is written to again."""
+    stream.__init__(data)
+    stream.seek(0, io.SEEK_END)
 
 
 def _write_all(file_object: Any, data: Any) -> None:
