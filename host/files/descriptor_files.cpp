@@ -58,6 +58,7 @@ int32_t DescriptorFiles::Write(int32_t handle, const void* buffer, uint32_t coun
     if (!usable()) return -1;
     if ((handle != heldHandle_ || held_.size() + count > kHeldBytes) && !Flush()) return -1;
     if (count >= kHeldBytes) return kept(writeThrough(handle, bytes, count));
+    held_.reserve(kHeldBytes);  // once, rather than growing in steps
     held_.insert(held_.end(), bytes, bytes + count);
     heldHandle_ = handle;
     return static_cast<int32_t>(count);

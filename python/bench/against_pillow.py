@@ -1,7 +1,7 @@
 """tgafilter against Pillow 9.4 on one picture, every figure from one run:
 reading TGA into numpy arrays, writing numpy arrays as TGA (raw and
 run-length, 24 and 32 bits, to a path and to memory), and reads per second
-of 8 threads against one.
+of 8 threads against one, each reading into an array of its own.
 
 The picture is a 5120 x 2880 photograph-like one made here (a soft gradient
 under noise, with flat bands that run-length packets take), or a PNG given
@@ -30,6 +30,7 @@ from PIL import Image
 import tgafilter
 
 WIDTH, HEIGHT = 5120, 2880
+READS_EACH = 200  # by each thread, in a run of the thread case
 
 
 def made_picture(channels):
@@ -105,20 +106,22 @@ def write_cases(pictures, folder, runs):
                    2.0)
 
 
-def reads_per_second(files, threads, reads_each):
-    def read_many(data):
-        out = numpy.empty((HEIGHT // 4, WIDTH // 4, 3), numpy.uint8)
+def reads_per_second(pool, files, outs, threads, reads_each):
+    """Each of threads threads reads its own file into its own array, over and over."""
+    def read_many(index):
         for _ in range(reads_each):
-            tgafilter.read(data, channels="auto", out=out)
+            tgafilter.read(files[index], channels="auto", out=outs[index])
 
-    with concurrent.futures.ThreadPoolExecutor(threads) as pool:
-        started = time.perf_counter()
-        list(pool.map(read_many, files[:threads]))
-        return threads * reads_each / (time.perf_counter() - started)
+    started = time.perf_counter()
+    list(pool.map(read_many, range(threads)))
+    return threads * reads_each / (time.perf_counter() - started)
 
 
 def thread_cases(threads, runs):
-    """Each thread reads its own quarter-size run-length file from memory."""
+    """Each thread reads its own quarter-size run-length file from memory into
+    an array of its own, made before the clock starts, as a loop over many
+    files with out= does: a fresh array each time would measure the system
+    handing out its pages, which serialises."""
     small = made_picture(3)[: HEIGHT // 4, : WIDTH // 4]
     files = []
     for seed in range(threads):
@@ -126,8 +129,13 @@ def thread_cases(threads, runs):
         target = bytearray()
         tgafilter.write(target, picture, rle=True)
         files.append(bytes(target))
-    one = statistics.median(reads_per_second(files, 1, 40) for _ in range(runs))
-    many = statistics.median(reads_per_second(files, threads, 40) for _ in range(runs))
+    outs = [tgafilter.read(data, channels="auto") for data in files]
+    with concurrent.futures.ThreadPoolExecutor(threads) as pool:
+        reads_per_second(pool, files, outs, threads, 1)  # the pool's threads started
+        one = statistics.median(reads_per_second(pool, files, outs, 1, READS_EACH)
+                                for _ in range(runs))
+        many = statistics.median(reads_per_second(pool, files, outs, threads, READS_EACH)
+                                 for _ in range(runs))
     yield f"{threads} threads reading against one (reads/s)", 1 / many, 1 / one, 5.0
 
 
