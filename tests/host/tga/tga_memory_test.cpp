@@ -1,7 +1,10 @@
 // What a TGA load holds in memory follows the data the file holds: a
 // run-length file declaring a 1 GiB picture with little data behind it costs
 // the rows it holds. The peak is taken from the host's own memory account
-// (the picture pages backed), not from the process's size.
+// (the picture pages backed), not from the process's size. Native build
+// only: a 32-bit process cannot reserve the 1 GiB picture the file declares.
+#ifndef _WIN32
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -50,3 +53,5 @@ TEST(TgaMemory, ARunLengthTgaCutShortCostsTheRowsItHolds) {
 }
 
 }  // namespace
+
+#endif  // _WIN32
