@@ -89,7 +89,7 @@ int32_t FLTAPI CountingOpen(const char* name, int32_t openFlags, int32_t permiss
     return OpenNamedHandle(name, openFlags, permissionFlags, 0);
 }
 
-// Reads that find the end of the file at the offset the user word points
+// Reads that find the end of the file at the offset the `user` value points
 // to, as a file cut short after it was described would.
 int32_t FLTAPI ReadUpToCut(int32_t handle, void* buffer, uint32_t count, uintptr_t user) {
     const int64_t cut = *reinterpret_cast<const int64_t*>(user);
