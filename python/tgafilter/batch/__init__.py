@@ -179,7 +179,7 @@ def local_client(workers: Optional[int] = None) -> Iterator[Any]:
     from distributed import Client
 
     count = workers or os.cpu_count() or 1
-    # The process tells the scheduler's address through a pipe of its own;
+    # The process writes the scheduler's address to a pipe of its own;
     # its workers write where the caller's output goes. A session of its
     # own: a Ctrl-C reaches the caller alone, which then stops it.
     reader, writer = os.pipe()
@@ -190,8 +190,8 @@ def local_client(workers: Optional[int] = None) -> Iterator[Any]:
     finally:
         os.close(writer)
     try:
-        with open(reader) as told:
-            address = told.readline().strip()
+        with open(reader) as addresses:
+            address = addresses.readline().strip()
         if not address:
             raise OSError(f"the cluster did not start (exit status {process.wait()})")
         with Client(address) as client:

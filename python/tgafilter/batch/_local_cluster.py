@@ -1,16 +1,16 @@
 """The batch's local cluster, run in a process of its own.
 
 ``main([N, FD])`` starts a scheduler and N worker processes, writes the
-scheduler's address to the file descriptor FD, closes it and runs until its
-standard input ends. The caller's process starts no worker itself: workers are spawned
-processes, which begin by running their parent's main module again, and a
-caller's script that calls ``convert()`` at its top level would start a
-cluster in each of them. This process runs from ``python -c``, which they
-do not run again.
+scheduler's address to the file descriptor FD, closes it and runs until
+its standard input ends. The caller's process starts no worker itself:
+workers are spawned processes, which begin by running their parent's main
+module again, and a caller's script that calls ``convert()`` at its top
+level would start a cluster in each of them. This process runs from
+``python -c``, which they do not run again.
 
 Every server listens on the loopback address alone. distributed 2022
-starts an HTTP server beside the scheduler and each worker even when told
-of no dashboard, on every interface unless given an address: each gets the
+starts an HTTP server beside the scheduler and each worker even without a
+dashboard, on every interface unless given an address: each gets the
 loopback address and no routes, so it answers nothing.
 """
 
@@ -41,8 +41,8 @@ def local_cluster(workers: int):
 
 
 def main(argv: List[str]) -> None:
-    workers, told = (int(argument) for argument in argv)
+    workers, address_pipe = (int(argument) for argument in argv)
     with local_cluster(workers) as cluster:
-        with open(told, "w") as caller:
+        with open(address_pipe, "w") as caller:
             print(cluster.scheduler_address, file=caller)
         sys.stdin.read()  # until the caller closes it, or ends
