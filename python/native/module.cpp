@@ -8,7 +8,7 @@
 #include <pybind11/stl.h>
 
 #include <algorithm>
-#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <stdexcept>

@@ -119,8 +119,9 @@ def http_status(port, path):
 def test_the_local_cluster_listens_on_the_loopback_address_only_and_answers_no_http():
     with tgafilter.batch.local_client(2) as client:
         sockets = listening_sockets(psutil.Process())
-        http_ports = [client.run_on_scheduler(lambda dask_scheduler: dask_scheduler.http_server.port),
-                      *client.run(lambda dask_worker: dask_worker.http_server.port).values()]
+        scheduler = client.run_on_scheduler(lambda dask_scheduler: dask_scheduler.http_server.port)
+        workers = client.run(lambda dask_worker: dask_worker.http_server.port).values()
+        http_ports = [scheduler, *workers]
         statuses = {(port, path): http_status(port, path)
                     for port in http_ports for path in HTTP_PATHS}
     # The scheduler's and each worker's server and HTTP server, each nanny's server.

@@ -31,7 +31,8 @@ def local_cluster(workers: int):
     http = {"dashboard": False, "dashboard_address": f"{LOOPBACK}:0"}
     scheduler = {"cls": Scheduler, "options": {"host": LOOPBACK, "port": 0, **http}}
     # Each worker may take its share of the machine's memory, as a LocalCluster's does.
-    worker = {"cls": Nanny, "options": {"host": LOOPBACK, "nthreads": 1, "memory_limit": 1 / workers,
+    worker = {"cls": Nanny, "options": {"host": LOOPBACK, "nthreads": 1,
+                                        "memory_limit": 1 / workers,
                                         "silence_logs": logging.WARN, **http}}
     # The nannies hand the configuration they start under to their workers.
     no_routes = {"distributed.scheduler.http.routes": [], "distributed.worker.http.routes": []}
