@@ -43,6 +43,7 @@ struct PngWriteOptions {
     int zlibLevel = kRunMatchingLevel;  // 0 (stored), 1 (by band), 2 to 9 (longer searches)
     unsigned threads = 1;               // bands of rows deflated at once
     Durability durability = Durability::Synced;  // of a file replaced on disk
+    ExistingFile existing = ExistingFile::Replaced;  // a file there already, replaced or kept
     PngNotes notes;                              // what the file says of its picture
 };
 
