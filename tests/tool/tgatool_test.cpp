@@ -192,9 +192,9 @@ TEST_F(TgatoolTest, InfoSaysWhetherTheHostDecodesTheFileAndHowItTakesAlpha) {
 
 // info says "decodes it" of a file exactly when decode decodes it, and check
 // finds errors in it exactly when decode does not: run-length files cut short
-// anywhere in their packets, and colour maps that fltInfo describes and no
+// anywhere in their packets, colour maps that fltInfo describes and no
 // picture can be drawn through (entries of 0 bits, entries beyond index
-// 65535, more entries than the module reads).
+// 65535, more entries than the module reads), and a width or height of 0.
 TEST_F(TgatoolTest, InfoDecodeAndCheckAgreeOnEveryFileCutShortOrWithAMapNothingReads) {
     REQUIRE_CORPUS();
     std::vector<std::string> names;
@@ -233,6 +233,12 @@ TEST_F(TgatoolTest, InfoDecodeAndCheckAgreeOnEveryFileCutShortOrWithAMapNothingR
     TgaFile large = noBits;
     large.colorMapLength = 65535;
     put("map-of-65535-entries.tga", large.Build());
+    for (const bool wide : {false, true}) {
+        TgaFile empty;
+        empty.width = wide ? 4 : 0;
+        empty.height = wide ? 0 : 4;
+        put(wide ? "height-0.tga" : "width-0.tga", empty.Build());
+    }
 
     std::string files;
     for (const std::string& name : names) files += " " + name;
@@ -249,8 +255,9 @@ TEST_F(TgatoolTest, InfoDecodeAndCheckAgreeOnEveryFileCutShortOrWithAMapNothingR
         EXPECT_EQ(nlohmann::json::parse(objects[i])["decodable"], decoded) << name;
         EXPECT_EQ(Contains(check.out, "\n" + name + ": errors\n"), !decoded) << name;
     }
-    // The cuts at a quarter and a half are inside the pixel data; each map is refused.
-    EXPECT_GE(refused, 6 * 2 + 3);
+    // The cuts at a quarter and a half are inside the pixel data; each map
+    // and each empty size is refused.
+    EXPECT_GE(refused, 6 * 2 + 3 + 2);
 }
 
 TEST_F(TgatoolTest, InfoShortGivesOneLinePerFile) {
