@@ -25,9 +25,10 @@
 namespace tgahost {
 
 // The default level: each band deflated by runs of equal bytes, zlib's
-// fastest search or a short lazy search, whichever suits its first rows
-// (png_image_data.cpp); several times faster than a full search and within
-// a few per cent of its size on filtered rows.
+// fastest search, a short lazy search or, on patterns, zlib's default one,
+// whichever suits a sample of its rows (png_image_data.cpp); several times
+// faster than a full search and within a few per cent of its size on
+// filtered rows.
 constexpr int kRunMatchingLevel = 1;
 
 // What the build's writer does beyond RGB and RGBA at its own level.
