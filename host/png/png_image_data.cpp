@@ -90,7 +90,7 @@ constexpr DeflateWay kPatternSearch{6, Z_DEFAULT_STRATEGY};
 // What a band's way is chosen on: slices from its start to its end, since a
 // band may open with rows of one kind (a flat border) and go on in another.
 std::vector<uint8_t> sampleOf(const std::vector<uint8_t>& input) {
-    constexpr std::size_t kSlices = 4, kSliceBytes = 64 * 1024;
+    constexpr std::size_t kSlices = 4, kSliceBytes = 32 * 1024;
     if (input.size() <= kSlices * kSliceBytes) return input;
     std::vector<uint8_t> sample;
     sample.reserve(kSlices * kSliceBytes);
