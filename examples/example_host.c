@@ -91,7 +91,7 @@ void UnloadFilterModule(FilterEntries* entries) {
 /* ---- The host's file routines ---- */
 
 /* Handles are indices into this table. Each routine gets the table through
- * its user word, so the routines keep no state of their own; a host with
+ * its `user` value, so the routines keep no state of their own; a host with
  * several threads gives each its own table (or locks it). */
 #define HOST_FILE_SLOTS 16
 
@@ -167,7 +167,7 @@ static int32_t FLTAPI closeRoutine(int32_t handle, uintptr_t user) {
 void InitHostContext(ThreadContext* context) {
     const uintptr_t table = (uintptr_t)&hostFiles;
     /* Everything else stays 0: the module copies only the routines, their
-     * user words, HostSettings and KernelToken from this record. */
+     * `user` values (OpenUser ... CloseUser), HostSettings and KernelToken from this record. */
     memset(context, 0, sizeof *context);
     context->Io.Open = openRoutine;
     context->Io.Read = readRoutine;

@@ -65,7 +65,8 @@ HostStatus readDevice(QIODevice& device, uint64_t limit, std::vector<uint8_t>& b
     }
 }
 
-// The whole file's facts, the device left where it was.
+// What the whole file says about itself (ReadTgaFileFacts), the device left
+// where it was.
 std::optional<TgaFileFacts> factsOfDevice(QIODevice& device) {
     HostStatus status;
     const FilterModule* module = DesktopModule(status);

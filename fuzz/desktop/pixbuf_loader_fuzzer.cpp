@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the gdk-pixbuf loader's incremental load in
 // pieces of a size taken from the input, with a caller that may ask for no
 // pixels, as gdk_pixbuf_get_file_info does. A load that succeeds prepared
-// one pixbuf of the size it told; every failure sets a GError; every kernel
+// one pixbuf of the size it announced; every failure sets a GError; every kernel
 // block is given back.
 #include <fuzzer/FuzzedDataProvider.h>
 

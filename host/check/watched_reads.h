@@ -24,8 +24,8 @@ public:
     // host's context record with these routines in place of its own.
     ThreadContext Context();
 
-    // The routines, reached through the user words. Positions are followed
-    // per open handle; one handle at a time is enough for a load.
+    // The routines, reached through their `user` values (OpenUser ... CloseUser). Positions are
+    // followed per open handle; one handle at a time is enough for a load.
     int32_t Open(const char* name, int32_t openFlags, int32_t permissionFlags);
     int32_t Read(int32_t handle, void* buffer, uint32_t count);
     int32_t Write(int32_t handle, const void* buffer, uint32_t count);

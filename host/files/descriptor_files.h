@@ -27,7 +27,7 @@ public:
     // The errno of the first routine that failed; 0 while none has.
     int FirstError() const { return firstError_; }
 
-    // The routines, reached through the user words.
+    // The routines, reached through their `user` values (OpenUser ... CloseUser).
     int32_t Open(const char* name, int32_t openFlags, int32_t permissionFlags);
     int32_t Read(int32_t handle, void* buffer, uint32_t count);
     int32_t Write(int32_t handle, const void* buffer, uint32_t count);

@@ -1,4 +1,4 @@
-// Files that are plainly not TGA: other picture and document formats told by
+// Files that are plainly not TGA: other picture and document formats recognised by
 // their first bytes. None of these starts is a TGA header a reader accepts
 // (each gives a colour-map type above 1), so a TGA file is never taken for one.
 #ifndef TGAHOST_FOREIGN_FORMATS_H

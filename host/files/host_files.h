@@ -34,7 +34,7 @@ public:
     bool ReadAt(int32_t offset, void* buffer, uint32_t count) const;
     // Reads up to count bytes from offset; the number read, -1 on failure.
     int32_t ReadUpTo(int32_t offset, void* buffer, uint32_t count) const;
-    // The file's length in bytes, -1 when it cannot be told. Files of the
+    // The file's length in bytes, -1 when it cannot be found out. Files of the
     // kernel's default routines are measured by the system, in 64 bits;
     // other routines tell positions in 32.
     int64_t Size() const;

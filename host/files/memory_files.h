@@ -30,10 +30,10 @@ public:
     // Takes the file's bytes out, leaving it empty; none when there is no such file.
     std::vector<uint8_t> Take(const std::string& name);
 
-    // The routines, reached through the user words. Open creates a file only
-    // when asked to (OPEN_CREATE) and empties it when it creates it, keeping
-    // the memory a file Put under that name had reserved; a write past the
-    // end fills the gap with zeros, as files on disk do.
+    // The routines, reached through their `user` values (OpenUser ... CloseUser). Open creates a
+    // file only when asked to (OPEN_CREATE) and empties it when it creates it, keeping the memory a
+    // file Put under that name had reserved; a write past the end fills the gap with zeros, as
+    // files on disk do.
     int32_t Open(const char* name, int32_t openFlags, int32_t permissionFlags);
     int32_t Read(int32_t handle, void* buffer, uint32_t count);
     int32_t Write(int32_t handle, const void* buffer, uint32_t count);

@@ -1,6 +1,6 @@
 // I/O routines for a context record that hand every call to one object's
 // Open, Read, Write, Seek and Close, the object's address being every
-// routine's user word: the shape of each set of files a host keeps itself.
+// routine's `user` value: the shape of each set of files a host keeps itself.
 // No exception may cross back into the module: a call that runs short of
 // memory (a memory file growing) fails as any other, with -1.
 #ifndef TGAHOST_OBJECT_IO_ROUTINES_H

@@ -50,7 +50,7 @@ private:
     HostStatus status_;
 };
 
-// Where a program finds the module when it is not told: on Windows by the
+// Where a program finds the module when it is not given a path: on Windows by the
 // loader's search, which starts in the program's folder; elsewhere, by its
 // SONAME, in the library folder of the install the program is in (../lib,
 // or Debian's ../lib/<multiarch>), then in a build tree's ../lib, then in the

@@ -16,7 +16,7 @@ namespace tgahost {
 
 constexpr std::size_t kRgbaBytes = 4;
 
-// The largest picture the host takes on unless told otherwise: 1 GiB of
+// The largest picture the host takes on unless the caller sets another: 1 GiB of
 // pixels. A TGA header can ask for 16 GiB in 18 bytes.
 constexpr uint64_t kMaxRgbaImageBytes = uint64_t{1} << 30;
 

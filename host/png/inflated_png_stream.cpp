@@ -185,7 +185,7 @@ private:
 
     // Copies through the chunk whose header is in head. libpng checks the
     // CRCs of ancillary chunks only (see png_file.cpp), so a critical chunk's
-    // is checked here, and a mismatch is told in libpng's words where libpng
+    // is checked here, and a mismatch is reported in libpng's words where libpng
     // would have read it. A length beyond PNG's limit stops the parsing: the
     // rest goes through, for libpng to refuse.
     bool passChunk(const uint8_t* head) {

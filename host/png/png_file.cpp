@@ -171,7 +171,7 @@ bool readHeader(png_structp png, png_infop info, uint64_t maxPictureBytes, PngNo
     return true;
 }
 
-// Rows are read a batch at a time and the warmer told after each, so that
+// Rows are read a batch at a time and the warmer given the progress after each, so that
 // it stays near the rows the data actually held.
 bool readRows(png_structp png, png_infop info, png_bytepp rows, png_uint_32 height,
               PageWarmer* warmer) {

@@ -14,7 +14,8 @@ namespace tgahost {
 
 namespace {
 
-// "1.2.3" as the extension area stores a version: 1.2 times 100, 120.
+// "1.2.3" as the extension area stores a version, times 100: the minor
+// number as hundredths, 102 (shown as 1.02), so that 1.2 and 1.20 differ.
 uint16_t versionTimes100(const std::string& version) {
     unsigned major = 0, minor = 0;
     std::sscanf(version.c_str(), "%u.%u", &major, &minor);

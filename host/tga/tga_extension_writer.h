@@ -1,6 +1,6 @@
 // The TGA 2.0 extension area and footer as the host writes them behind a
 // saved file's pixel data: the same fields, at the same offsets, that the
-// file facts read back.
+// host reads back (ReadTgaFileFacts).
 #ifndef TGAHOST_TGA_EXTENSION_WRITER_H
 #define TGAHOST_TGA_EXTENSION_WRITER_H
 

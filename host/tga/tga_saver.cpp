@@ -267,7 +267,7 @@ int32_t depthFor(const TgaSavePicture& picture, const TgaSaveOptions& options) {
     return survey.grey ? 8 : 24;
 }
 
-// After a save that handed out every row: true-colour rows told of their
+// After a save that handed out every row: true-colour rows reported their
 // alpha as they were converted; grey and colour-mapped ones are made from
 // RGBA whose alpha is surveyed now, or from colour without alpha.
 bool translucentSource(const SaveSource& source, int32_t bitsPerPixel) {

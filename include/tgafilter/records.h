@@ -77,7 +77,7 @@ extern "C" {
 #define SEEK_FROM_CURRENT 1
 #define SEEK_FROM_END 2 /* for a host's own use; the module never seeks from the end */
 
-/* ---- The host's I/O routines; the last argument is the routine's user word. ---- */
+/* ---- The host's I/O routines; `user` is the value the context record holds for each. ---- */
 typedef int32_t(FLTAPI* IoOpenRoutine)(const char* name, int32_t openFlags, int32_t permissionFlags,
                                        uintptr_t user);
 typedef int32_t(FLTAPI* IoReadRoutine)(int32_t handle, void* buffer, uint32_t count,

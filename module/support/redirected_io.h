@@ -1,5 +1,5 @@
 // File access of the format code: each call goes to the routine of the
-// calling thread's context, with that routine's user word, and its result
+// calling thread's context, with that routine's `user` value, and its result
 // comes back unchanged. A thread without a context that cannot get one calls
 // no routine: open, read and write give -1, seek and close do nothing.
 #ifndef TGAFILTER_SUPPORT_REDIRECTED_IO_H

@@ -3,7 +3,7 @@
 namespace tgafilter {
 
 namespace {
-// Rows are fetched one at a time; PrepareBitmap is told so up front.
+// Rows are fetched one at a time, and PrepareBitmap is given that count too.
 constexpr int32_t kRowsPerFetch = 1;
 }  // namespace
 

@@ -11,7 +11,7 @@ namespace tgapy {
 // TGA to PNG; returns the warning lines. Throws TgaFailure on failure.
 std::vector<std::string> DecodeToPng(const std::string& input, const std::string& output);
 
-// PNG (told by its signature) or TGA to TGA, a TGA input written as a file
+// PNG (recognised by its signature) or TGA to TGA, a TGA input written as a file
 // of its own kind; returns the warning lines.
 std::vector<std::string> EncodeToTga(const std::string& input, const std::string& output);
 

@@ -34,7 +34,7 @@ public:
 protected:
     // Up to count bytes from position: the number read, 0 at the end, -1 on failure.
     virtual int32_t ReadAt(uint64_t position, void* buffer, uint32_t count) = 0;
-    // The file's length; -1 when it cannot be told.
+    // The file's length; -1 when it cannot be found out.
     virtual int64_t Size() = 0;
 
 private:

@@ -87,7 +87,7 @@ def test_each_crafted_file_reads_as_the_alpha_table_says(row, depth, choice):
         warnings.simplefilter("always")
         picture = tgafilter.read(row.file(depth), alpha=choice)
     numpy.testing.assert_array_equal(picture, row.picture(choice))
-    # Alpha that auto shows, made opaque by the choice, is told of.
+    # Alpha that auto shows, made opaque by the choice, is warned of.
     dropped = row.alpha == "varying" and row.shown[choice] == "opaque"
     assert any("alpha dropped" in str(w.message) for w in caught) == dropped
 

@@ -1,5 +1,5 @@
 // Hundreds of short-lived threads, sixteen at a time, each with I/O routines
-// and user words of its own, make requests and end while others start: every
+// and `user` values of its own, make requests and end while others start: every
 // call reaches the calling thread's own host, and every context goes with its
 // thread.
 #include <gtest/gtest.h>
@@ -23,8 +23,8 @@ constexpr int kRequestsPerThread = 4;
 constexpr std::size_t kCallsPerRequest = 2;  // fltInfo seeks to the start and reads the header
 
 // One thread's host. Its routines come from one of a few families, and each
-// routine checks that the user word it is handed belongs to a host of its own
-// family, so that routines of one thread paired with another's user words
+// routine checks that the `user` value it is handed belongs to a host of its own
+// family, so that routines of one thread paired with another's `user` values
 // show as well as calls that reach the wrong thread's host.
 struct ThreadHost {
     explicit ThreadHost(int familyNumber) : family(familyNumber) {}

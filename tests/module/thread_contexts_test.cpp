@@ -71,7 +71,7 @@ void distinguish(MemoryHost& host, int32_t seed) {
 
 testing::AssertionResult holdsHostRecord(const ThreadContext& own, const ThreadContext& host) {
     if (std::memcmp(&own.Io, &host.Io, sizeof own.Io) != 0) {
-        return testing::AssertionFailure() << "routines or user words differ from the host's";
+        return testing::AssertionFailure() << "routines or user values differ from the host's";
     }
     if (std::memcmp(own.HostSettings, host.HostSettings, sizeof own.HostSettings) != 0) {
         return testing::AssertionFailure() << "setting words 1 to 4 differ from the host's";
@@ -79,7 +79,7 @@ testing::AssertionResult holdsHostRecord(const ThreadContext& own, const ThreadC
     return testing::AssertionSuccess();
 }
 
-// What creation puts into a context besides the routines and user words.
+// What creation puts into a context besides the routines and their `user` values.
 void expectCreationValues(const ThreadContext& own) {
     const int32_t moduleSettings[MODULE_SETTING_WORDS] = {2147483647, 0, 0, -100, 1};
     EXPECT_EQ(std::memcmp(own.ModuleSettings, moduleSettings, sizeof moduleSettings), 0);

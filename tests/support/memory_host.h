@@ -1,5 +1,5 @@
 // A test host whose I/O routines work on files held in memory. It logs every
-// call and can be told to give short reads and writes, so that tests see
+// call and can be set to give short reads and writes, so that tests see
 // exactly what the module asks of the host.
 #ifndef TGAFILTER_TESTS_MEMORY_HOST_H
 #define TGAFILTER_TESTS_MEMORY_HOST_H
@@ -57,7 +57,7 @@ public:
     // Handles opened by the module's routines and not closed yet.
     int OpenHandles() const;
 
-    // The routines, reached through the user words.
+    // The routines, reached through their `user` values (OpenUser ... CloseUser).
     int32_t Open(const char* name, int32_t openFlags, int32_t permissionFlags);
     int32_t Read(int32_t handle, void* buffer, uint32_t count);
     int32_t Write(int32_t handle, const void* buffer, uint32_t count);

@@ -8,8 +8,10 @@
 #include "host/picture/rgba_image.h"
 
 // Success, or the first channel of actual farther than tolerance from
-// expected (or the sizes when they differ).
+// expected (or the sizes when they differ); alpha within alphaTolerance,
+// tolerance too unless given.
 testing::AssertionResult PicturesNear(const tgahost::RgbaImage& actual,
-                                      const tgahost::RgbaImage& expected, int tolerance);
+                                      const tgahost::RgbaImage& expected, int tolerance,
+                                      int alphaTolerance = -1);
 
 #endif  // TGAFILTER_TESTS_PICTURES_NEAR_H

@@ -1,6 +1,6 @@
 // A test host that hands the module a bitmap held in memory to save: it
 // implements PrepareBitmap, FetchRow and ReleaseBitmap over rows it keeps,
-// logs every call, and can be told what to answer.
+// logs every call, and can be set to answer as a test needs.
 #ifndef TGAFILTER_TESTS_SAVE_HOST_H
 #define TGAFILTER_TESTS_SAVE_HOST_H
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -19,4 +20,12 @@ TemporaryDirectory::TemporaryDirectory() {
 TemporaryDirectory::~TemporaryDirectory() {
     std::error_code ignored;
     fs::remove_all(path_, ignored);
+}
+
+std::string TemporaryDirectory::Put(const std::string& name, const Bytes& bytes) const {
+    const std::string path = File(name);
+    std::ofstream(fs::u8path(path), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    return path;
 }

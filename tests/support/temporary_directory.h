@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/bytes.h"
+
 class TemporaryDirectory {
 public:
     TemporaryDirectory();
@@ -18,6 +20,8 @@ public:
     std::string File(const std::string& name) const {
         return (path_ / std::filesystem::u8path(name)).make_preferred().u8string();
     }
+    // Writes bytes as the file name inside the directory; its path.
+    std::string Put(const std::string& name, const Bytes& bytes) const;
 
 private:
     std::filesystem::path path_;

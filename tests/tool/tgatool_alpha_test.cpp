@@ -63,7 +63,7 @@ TEST_F(TgatoolAlphaTest, DecodeShowsEachFileAsTheTableSaysForEachChoice) {
             const RgbaImage picture = Png(File(folder + "/" + name + ".png"));
             EXPECT_EQ(Bytes(picture.pixels.begin(), picture.pixels.end()), file.row->Picture(asked))
                 << name << " under --alpha " << asked;
-            // Alpha that auto shows, made opaque by the choice, is told of.
+            // Alpha that auto shows, made opaque by the choice, is warned of.
             const bool dropped =
                 file.row->alpha == "varying" && file.row->shown.at(asked) == AlphaShown::Opaque;
             EXPECT_EQ(Contains(decoded.err, name + ".tga: alpha dropped"), dropped)

@@ -93,7 +93,7 @@ TEST_F(TgatoolTest, EveryWayOutSaysWhatWentWrongAndLeavesNothingBehind) {
         {"$T info ../small.tga >/dev/full", 1, full, {}, ""},
         {"$T info --json ../small.tga >/dev/full", 1, full, {}, ""},
         {"$T check ../small.tga >/dev/full", 1, full, {}, ""},
-        // A picture lost on its way out is told once, in the same words.
+        // A picture lost on its way out is reported once, in the same words.
         {"$T decode ../small.tga - >/dev/full", 1, full, {}, ""},
         {"$T encode ../small.tga - >/dev/full", 1, full, {}, ""},
         {"$T encode --depth 8 ../zero-wide.tga out.tga",

@@ -27,7 +27,7 @@ bool LoadTgaPicture(const tgahost::FilterModule& module, InputFiles& input,
                     const tgahost::TgaLoadOptions& options, Console& console,
                     tgahost::RgbaImage& image, tgahost::TgaFileFacts* facts = nullptr);
 
-// A PNG or JPEG file, told by its first bytes, or else a TGA file through
+// A PNG or JPEG file, recognised by its first bytes, or else a TGA file through
 // fltLoad with options; any of them refused above options.maxPictureBytes of
 // RGBA. tgaFacts is set for a TGA file and left empty for the others;
 // pngNotes holds what a PNG says of its picture, and nothing for the others.

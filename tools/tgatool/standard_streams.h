@@ -61,7 +61,7 @@ void PutStandardOutput(const std::string& text, bool flush = false);
 // Whether standard output is a terminal, which binary data would garble.
 bool StandardOutputIsTerminal();
 // Flushes standard output; RESULT_WRITE_FAILED when anything written to it
-// was lost. A loss is told once.
+// was lost. A loss is reported once.
 tgahost::HostStatus FlushStandardOutput();
 // Copies bytes to standard output; RESULT_WRITE_FAILED when it fails.
 tgahost::HostStatus WriteStandardOutput(const std::vector<uint8_t>& bytes);

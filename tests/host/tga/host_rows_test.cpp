@@ -27,7 +27,7 @@ struct DecodeCase {
     Bytes rgba;
 };
 
-// Entries 1 and 2 are told apart by every channel.
+// Entries 1 and 2 differ in every channel.
 std::vector<PaletteEntry> TwoColourPalette() {
     std::vector<PaletteEntry> palette(PALETTE_CAPACITY, PaletteEntry{0, 0, 0, 0});
     palette[1] = PaletteEntry{10, 20, 30, 99};

@@ -19,7 +19,7 @@
 #include "host/tga/tga_loader.h"
 #include "host/tga/tga_origin.h"
 #include "host/tga/tga_saver.h"
-#include "tests/host/saved_pictures_load_back.h"
+#include "tests/host/tga/saved_pictures_load_back.h"
 #include "tests/support/host_status_checks.h"
 #include "tests/support/memory_host.h"
 #include "tests/support/module_under_test.h"

@@ -1,7 +1,7 @@
-// What a decode holds in memory follows the data a file holds, not the
-// sizes it declares: a few bytes declaring a 2 GiB PNG chunk, a PNG or a
-// run-length TGA declaring a 1 GiB picture with little data behind it, a
-// compressed text inflating to far more than a note keeps. The
+// What a PNG decode holds in memory follows the data the file holds, not the
+// sizes it declares: a few bytes declaring a 2 GiB chunk, a PNG declaring a
+// 1 GiB picture with little data behind it, a compressed text inflating to
+// far more than a note keeps. The
 // peak is taken from the host's own memory account (libpng's heap blocks and
 // the picture pages backed), not from the process's size. Native build only,
 // like the host's PNG files.
@@ -11,18 +11,14 @@
 #include <zlib.h>
 
 #include <cstdint>
-#include <fstream>
 #include <string>
 
 #include "host/files/host_files.h"
 #include "host/picture/memory_account.h"
 #include "host/png/png_file.h"
 #include "host/png/png_notes_libpng.h"
-#include "host/tga/tga_loader.h"
 #include "tests/support/host_status_checks.h"
-#include "tests/support/module_under_test.h"
 #include "tests/support/temporary_directory.h"
-#include "tests/support/tga_builder.h"
 
 using namespace tgahost;
 
@@ -81,30 +77,6 @@ Bytes PngCutShort(bool interlaced) {
     return png;
 }
 
-// A 16384 x 16384 grey run-length file, 1 GiB of RGBA, as long as the host's
-// size check demands, in raw packets: about 4 million pixels, then the end.
-Bytes RunLengthTgaCutShort() {
-    TgaFile file;
-    file.imageType = 11;
-    file.width = 16384;
-    file.height = 16384;
-    file.pixelDepth = 8;
-    const std::size_t least = std::size_t{16384} * 16384 / 128 * 2;
-    while (file.pixels.size() < least) {
-        file.pixels.push_back(127);  // a raw packet of 128 pixels
-        for (int value = 0; value < 128; ++value)
-            file.pixels.push_back(static_cast<uint8_t>(value));
-    }
-    file.pixels.resize(least);
-    return file.Build();
-}
-
-void PutFile(const std::string& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-}
-
 // The peak of the memory account while reading bytes as a PNG; the read must fail.
 uint64_t PngReadPeak(const Bytes& png) {
     ResetPeakAccountedBytes();
@@ -115,7 +87,7 @@ uint64_t PngReadPeak(const Bytes& png) {
     return PeakAccountedBytes();
 }
 
-TEST(HostMemory, PngChunksDeclaringGigabytesCostNoMore) {
+TEST(PngMemory, PngChunksDeclaringGigabytesCostNoMore) {
     for (const char* type : {"tEXt", "zTXt", "iTXt", "sPLT", "iCCP", "abCd"}) {
         Bytes png = PngStart(1, 1, 8);
         PutChunk(png, type, Bytes{'a', 'b', 'c'}, 0x7fffffff);
@@ -147,7 +119,7 @@ Bytes Text(const std::string& text) {
 // The notes come from each kind of text chunk, plain or compressed, and a
 // compressed one inflating to 64 MiB gives its first 4 KiB at the cost of
 // a few: no text is inflated further than a note keeps.
-TEST(HostMemory, TextNotesComeFromEveryTextChunkAndInflateNoFurther) {
+TEST(PngMemory, TextNotesComeFromEveryTextChunkAndInflateNoFurther) {
     Bytes png = PngStart(1, 1, 8);
     PutChunk(png, "tEXt", Text(std::string("Author\0Ada", 10)));
     const std::string huge(64 * kMiB, 'c');
@@ -167,25 +139,14 @@ TEST(HostMemory, TextNotesComeFromEveryTextChunkAndInflateNoFurther) {
     EXPECT_EQ(notes.software, "Painter 4.12");
 }
 
-TEST(HostMemory, APngCutShortCostsTheRowsItHolds) {
+TEST(PngMemory, APngCutShortCostsTheRowsItHolds) {
     for (const bool interlaced : {false, true}) {
         EXPECT_LT(PngReadPeak(PngCutShort(interlaced)), kSmallFileBudget) << interlaced;
     }
 }
 
-TEST(HostMemory, ARunLengthTgaCutShortCostsTheRowsItHolds) {
-    const TemporaryDirectory directory;
-    const std::string path = directory.File("short.tga");
-    PutFile(path, RunLengthTgaCutShort());
-    ThreadContext files = FileSystemContext();
-    ResetPeakAccountedBytes();
-    RgbaImage image;
-    EXPECT_EQ(LoadTga(Module(), files, path, image).status.result, RESULT_READ_FAILED);
-    EXPECT_LT(PeakAccountedBytes(), kSmallFileBudget);
-}
-
 // The account is not blind: a whole picture read counts in full.
-TEST(HostMemory, AWholePictureCountsInFull) {
+TEST(PngMemory, AWholePictureCountsInFull) {
     RgbaImage picture;
     ASSERT_TRUE(ResizeRgbaImage(picture, 4096, 2048));
     const TemporaryDirectory directory;

@@ -1,4 +1,4 @@
-// Files plainly not TGA are told by their first bytes; TGA headers never are.
+// Files plainly not TGA are recognised by their first bytes; TGA headers never are.
 #include "host/files/foreign_formats.h"
 
 #include <gtest/gtest.h>

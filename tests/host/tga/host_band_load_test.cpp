@@ -82,15 +82,6 @@ TgaFile NoisyFile(uint8_t imageType, uint8_t depth, uint8_t descriptor) {
     return file;
 }
 
-std::string WriteFile(const TemporaryDirectory& directory, const std::string& name,
-                      const Bytes& bytes) {
-    const std::string path = directory.File(name);
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    return path;
-}
-
 // Counts the files the module and the host open, from any thread.
 int32_t FLTAPI CountingOpen(const char* name, int32_t openFlags, int32_t permissionFlags,
                             uintptr_t user) {
@@ -98,7 +89,7 @@ int32_t FLTAPI CountingOpen(const char* name, int32_t openFlags, int32_t permiss
     return OpenNamedHandle(name, openFlags, permissionFlags, 0);
 }
 
-// Reads that find the end of the file at the offset the user word points
+// Reads that find the end of the file at the offset the `user` value points
 // to, as a file cut short after it was described would.
 int32_t FLTAPI ReadUpToCut(int32_t handle, void* buffer, uint32_t count, uintptr_t user) {
     const int64_t cut = *reinterpret_cast<const int64_t*>(user);
@@ -184,7 +175,7 @@ TEST(HostBandLoad, ThreadsGiveWhatOneLoadGives) {
     for (const BandCase& c : kBandCases) {
         SCOPED_TRACE(c.what);
         const std::string path =
-            WriteFile(directory, "band.tga", NoisyFile(c.imageType, c.depth, c.descriptor).Build());
+            directory.Put("band.tga", NoisyFile(c.imageType, c.depth, c.descriptor).Build());
         TgaLoadOptions options;
         options.firstRow = c.firstRow;
         options.rowCount = c.rowCount;
@@ -213,13 +204,13 @@ TEST(HostBandLoad, AFileCutShortFailsAsOneLoadFails) {
             const Bytes shortened(whole.begin(), whole.begin() + cut);
 
             // Refused from the file's size before anything is loaded.
-            const std::string path = WriteFile(directory, "short.tga", shortened);
+            const std::string path = directory.Put("short.tga", shortened);
             const Load single = LoadOn(path, 1);
             EXPECT_EQ(single.outcome.status.result, RESULT_READ_FAILED);
             ExpectSameLoad(LoadOn(path, kThreads), single);
 
             // Found short by the reads themselves, after the file was described.
-            const std::string wholePath = WriteFile(directory, "whole.tga", whole);
+            const std::string wholePath = directory.Put("whole.tga", whole);
             const Load singleRead = LoadOn(wholePath, 1, {}, &cut);
             EXPECT_EQ(singleRead.outcome.status.result, RESULT_READ_FAILED);
             EXPECT_TRUE(singleRead.image.pixels.empty());

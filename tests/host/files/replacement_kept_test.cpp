@@ -1,8 +1,7 @@
 // A replacement that never replaces: a target there when it is made is
 // refused at once, and one made while the data is written is kept by the
 // move into place itself (renameat2 with RENAME_NOREPLACE natively,
-// MoveFileExW without MOVEFILE_REPLACE_EXISTING on Windows); the TGA and the
-// PNG writer both take the mode.
+// MoveFileExW without MOVEFILE_REPLACE_EXISTING on Windows).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,10 +12,7 @@
 #include <tgafilter/kernel.h>
 
 #include "host/files/replacement_file.h"
-#include "host/png/png_file.h"
-#include "host/tga/tga_saver.h"
 #include "tests/support/host_status_checks.h"
-#include "tests/support/module_under_test.h"
 #include "tests/support/temporary_directory.h"
 
 using namespace tgahost;
@@ -40,8 +36,9 @@ std::size_t EntriesIn(const std::string& folder) {
 }
 
 void Write(const ReplacementFile& file, const std::string& text) {
-    ASSERT_EQ(ImgDefaultWrite(file.Descriptor(), text.data(), static_cast<uint32_t>(text.size()), 0),
-              static_cast<int32_t>(text.size()));
+    ASSERT_EQ(
+        ImgDefaultWrite(file.Descriptor(), text.data(), static_cast<uint32_t>(text.size()), 0),
+        static_cast<int32_t>(text.size()));
 }
 
 TEST(ReplacementKept, AFileMadeWhileTheDataIsWrittenIsKeptByTheMove) {
@@ -75,31 +72,6 @@ TEST(ReplacementKept, AFileThereAlreadyIsRefusedBeforeAnythingIsMadeAndAFreeName
     EXPECT_TRUE(Succeeded(file.Commit()));
     EXPECT_EQ(TextOf(free), "picture");
     EXPECT_EQ(TextOf(taken), "theirs");
-    EXPECT_EQ(EntriesIn(directory.File("")), 2u);
-}
-
-TEST(ReplacementKept, BothWritersKeepAFileThereAlready) {
-    const TemporaryDirectory directory;
-    RgbaImage picture;
-    ASSERT_TRUE(ResizeRgbaImage(picture, 4, 2));
-    const std::string png = directory.File("out.png"), tga = directory.File("out.tga");
-    PutText(png, "theirs");
-    PutText(tga, "theirs");
-
-    PngWriteOptions pngOptions;
-    pngOptions.existing = ExistingFile::Kept;
-    EXPECT_TRUE(KeptAsItWas(WritePngFile(png, picture, pngOptions)));
-    TgaSaveOptions tgaOptions;
-    tgaOptions.existing = ExistingFile::Kept;
-    EXPECT_TRUE(KeptAsItWas(SaveTgaFile(Module(), picture, tga, tgaOptions).status));
-    EXPECT_EQ(TextOf(png), "theirs");
-    EXPECT_EQ(TextOf(tga), "theirs");
-
-    // Replaced is the default, for both.
-    EXPECT_TRUE(Succeeded(WritePngFile(png, picture, {})));
-    EXPECT_TRUE(Succeeded(SaveTgaFile(Module(), picture, tga, {}).status));
-    EXPECT_NE(TextOf(png), "theirs");
-    EXPECT_NE(TextOf(tga), "theirs");
     EXPECT_EQ(EntriesIn(directory.File("")), 2u);
 }
 
