@@ -43,9 +43,9 @@ constexpr bool kPngWriterTakesLevel = true;
 struct PngWriteOptions {
     int zlibLevel = kRunMatchingLevel;  // 0 (stored), 1 (by band), 2 to 9 (longer searches)
     unsigned threads = 1;               // bands of rows deflated at once
-    Durability durability = Durability::Synced;  // of a file replaced on disk
+    Durability durability = Durability::Synced;      // of a file replaced on disk
     ExistingFile existing = ExistingFile::Replaced;  // a file there already, replaced or kept
-    PngNotes notes;                              // what the file says of its picture
+    PngNotes notes;                                  // what the file says of its picture
 };
 
 // Each reads a whole PNG into image; on failure image is empty and the

@@ -40,7 +40,7 @@ FileOutcome writePng(const RgbaImage& image, const std::string& output,
 }
 
 FileOutcome decodeFile(const FilterModule& module, const DecodeOptions& options,
-                const Conversion& conversion, InputFiles& input, Console& console) {
+                       const Conversion& conversion, InputFiles& input, Console& console) {
     TgaLoadOptions load = TgaLoadOptionsFor(options.files, options.alpha);
     load.partial = options.partial;
     // Input held in memory files (standard input, a pipe) serves one thread at a time.
