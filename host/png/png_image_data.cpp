@@ -109,8 +109,8 @@ std::size_t deflatedSize(const std::vector<uint8_t>& sample, DeflateWay way) {
                : SIZE_MAX;
 }
 
-// Whether a way that takes longer is worth it: it leaves gain of what the
-// quicker way left, or less.
+// Whether a way that takes longer is worth it: it leaves less than gain
+// times what the quicker way left.
 bool leavesLess(std::size_t slower, std::size_t quicker, double gain) {
     return static_cast<double>(slower) < gain * static_cast<double>(quicker);
 }
