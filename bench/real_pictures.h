@@ -1,5 +1,6 @@
 // Photographs and illustrations from Debian's wallpaper packages (which
-// scripts/bench.sh installs), made into the files the tools convert.
+// scripts/bench.sh installs), and a grey texture tiled from one of them,
+// made into the files the tools convert.
 #ifndef TGAFILTER_BENCH_REAL_PICTURES_H
 #define TGAFILTER_BENCH_REAL_PICTURES_H
 
@@ -8,7 +9,7 @@
 
 struct RealPicture {
     std::string name;  // "Path", the wallpaper's name
-    std::string tga;   // Pillow's TGA of it: 24 or 32 bits, run-length every other one
+    std::string tga;   // Pillow's TGA of it: 8, 24 or 32 bits, run-length every other one
     std::string png;   // Pillow's PNG of it, at Pillow's defaults
     bool runLength;
 };
@@ -17,7 +18,12 @@ struct RealPicture {
 struct RealPictureSource {
     std::string name;
     std::string path;
+    std::string shaping;  // Python making `picture` of the file opened; empty for the file
 };
+
+// Python opening the file named by sys.argv[1] as `picture`, shaped as the
+// source says.
+std::string PillowPictureOf(const RealPictureSource& source);
 
 // The pictures among the benchmark's sources that are installed.
 std::vector<RealPictureSource> InstalledRealPictureSources();

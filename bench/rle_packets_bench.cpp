@@ -24,8 +24,7 @@ namespace {
 // Writes the picture's width and height (two little-endian 32-bit numbers),
 // then its pixels, once as RGB and once as RGBA.
 constexpr const char* kPillowPixels =
-    "import struct, sys\nfrom PIL import Image\n"
-    "picture = Image.open(sys.argv[1])\n"
+    "import struct\n"
     "for mode, path in (('RGB', sys.argv[2]), ('RGBA', sys.argv[3])):\n"
     "    with open(path, 'wb') as out:\n"
     "        out.write(struct.pack('<II', *picture.size))\n"
@@ -62,7 +61,8 @@ std::vector<Picture> preparePictures(const std::string& directory) {
     for (const RealPictureSource& source : InstalledRealPictureSources()) {
         const std::string rgb = directory + "/" + source.name + ".rgb";
         const std::string rgba = directory + "/" + source.name + ".rgba";
-        SecondsToRun({"/usr/bin/python3", "-c", kPillowPixels, source.path, rgb, rgba});
+        SecondsToRun({"/usr/bin/python3", "-c", PillowPictureOf(source) + kPillowPixels,
+                      source.path, rgb, rgba});
         pictures.push_back(readPixels(rgb, source.name, 3));
         pictures.push_back(readPixels(rgba, source.name, 4));
     }

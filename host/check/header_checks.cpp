@@ -90,9 +90,10 @@ void checkColourMap(const TgaHeader& header, TgaCheckReport& report) {
 
 void checkPlacement(const TgaHeader& header, TgaCheckReport& report) {
     if (header.Width == 0 || header.Height == 0) {
-        report.Add(TgaSeverity::Warning, "size-zero",
+        report.Add(TgaSeverity::Error, "size-zero",
                    "a picture of " + to_string(header.Width) + " x " + to_string(header.Height) +
-                       " pixels: tgatool reads no pixels; some readers refuse the file",
+                       " pixels has no pixels to show: tgatool refuses the file, as most "
+                       "readers do",
                    header.Width == 0 ? TGA_WIDTH_OFFSET : TGA_HEIGHT_OFFSET);
     }
     if (header.ImageDescriptor & kInterleavingBits) {

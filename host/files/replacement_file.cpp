@@ -46,15 +46,32 @@ std::string creationWords(int error) {
     return error == ENOENT ? "no such folder" : SystemErrorWords(error);
 }
 
+// What the refusal of a kept target says after the target's name.
+constexpr const char* kKeptWords = "exists, left as it is";
+
 }  // namespace
 
-ReplacementFile::ReplacementFile(const std::string& target, Durability durability)
-    : durability_(durability) {
+HostStatus KeptTargetFailure() {
+    return {RESULT_CREATE_FAILED, kKeptWords, EEXIST};
+}
+
+bool KeptAsItWas(const HostStatus& status) {
+    return status.result == RESULT_CREATE_FAILED && status.systemError == EEXIST &&
+           status.message == kKeptWords;
+}
+
+ReplacementFile::ReplacementFile(const std::string& target, Durability durability,
+                                 ExistingFile existing)
+    : durability_(durability), existing_(existing) {
     if (target.empty()) {
         status_ = {RESULT_NO_FILE_NAME, "an empty file name"};
         return;
     }
     ReplacementTarget found = FindReplacementTarget(target);
+    if (existing == ExistingFile::Kept && found.exists && !found.direct) {
+        status_ = KeptTargetFailure();
+        return;
+    }
     if (found.refusal) {
         status_ = std::move(*found.refusal);
         return;
@@ -122,7 +139,7 @@ HostStatus ReplacementFile::Commit() {
         return {RESULT_WRITE_FAILED, "its temporary file " + temporary_ +
                                          " was replaced by another file while it was written"};
     }
-    HostStatus moved = MoveOver(temporary_, replaced_, durability_);
+    HostStatus moved = MoveInto(temporary_, replaced_, durability_, existing_);
     if (!moved.Ok()) return moved;
     committed_ = true;
     ForgetPendingFile(pendingEntry_);

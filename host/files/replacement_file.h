@@ -15,6 +15,9 @@
 // group where the process may set them), and has no others at any time; a
 // new file gets 0666 less the umask. It is flushed to disk before the rename
 // and its folder after it, unless the caller asks for speed over durability.
+// In the mode that never replaces, a target that is there already is kept:
+// refused when the replacement is made, and again by the move itself, which
+// fails rather than replace a file made meanwhile.
 // A symbolic link is followed: the file it points to is replaced and the
 // link stays. A hard link is split: the target's name gets the new file,
 // other names keep the old one. A target that is not a regular file (a
@@ -33,12 +36,23 @@ namespace tgahost {
 // Whether a replacement is on disk before it takes the target's name.
 enum class Durability { Synced, Unsynced };
 
+// What becomes of a file that has the target's name already.
+enum class ExistingFile { Replaced, Kept };
+
+// The refusal of a target kept as it was: "exists, left as it is", for the
+// caller to put after the target's name.
+HostStatus KeptTargetFailure();
+// Whether status is that refusal, which a caller may count as no failure.
+bool KeptAsItWas(const HostStatus& status);
+
 class ReplacementFile {
 public:
     // Creates the temporary file, empty, under a name no other file has:
     // ".NAME.tgatool-PID.tmp" (or "-PID-N.tmp"), which says whose it is if
     // the process is killed before it can remove it.
-    explicit ReplacementFile(const std::string& target, Durability durability = Durability::Synced);
+    // With ExistingFile::Kept a target that is there already is refused.
+    explicit ReplacementFile(const std::string& target, Durability durability = Durability::Synced,
+                             ExistingFile existing = ExistingFile::Replaced);
     // Removes the temporary file unless it was committed.
     ~ReplacementFile();
     ReplacementFile(const ReplacementFile&) = delete;
@@ -60,8 +74,8 @@ public:
     const std::string& TemporaryName() const { return temporary_; }
 
     // Puts the written data in the target's place; RESULT_WRITE_FAILED with
-    // the system's reason when that fails, the temporary file then left for
-    // the destructor.
+    // the system's reason when that fails (or the refusal KeptAsItWas tells
+    // of), the temporary file then left for the destructor.
     HostStatus Commit();
 
 private:
@@ -75,6 +89,7 @@ private:
     FileIdentity identity_;  // the temporary file's, as created
     HostStatus status_;
     Durability durability_;
+    ExistingFile existing_;
     bool direct_ = false;     // replaced_ is written by its name
     bool committed_ = false;  // the temporary file is the target now
     bool lost_ = false;       // the temporary name holds another file

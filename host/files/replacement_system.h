@@ -14,12 +14,14 @@ namespace tgahost {
 
 // Defined by replacement_file.h, which includes this header.
 enum class Durability;
+enum class ExistingFile;
 
 // The file whose place the data takes.
 struct ReplacementTarget {
     std::string path;
     bool direct = false;                // not a regular file: written in place
     std::optional<HostStatus> refusal;  // why it cannot be replaced at all
+    bool exists = false;                // something has the target's name (a link perhaps)
 };
 
 // Follows the target's symbolic links to the file to replace; a target that
@@ -56,8 +58,11 @@ HostStatus SettleFile(int descriptor, const std::string& replaced, Durability du
 // Whether name still is the file identity tells of.
 bool NameStillHolds(const std::string& name, const FileIdentity& identity);
 
-// Renames from over to, replacing what to names.
-HostStatus MoveOver(const std::string& from, const std::string& to, Durability durability);
+// Renames from to to, replacing what to names, or with ExistingFile::Kept
+// failing with KeptTargetFailure() if a file has that name: in one step, so
+// that a file made there meanwhile is never replaced.
+HostStatus MoveInto(const std::string& from, const std::string& to, Durability durability,
+                    ExistingFile existing);
 
 // Flushes the folder of path to disk, where the system keeps names apart
 // from the data; a folder that cannot be synced still holds the new name.

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include "host/files/replacement_file.h"
 #include "host/files/replacement_system.h"
@@ -40,10 +41,8 @@ FileIdentity identityOf(const struct stat& facts) {
     return {static_cast<uint64_t>(facts.st_dev), static_cast<uint64_t>(facts.st_ino)};
 }
 
-}  // namespace
-
 // A link into /proc (/dev/stdout, /dev/fd/N) names an open descriptor.
-ReplacementTarget FindReplacementTarget(const std::string& target) {
+ReplacementTarget followedToFile(const std::string& target) {
     std::string path = target;
     for (int link = 0; link < kMostLinks; ++link) {
         struct stat facts {};
@@ -58,6 +57,33 @@ ReplacementTarget FindReplacementTarget(const std::string& target) {
         path = next.front() == '/' ? next : path.substr(0, nameStartOf(path)) + next;
     }
     return refused(target, "too many symbolic links", ELOOP);
+}
+
+HostStatus renameFailure(int error) {
+    return SystemFailure(RESULT_WRITE_FAILED, "cannot rename the finished file into place", error);
+}
+
+// A file system without RENAME_NOREPLACE refuses it as an unknown flag; a
+// hard link to the finished file refuses a taken name too, and then the
+// temporary name goes (where it cannot, the same file stays under it too).
+HostStatus moveToFreeName(const std::string& from, const std::string& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+    if (errno == EEXIST) return KeptTargetFailure();
+    if (errno != EINVAL && errno != ENOSYS) return renameFailure(errno);
+    if (link(from.c_str(), to.c_str()) != 0) {
+        return errno == EEXIST ? KeptTargetFailure() : renameFailure(errno);
+    }
+    unlink(from.c_str());
+    return {};
+}
+
+}  // namespace
+
+ReplacementTarget FindReplacementTarget(const std::string& target) {
+    ReplacementTarget found = followedToFile(target);
+    struct stat facts {};
+    found.exists = lstat(target.c_str(), &facts) == 0;
+    return found;
 }
 
 CreatedFile CreateExclusively(const std::string& name, const std::string& replaced) {
@@ -101,9 +127,11 @@ bool NameStillHolds(const std::string& name, const FileIdentity& identity) {
     return named.device == identity.device && named.inode == identity.inode;
 }
 
-HostStatus MoveOver(const std::string& from, const std::string& to, Durability) {
+HostStatus MoveInto(const std::string& from, const std::string& to, Durability,
+                    ExistingFile existing) {
+    if (existing == ExistingFile::Kept) return moveToFreeName(from, to);
     if (rename(from.c_str(), to.c_str()) == 0) return {};
-    return SystemFailure(RESULT_WRITE_FAILED, "cannot rename the finished file into place", errno);
+    return renameFailure(errno);
 }
 
 void SyncFolderOf(const std::string& path) {

@@ -51,12 +51,12 @@ ReplacementTarget FindReplacementTarget(const std::string& target) {
     const DWORD attributes =
         WideFromUtf8(target, wide) ? GetFileAttributesW(wide.c_str()) : INVALID_FILE_ATTRIBUTES;
     const auto refused = [&](const char* why, int error) {
-        return ReplacementTarget{target, false, HostStatus{RESULT_CREATE_FAILED, why, error}};
+        return ReplacementTarget{target, false, HostStatus{RESULT_CREATE_FAILED, why, error}, true};
     };
-    if (attributes == INVALID_FILE_ATTRIBUTES) return {target, false, std::nullopt};
+    if (attributes == INVALID_FILE_ATTRIBUTES) return {target, false, std::nullopt, false};
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return refused("is a folder", EISDIR);
     if (attributes & FILE_ATTRIBUTE_READONLY) return refused("is read-only", EACCES);
-    return {target, false, std::nullopt};
+    return {target, false, std::nullopt, true};
 }
 
 CreatedFile CreateExclusively(const std::string& name, const std::string&) {
@@ -85,12 +85,14 @@ bool NameStillHolds(const std::string&, const FileIdentity&) {
 
 // Another program replacing the same target at that moment holds it open
 // for a few milliseconds, and the system refuses the move meanwhile; a
-// read-only target was refused before anything was written.
-HostStatus MoveOver(const std::string& from, const std::string& to, Durability durability) {
+// read-only target was refused before anything was written. Without
+// MOVEFILE_REPLACE_EXISTING the move fails on a name that is taken.
+HostStatus MoveInto(const std::string& from, const std::string& to, Durability durability,
+                    ExistingFile existing) {
     constexpr int kAttempts = 20;
     constexpr DWORD kPauseMilliseconds = 5;
-    const DWORD flags =
-        MOVEFILE_REPLACE_EXISTING | (durability == Durability::Synced ? MOVEFILE_WRITE_THROUGH : 0);
+    const DWORD flags = (existing == ExistingFile::Replaced ? MOVEFILE_REPLACE_EXISTING : 0) |
+                        (durability == Durability::Synced ? MOVEFILE_WRITE_THROUGH : 0);
     std::wstring wideFrom, wideTo;
     if (!WideFromUtf8(from, wideFrom) || !WideFromUtf8(to, wideTo)) {
         return {RESULT_WRITE_FAILED, "cannot rename the finished file into place: not UTF-8"};
@@ -99,6 +101,7 @@ HostStatus MoveOver(const std::string& from, const std::string& to, Durability d
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         if (MoveFileExW(wideFrom.c_str(), wideTo.c_str(), flags) != 0) return {};
         error = GetLastError();
+        if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return KeptTargetFailure();
         if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) break;
         Sleep(kPauseMilliseconds);
     }

@@ -25,9 +25,10 @@
 namespace tgahost {
 
 // The default level: each band deflated by runs of equal bytes, zlib's
-// fastest search or a short lazy search, whichever suits its first rows
-// (png_image_data.cpp); several times faster than a full search and within
-// a few per cent of its size on filtered rows.
+// fastest search, a short lazy search or, on patterns, zlib's default one,
+// whichever suits a sample of its rows (png_image_data.cpp); several times
+// faster than a full search and within a few per cent of its size on
+// filtered rows.
 constexpr int kRunMatchingLevel = 1;
 
 // What the build's writer does beyond RGB and RGBA at its own level.
@@ -42,8 +43,9 @@ constexpr bool kPngWriterTakesLevel = true;
 struct PngWriteOptions {
     int zlibLevel = kRunMatchingLevel;  // 0 (stored), 1 (by band), 2 to 9 (longer searches)
     unsigned threads = 1;               // bands of rows deflated at once
-    Durability durability = Durability::Synced;  // of a file replaced on disk
-    PngNotes notes;                              // what the file says of its picture
+    Durability durability = Durability::Synced;      // of a file replaced on disk
+    ExistingFile existing = ExistingFile::Replaced;  // a file there already, replaced or kept
+    PngNotes notes;                                  // what the file says of its picture
 };
 
 // Each reads a whole PNG into image; on failure image is empty and the

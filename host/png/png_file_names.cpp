@@ -24,7 +24,7 @@ HostStatus ReadPngFile(const std::string& path, RgbaImage& image, uint64_t maxPi
 HostStatus WritePngFile(const std::string& path, const RgbaImage& image,
                         const PngWriteOptions& options, PngNotesLeftOut* leftOut) {
     if (auto noPixels = NoPixelsFailure(image.width, image.height)) return *noPixels;
-    ReplacementFile file(path, options.durability);
+    ReplacementFile file(path, options.durability, options.existing);
     if (!file.Status().Ok()) return file.Status();
     std::FILE* stream = file.WritesDirectly() ? OpenNamedFile(file.Target(), "wb")
                                               : OpenDescriptorStream(file.Descriptor());

@@ -79,37 +79,67 @@ struct DeflateWay {
 // drawn pictures, whose filtered rows are mostly runs; zlib's fastest search
 // suits photographs, which repeat little in runs; a lazy search for matches
 // longer than runs suits smooth gradients under fine grain (an illustration
-// saved as JPEG), where neither finds much.
+// saved as JPEG), where neither finds much; zlib's default search suits flat
+// pictures that repeat a pattern (a texture tiled, dithering, noise laid
+// over a flat field), whose rows repeat each other further back than runs.
 constexpr DeflateWay kRuns{1, Z_RLE};
 constexpr DeflateWay kFastSearch{1, Z_DEFAULT_STRATEGY};
 constexpr DeflateWay kLazySearch{4, Z_FILTERED};
+constexpr DeflateWay kPatternSearch{6, Z_DEFAULT_STRATEGY};
 
-std::size_t probeSize(const std::vector<uint8_t>& input, std::size_t probe, DeflateWay way) {
+// What a band's way is chosen on: slices from its start to its end, since a
+// band may open with rows of one kind (a flat border) and go on in another.
+std::vector<uint8_t> sampleOf(const std::vector<uint8_t>& input) {
+    constexpr std::size_t kSlices = 4, kSliceBytes = 32 * 1024;
+    if (input.size() <= kSlices * kSliceBytes) return input;
+    std::vector<uint8_t> sample;
+    sample.reserve(kSlices * kSliceBytes);
+    const std::size_t step = (input.size() - kSliceBytes) / (kSlices - 1);
+    for (std::size_t slice = 0; slice < kSlices; ++slice) {
+        const auto start = input.begin() + static_cast<std::ptrdiff_t>(slice * step);
+        sample.insert(sample.end(), start, start + kSliceBytes);
+    }
+    return sample;
+}
+
+std::size_t deflatedSize(const std::vector<uint8_t>& sample, DeflateWay way) {
     std::vector<uint8_t> deflated;
-    return deflateBytes(input.data(), probe, way.level, way.strategy, true, deflated)
+    return deflateBytes(sample.data(), sample.size(), way.level, way.strategy, true, deflated)
                ? deflated.size()
                : SIZE_MAX;
 }
 
-// At the default level each band is deflated the way that deflates its
-// first bytes smallest: runs alone when they leave an eighth or less, else
-// whichever of runs and the fast search leaves less, or, where runs leave
-// no more than half (photographs' grain leaves more, and it never pays
-// there), the lazy search when it leaves 1 % less again: it takes about
-// twice as long. Other levels are zlib's own.
+// Whether a way that takes longer is worth it: it leaves less than gain
+// times what the quicker way left.
+bool leavesLess(std::size_t slower, std::size_t quicker, double gain) {
+    return static_cast<double>(slower) < gain * static_cast<double>(quicker);
+}
+
+// At the default level each band is deflated the way that deflates a sample
+// of it smallest, a slower way only where it leaves enough less to pay for
+// its time. First whichever of runs and the fast search leaves less; where
+// that is more than half (photographs' grain, where searching never pays),
+// that one. Else the lazy search when it leaves 1 % less again: it takes
+// about twice as long. Where that leaves a sixteenth or less (a flat field
+// or a pattern), the pattern search when it leaves 1 % less still: on such
+// bytes, mostly long matches, it takes little longer than the lazy search,
+// where on gradients it takes three times as long for a few percent. Other
+// levels are zlib's own.
 DeflateWay wayFor(const std::vector<uint8_t>& input, int level) {
     if (level != kRunMatchingLevel) return {level, Z_DEFAULT_STRATEGY};
-    constexpr std::size_t kProbeBytes = 256 * 1024;
-    constexpr std::size_t kFlatShare = 8, kPhotographicShare = 2;
-    constexpr double kLazyGain = 0.99;
-    const std::size_t probe = std::min(input.size(), kProbeBytes);
-    const std::size_t runs = probeSize(input, probe, kRuns);
-    if (runs <= probe / kFlatShare) return kRuns;
-    const std::size_t fast = probeSize(input, probe, kFastSearch);
+    constexpr std::size_t kPhotographicShare = 2, kPatternShare = 16;
+    constexpr double kGain = 0.99;
+    const std::vector<uint8_t> sample = sampleOf(input);
+    const std::size_t runs = deflatedSize(sample, kRuns);
+    const std::size_t fast = deflatedSize(sample, kFastSearch);
     const DeflateWay quick = fast < runs ? kFastSearch : kRuns;
-    if (runs > probe / kPhotographicShare) return quick;
-    const auto lazy = static_cast<double>(probeSize(input, probe, kLazySearch));
-    return lazy < kLazyGain * static_cast<double>(std::min(fast, runs)) ? kLazySearch : quick;
+    const std::size_t quickSize = std::min(fast, runs);
+    if (quickSize > sample.size() / kPhotographicShare) return quick;
+    const std::size_t lazy = deflatedSize(sample, kLazySearch);
+    if (!leavesLess(lazy, quickSize, kGain)) return quick;
+    if (lazy > sample.size() / kPatternShare) return kLazySearch;
+    return leavesLess(deflatedSize(sample, kPatternSearch), lazy, kGain) ? kPatternSearch
+                                                                         : kLazySearch;
 }
 
 // Made on the helper threads, which no exception may leave.

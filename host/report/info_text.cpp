@@ -1,6 +1,7 @@
 #include "host/report/info_text.h"
 
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include <tgafilter/tga_format.h>
@@ -54,8 +55,25 @@ std::string dateTime(const TgaDateTime& stamp) {
     return text;
 }
 
+// A field's words without the spaces after them: some paint programs fill
+// every text field with spaces, which say no more than an empty field.
+std::string unpadded(const std::string& text) {
+    const std::size_t end = text.find_last_not_of(' ');
+    return end == std::string::npos ? "" : text.substr(0, end + 1);
+}
+
 std::string textOrUnset(const std::string& text) {
-    return text.empty() ? "not set" : PrintableText(text);
+    const std::string words = unpadded(text);
+    return words.empty() ? "not set" : PrintableText(words);
+}
+
+// The comment's lines that say something, as empty ones are passed over.
+std::vector<std::string> commentLines(const std::string& comment) {
+    std::vector<std::string> lines;
+    for (const std::string& line : TextLines(comment)) {
+        if (std::string words = unpadded(line); !words.empty()) lines.push_back(std::move(words));
+    }
+    return lines;
 }
 
 void addHeader(Lines& lines, const TgaHeader& header) {
@@ -75,7 +93,7 @@ void addHeader(Lines& lines, const TgaHeader& header) {
 
 void addExtension(Lines& lines, const TgaExtensionArea& area) {
     lines.Add("  author", textOrUnset(area.authorName));
-    const std::vector<std::string> comment = TextLines(area.authorComment);
+    const std::vector<std::string> comment = commentLines(area.authorComment);
     lines.Add("  comment", comment.empty() ? "not set" : PrintableText(comment.front()));
     for (std::size_t i = 1; i < comment.size(); ++i) lines.More(PrintableText(comment[i]));
     lines.Add("  date", dateTime(area.stamp));

@@ -435,7 +435,7 @@ TgaSaveOutcome SaveTga(const FilterModule& module, ThreadContext& host, const Rg
 TgaSaveOutcome SaveTgaFile(const FilterModule& module, const TgaSavePicture& picture,
                            const std::string& path, const TgaSaveOptions& options) {
     if (auto refusal = unsavable(picture, options)) return failed({}, std::move(*refusal));
-    ReplacementFile file(path, options.durability);
+    ReplacementFile file(path, options.durability, options.existing);
     if (!file.Status().Ok()) return failed({}, file.Status());
     if (file.WritesDirectly()) return saveThroughMemory(module, picture, file.Target(), options);
     DescriptorFiles temporary(file.Descriptor());

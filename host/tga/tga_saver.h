@@ -40,7 +40,8 @@ struct TgaSaveOptions {
     // then the footer; the saver sets its attributes type (3 for a picture
     // with alpha saved at 32 bits or as 16-bit grey, else 0).
     std::optional<TgaExtensionArea> extension;
-    Durability durability = Durability::Synced;  // of a file replaced on disk
+    Durability durability = Durability::Synced;      // of a file replaced on disk
+    ExistingFile existing = ExistingFile::Replaced;  // a file there already, replaced or kept
 };
 
 // A picture to save: rows of 4 bytes (RGBA), 3 (RGB) or 1 (indices into

@@ -2,7 +2,9 @@
 # The man pages as man shows them: tgatool(1) and one page for each command
 # that `tgatool --help` lists, each command's page with its synopsis, options,
 # examples and exit status, and every option of `tgatool CMD --help` named in
-# the manual they are cut from, so that none goes undocumented.
+# the manual they are cut from, so that none goes undocumented. Every page is
+# laid out at 80 columns without a word from troff (a line it cannot break or
+# adjust, a macro it does not know).
 #
 #   check_man_pages.sh TGATOOL MAN_DIR MANUAL
 set -u
@@ -27,6 +29,11 @@ shown() {
     MANWIDTH=100 man -l "$man_dir/$1.1" 2>/dev/null | col -b
 }
 
+# warned PAGE: what troff says laying the page out at 80 columns.
+warned() {
+    MANWIDTH=80 man --warnings=w -l "$man_dir/$1.1" 2>&1 >/dev/null
+}
+
 case $(shown tgatool) in
     *"NAME"*"tgatool - "*"SYNOPSIS"*"tgatool --version"*"SEE ALSO"*) ;;
     *) fail "tgatool.1 lacks its name, synopsis or see also" ;;
@@ -34,6 +41,10 @@ esac
 
 commands=$("$tool" --help | sed -n '/^Subcommands:/,$ s/^  \([a-z][a-z-]*\) .*/\1/p')
 [ -n "$commands" ] || fail "tgatool --help lists no commands"
+for page in tgatool $(for command in $commands; do echo "tgatool-$command"; done); do
+    warnings=$(warned "$page")
+    [ -z "$warnings" ] || fail "$page.1 at 80 columns: $warnings"
+done
 for command in $commands; do
     page=$(shown "tgatool-$command")
     for section in NAME SYNOPSIS OPTIONS EXAMPLES "EXIT STATUS" "SEE ALSO"; do

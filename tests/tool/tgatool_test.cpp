@@ -25,6 +25,20 @@ using namespace tgahost;
 
 namespace fs = std::filesystem;
 
+// A small TGA 2.0 file with the extension area given.
+Bytes TgaWithArea(const TgaExtensionArea& area) {
+    TgaFile file;
+    file.width = 3;
+    file.height = 2;
+    file.pixels = Bytes(18, 0x40);
+    const Bytes areaBytes = TgaExtensionAreaBytes(area);
+    const auto offset = static_cast<uint32_t>(file.Build().size());
+    file.trailer.assign(areaBytes.begin(), areaBytes.end());
+    const Bytes footer = TgaFooterBytes(offset, 0);
+    file.trailer.insert(file.trailer.end(), footer.begin(), footer.end());
+    return file.Build();
+}
+
 TEST_F(TgatoolTest, InfoShowsTheWholeFileThenWhatFltInfoReports) {
     REQUIRE_CORPUS();
     PutBytes("small.tga", SmallTga());
@@ -67,6 +81,40 @@ TEST_F(TgatoolTest, InfoShowsTheWholeFileThenWhatFltInfoReports) {
              "  compression:    none\n",
          }) {
         EXPECT_TRUE(Contains(tga10, line)) << line << "in\n" << tga10;
+    }
+}
+
+// Text fields of spaces, as some paint programs fill them, say as little as
+// empty ones; a comment's later lines stand under its first, blank lines
+// passed over, and the spaces after words are dropped.
+TEST_F(TgatoolTest, InfoSaysNotSetOfBlankTextAndSetsACommentsLinesUnderEachOther) {
+    const std::string kBlank(80, ' ');
+    const struct {
+        std::string author, comment;
+        std::string lines;  // what info shows of them
+    } cases[] = {
+        {"", "", "  author:         not set\n  comment:        not set\n"},
+        {std::string(40, ' '), kBlank + "\n" + kBlank + "\n" + kBlank + "\n" + kBlank,
+         "  author:         not set\n  comment:        not set\n"},
+        {"Ann Other   ", "first line\nsecond line",
+         "  author:         Ann Other\n"
+         "  comment:        first line\n"
+         "                  second line\n"
+         "  date:"},
+        {"Ann", kBlank + "\nsecond line   \n" + kBlank + "\n  fourth",
+         "  author:         Ann\n"
+         "  comment:        second line\n"
+         "                    fourth\n"
+         "  date:"},
+    };
+    for (const auto& c : cases) {
+        TgaExtensionArea area;
+        area.authorName = c.author;
+        area.authorComment = c.comment;
+        PutBytes("noted.tga", TgaWithArea(area));
+        const Outcome outcome = Tool("info " + File("noted.tga"));
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+        EXPECT_TRUE(Contains(outcome.out, c.lines)) << c.lines << "in\n" << outcome.out;
     }
 }
 
@@ -192,9 +240,9 @@ TEST_F(TgatoolTest, InfoSaysWhetherTheHostDecodesTheFileAndHowItTakesAlpha) {
 
 // info says "decodes it" of a file exactly when decode decodes it, and check
 // finds errors in it exactly when decode does not: run-length files cut short
-// anywhere in their packets, and colour maps that fltInfo describes and no
+// anywhere in their packets, colour maps that fltInfo describes and no
 // picture can be drawn through (entries of 0 bits, entries beyond index
-// 65535, more entries than the module reads).
+// 65535, more entries than the module reads), and a width or height of 0.
 TEST_F(TgatoolTest, InfoDecodeAndCheckAgreeOnEveryFileCutShortOrWithAMapNothingReads) {
     REQUIRE_CORPUS();
     std::vector<std::string> names;
@@ -233,6 +281,12 @@ TEST_F(TgatoolTest, InfoDecodeAndCheckAgreeOnEveryFileCutShortOrWithAMapNothingR
     TgaFile large = noBits;
     large.colorMapLength = 65535;
     put("map-of-65535-entries.tga", large.Build());
+    for (const bool wide : {false, true}) {
+        TgaFile empty;
+        empty.width = wide ? 4 : 0;
+        empty.height = wide ? 0 : 4;
+        put(wide ? "height-0.tga" : "width-0.tga", empty.Build());
+    }
 
     std::string files;
     for (const std::string& name : names) files += " " + name;
@@ -249,8 +303,9 @@ TEST_F(TgatoolTest, InfoDecodeAndCheckAgreeOnEveryFileCutShortOrWithAMapNothingR
         EXPECT_EQ(nlohmann::json::parse(objects[i])["decodable"], decoded) << name;
         EXPECT_EQ(Contains(check.out, "\n" + name + ": errors\n"), !decoded) << name;
     }
-    // The cuts at a quarter and a half are inside the pixel data; each map is refused.
-    EXPECT_GE(refused, 6 * 2 + 3);
+    // The cuts at a quarter and a half are inside the pixel data; each map
+    // and each empty size is refused.
+    EXPECT_GE(refused, 6 * 2 + 3 + 2);
 }
 
 TEST_F(TgatoolTest, InfoShortGivesOneLinePerFile) {
@@ -735,10 +790,6 @@ TEST_F(TgatoolTest, EncodeTakesJpegsUprightAndRefusesCmykInOneLine) {
 
 // A TGA file with every field of its extension area set.
 Bytes TgaWithEveryNote() {
-    TgaFile file;
-    file.width = 3;
-    file.height = 2;
-    file.pixels = Bytes(18, 0x40);
     TgaExtensionArea area;
     area.authorName = "Ada Lovelace";
     area.authorComment = "two lines\nof comment";
@@ -755,12 +806,7 @@ Bytes TgaWithEveryNote() {
     area.aspectDenominator = 2;
     area.gammaNumerator = 22;
     area.gammaDenominator = 10;
-    const Bytes areaBytes = TgaExtensionAreaBytes(area);
-    const auto offset = static_cast<uint32_t>(file.Build().size());
-    file.trailer.assign(areaBytes.begin(), areaBytes.end());
-    const Bytes footer = TgaFooterBytes(offset, 0);
-    file.trailer.insert(file.trailer.end(), footer.begin(), footer.end());
-    return file.Build();
+    return TgaWithArea(area);
 }
 
 TgaExtensionArea AreaOf(const std::string& path) {

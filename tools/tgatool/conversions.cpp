@@ -5,6 +5,7 @@
 #include <optional>
 #include <system_error>
 
+#include "host/files/replacement_file.h"
 #include "host/module/result_names.h"
 #include "tools/tgatool/files_below.h"
 #include "tools/tgatool/standard_streams.h"
@@ -73,6 +74,15 @@ HostStatus outputFolderReady(const std::string& output, bool mirrored) {
 
 }  // namespace
 
+FileOutcome OutputNotWritten(const std::string& name, const HostStatus& status, Console& console) {
+    if (KeptAsItWas(status)) {
+        console.Note(name + ": " + status.message);
+        return FileOutcome::Kept;
+    }
+    console.Failure(name, status);
+    return FileOutcome::Failed;
+}
+
 int RunConversions(const FileArguments& files, const OutputFormat& format, Console& console,
                    const ConvertInput& convert) {
     std::vector<Conversion> plan;
@@ -95,11 +105,14 @@ int RunConversions(const FileArguments& files, const OutputFormat& format, Conso
     }
     const bool mirrored = files.recursive && !files.outputDirectory.empty();
     std::atomic<std::size_t> skipped{0};
+    const auto counted = [&skipped](FileOutcome outcome) {
+        if (outcome == FileOutcome::Kept) ++skipped;
+        return outcome != FileOutcome::Failed;
+    };
     const auto convertFile = [&](const Conversion& conversion, ThreadContext& host) {
-        if (files.noClobber && wouldReplaceAFile(conversion.output)) {
-            console.Note(conversion.output + ": exists, left as it is");
-            ++skipped;
-            return true;
+        if (files.existing == ExistingFile::Kept && wouldReplaceAFile(conversion.output)) {
+            return counted(
+                OutputNotWritten(OutputName(conversion.output), KeptTargetFailure(), console));
         }
         const HostStatus folder = outputFolderReady(conversion.output, mirrored);
         if (!folder.Ok()) {
@@ -116,7 +129,7 @@ int RunConversions(const FileArguments& files, const OutputFormat& format, Conso
             console.Failure(InputName(conversion.input), *foreign);
             return false;
         }
-        return convert(conversion, input);
+        return counted(convert(conversion, input));
     };
     BatchSummary summary = RunBatch(plan, files.threads, console, convertFile);
     // The batch counts a skipped file among those it got through.

@@ -13,16 +13,27 @@
 
 namespace tgatool {
 
+// How the conversion of one file ended: with -n an output that is there
+// already is kept, which is no failure.
+enum class FileOutcome { Converted, Kept, Failed };
+
 // Converts one file whose input is ready in input; reports what went wrong on
-// the console and returns whether the file was converted.
-using ConvertInput = std::function<bool(const Conversion& conversion, InputFiles& input)>;
+// the console and returns how the file ended.
+using ConvertInput = std::function<FileOutcome(const Conversion& conversion, InputFiles& input)>;
+
+// Reports on the console why output, named as messages name it, was not
+// written: a note for a file kept as it was (one made there meanwhile, with
+// -n), else a failure.
+FileOutcome OutputNotWritten(const std::string& name, const tgahost::HostStatus& status,
+                             Console& console);
 
 // Converts every file that files names (with -r, the files below the
 // folders it names), each output named with the format's extension;
 // standard input and pipes are read whole before convert sees them, and an
 // output whose folder is missing fails before its input is read (with -r
-// and -o, the folder is made). With -n an output that is there already is left alone,
-// which is no failure. kExitUsage when the files do not pair up,
+// and -o, the folder is made). With -n an output that is there already is
+// left alone, which is no failure: seen before its input is read, and
+// again by the writer's last step. kExitUsage when the files do not pair up,
 // kExitSomeFailed when any file failed (the others are still converted),
 // else kExitSucceeded. Several files end with a summary line.
 int RunConversions(const FileArguments& files, const OutputFormat& format, Console& console,

@@ -15,8 +15,8 @@ namespace tgatool {
 
 namespace {
 
-bool writePng(const RgbaImage& image, const std::string& output, const PngWriteOptions& options,
-              Console& console) {
+FileOutcome writePng(const RgbaImage& image, const std::string& output,
+                     const PngWriteOptions& options, Console& console) {
     const bool toStandardOutput = output == kStandardStream;
     PngNotesLeftOut leftOut;
     HostStatus written = toStandardOutput ? WritePngStream(stdout, image, options, &leftOut)
@@ -33,15 +33,14 @@ bool writePng(const RgbaImage& image, const std::string& output, const PngWriteO
             console.Note(OutputName(output) + ": left out, as this system's PNG writer cannot " +
                          "write them: " + NameList(leftOut));
         }
-        return true;
+        return FileOutcome::Converted;
     }
     if (toStandardOutput) written.message = StandardOutputLost(written.message);
-    console.Failure(OutputName(output), written);
-    return false;
+    return OutputNotWritten(OutputName(output), written, console);
 }
 
-bool decodeFile(const FilterModule& module, const DecodeOptions& options,
-                const Conversion& conversion, InputFiles& input, Console& console) {
+FileOutcome decodeFile(const FilterModule& module, const DecodeOptions& options,
+                       const Conversion& conversion, InputFiles& input, Console& console) {
     TgaLoadOptions load = TgaLoadOptionsFor(options.files, options.alpha);
     load.partial = options.partial;
     // Input held in memory files (standard input, a pipe) serves one thread at a time.
@@ -52,12 +51,13 @@ bool decodeFile(const FilterModule& module, const DecodeOptions& options,
     }
     RgbaImage image;
     TgaFileFacts facts;
-    if (!LoadTgaPicture(module, input, load, console, image, &facts)) return false;
+    if (!LoadTgaPicture(module, input, load, console, image, &facts)) return FileOutcome::Failed;
     PngWriteOptions png;
     if (facts.extension) png.notes = PngNotesOfTgaArea(*facts.extension);
     if (options.pngLevel) png.zlibLevel = *options.pngLevel;
     png.threads = conversion.threads;
     png.durability = options.files.durability;
+    png.existing = options.files.existing;
     return writePng(image, conversion.output, png, console);
 }
 

@@ -37,6 +37,7 @@ TgaSaveOptions saveOptionsOf(const EncodeOptions& options,
     if (options.origin) save.origin = *options.origin;
     save.quantize = QuantizeToPalette;
     save.durability = options.files.durability;
+    save.existing = options.files.existing;
     if (!options.tga1) save.extension = ToolExtensionArea();
     return save;
 }
@@ -57,14 +58,14 @@ std::string carryNotes(const EncodeOptions& options, const std::optional<TgaFile
     return notCarried;
 }
 
-bool encodeFile(const FilterModule& module, const EncodeOptions& options,
-                const Conversion& conversion, InputFiles& input, Console& console) {
+FileOutcome encodeFile(const FilterModule& module, const EncodeOptions& options,
+                       const Conversion& conversion, InputFiles& input, Console& console) {
     RgbaImage image;
     std::optional<TgaFileFacts> source;
     PngNotes pngNotes;
     if (!ReadPicture(module, input, TgaLoadOptionsFor(options.files, options.alpha), console, image,
                      source, pngNotes)) {
-        return false;
+        return FileOutcome::Failed;
     }
 
     TgaSaveOptions save = saveOptionsOf(options, source);
@@ -73,13 +74,10 @@ bool encodeFile(const FilterModule& module, const EncodeOptions& options,
                                        ? saveToStandardOutput(module, image, save)
                                        : SaveTgaFile(module, image, conversion.output, save);
     const std::string name = OutputName(conversion.output);
-    if (!outcome.status.Ok()) {
-        console.Failure(name, outcome.status);
-        return false;
-    }
+    if (!outcome.status.Ok()) return OutputNotWritten(name, outcome.status, console);
     if (!outcome.warning.empty()) console.Note(name + ": " + outcome.warning);
     if (!notCarried.empty()) console.Note(name + ": " + notCarried);
-    return true;
+    return FileOutcome::Converted;
 }
 
 }  // namespace

@@ -27,10 +27,11 @@ struct FileArguments {
     std::vector<std::string> positional;
     std::string outputDirectory;  // "" without -o
     bool recursive = false;       // folders stand for the files below them
-    bool noClobber = false;       // an output that is there already is left alone
     unsigned threads = 0;         // 0: one per core
     uint64_t maxPictureBytes = tgahost::kMaxRgbaImageBytes;        // the largest RGBA picture read
     tgahost::Durability durability = tgahost::Durability::Synced;  // of each output file
+    // An output that is there already: replaced, or with -n left alone.
+    tgahost::ExistingFile existing = tgahost::ExistingFile::Replaced;
 };
 
 struct RowBand {

@@ -71,8 +71,9 @@ void AddFileArguments(CLI::App& command, FileArguments& files) {
                 return text.empty() ? std::string("an empty name is not a folder") : std::string();
             },
             ""));
-    command.add_flag("-n,--no-clobber", files.noClobber,
-                     "leave an output that is there already as it is, and say so");
+    command.add_flag_callback(
+        "-n,--no-clobber", [&files] { files.existing = ExistingFile::Kept; },
+        "leave an output that is there already as it is, and say so");
     AddThreadsOption(command, files.threads,
                      "files converted at once; spare threads load a decode's TGA and deflate its "
                      "PNG in bands");

@@ -216,7 +216,7 @@ std::vector<CraftedCase> craftedCases() {
                    f.width = 0;
                    f.pixels.clear();
                }),
-        {{"size-zero", kWarning}});
+        {{"size-zero", kError}});
     add("interleaving bits", edited(clean24(), [](TgaFile& f) { f.imageDescriptor = 0x40; }),
         {{"interleaved", kWarning}});
     add("x origin 5", edited(clean24(), [](TgaFile& f) { f.xOrigin = 5; }),
@@ -329,7 +329,7 @@ std::vector<CraftedCase> craftedCases() {
             file.width = 0;
             return file.Build();
         }(),
-        {{"size-zero", kWarning}});
+        {{"size-zero", kError}});
     add("32 bits, no row stored", alpha32({}).Build(), {{"data-truncated", kError}});
     add("alpha 0 everywhere", alpha32({0, 0, 0, 0}).Build(), {{"alpha-all-zero", kWarning}});
     add("premultiplied colour above alpha",

@@ -2,11 +2,13 @@
 // natively and WIC on Windows: every corpus file with a reference picture
 // decodes to that picture, and pictures survive the trip through a TGA file
 // at every depth, with alpha, large enough for the page warmer, and under
-// names beyond ASCII.
+// names beyond ASCII; both writers keep a file there already when asked.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -219,4 +221,34 @@ TEST(PngAndTgaFiles, FilesWithNamesBeyondAsciiAreWrittenAndRead) {
     }
     EXPECT_EQ(names, (std::set<std::string>{fs::u8path(png).filename().u8string(),
                                             fs::u8path(tga).filename().u8string()}));
+}
+
+// Asked to keep a file that is there already, neither writer replaces it;
+// by default both do.
+TEST(PngAndTgaFiles, BothWritersKeepAFileThereAlreadyWhenAsked) {
+    const TemporaryDirectory directory;
+    const std::string png = directory.File("out.png"), tga = directory.File("out.tga");
+    const auto theirs = [](const std::string& path) {
+        std::ifstream in(fs::u8path(path), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {}) == "theirs";
+    };
+    std::ofstream(fs::u8path(png), std::ios::binary) << "theirs";
+    std::ofstream(fs::u8path(tga), std::ios::binary) << "theirs";
+    const RgbaImage picture = GradientPicture(false);
+
+    PngWriteOptions keptPng;
+    keptPng.existing = ExistingFile::Kept;
+    EXPECT_TRUE(KeptAsItWas(WritePngFile(png, picture, keptPng)));
+    TgaSaveOptions keptTga = EncodeOptions(24);
+    keptTga.existing = ExistingFile::Kept;
+    EXPECT_TRUE(KeptAsItWas(SaveTgaFile(Module(), picture, tga, keptTga).status));
+    EXPECT_TRUE(theirs(png));
+    EXPECT_TRUE(theirs(tga));
+
+    ASSERT_TRUE(Succeeded(WritePngFile(png, picture, {})));
+    ASSERT_EQ(SaveTgaFile(Module(), picture, tga, EncodeOptions(24)).status.result, RESULT_SUCCESS);
+    EXPECT_TRUE(PicturesNear(ReadReference(png), picture, 0));
+    EXPECT_FALSE(theirs(tga));
+    EXPECT_EQ(std::distance(fs::directory_iterator(fs::u8path(directory.File(""))), {}), 2)
+        << "no temporary file is left";
 }

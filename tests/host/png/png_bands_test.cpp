@@ -1,8 +1,9 @@
 // PNG image data deflated in bands (native build only, as libpng is): the
 // bands make one valid zlib stream whose checksum zlib itself accepts, the
 // same bytes on one thread or several, the pixels as they went in whatever
-// filter each row took, and a
-// file within 1 % of one deflated as a single unbroken stream.
+// filter each row took, a file within 1 % of one deflated as a single
+// unbroken stream, and a tiled texture deflated at the default level about
+// as small as zlib's default search leaves it.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -143,4 +144,37 @@ TEST(PngBands, BandsCostUnderOnePercentAgainstOneUnbrokenStream) {
                               unbroken(Z_DEFAULT_STRATEGY, filtered.data() + half, half);
         EXPECT_LT(static_cast<double>(banded.size()), single * 1.01) << "level " << level;
     }
+}
+
+// A grey texture tiled across the picture (noise, which neither runs nor a
+// short search find again), below a flat field that opens each band: the
+// default level samples each band from start to end and takes the search
+// that finds the tiles, leaving about what zlib's default search leaves.
+TEST(PngBands, ATiledTextureDeflatesAtTheDefaultLevelAsZlibsDefaultSearchDoes) {
+    constexpr int32_t kGreyWidth = 2048, kTile = 128, kFlatRows = 300;
+    constexpr auto kGreyBandRows = static_cast<int32_t>(kPngBandBytes / (kGreyWidth + 1));
+    RgbaImage picture;
+    ASSERT_TRUE(ResizeRgbaImage(picture, kGreyWidth, 2 * kGreyBandRows));
+    std::vector<uint8_t> tile(kTile * kTile);
+    uint32_t noise = 7;
+    for (uint8_t& grey : tile) {
+        noise = noise * 1103515245u + 12345u;
+        grey = static_cast<uint8_t>(noise >> 24);
+    }
+    for (int32_t y = 0; y < picture.height; ++y) {
+        const bool flat = y % kGreyBandRows < kFlatRows;
+        for (int32_t x = 0; x < picture.width; ++x) {
+            uint8_t* p = picture.Row(y) + kRgbaBytes * x;
+            p[0] = p[1] = p[2] = flat ? 90 : tile[(y % kTile) * kTile + x % kTile];
+            p[3] = 255;
+        }
+    }
+    const auto deflatedSize = [&](int level) {
+        std::vector<Bytes> pieces;
+        EXPECT_TRUE(Succeeded(DeflatePngImageData(picture, 1, {level, 4}, pieces)));
+        std::size_t size = 0;
+        for (const Bytes& piece : pieces) size += piece.size();
+        return static_cast<double>(size);
+    };
+    EXPECT_LT(deflatedSize(kRunMatchingLevel), deflatedSize(6) * 1.05);
 }

@@ -16,8 +16,14 @@ local function upper_header(level, header)
   return pandoc.Header(level, pandoc.utils.stringify(header.content):upper())
 end
 
+-- text as words apart by spaces, which man may break a line at.
 local function paragraph(text)
-  return pandoc.Para({pandoc.Str(text)})
+  local inlines = pandoc.List()
+  for word in text:gmatch("%S+") do
+    if #inlines > 0 then inlines:insert(pandoc.Space()) end
+    inlines:insert(pandoc.Str(word))
+  end
+  return pandoc.Para(inlines)
 end
 
 -- The manual's sections at level 2, each with the blocks below it.
@@ -61,12 +67,15 @@ local function table_as_definitions(table_block)
   local simple = pandoc.utils.to_simple_table(table_block)
   local items = {}
   for _, row in ipairs(simple.rows) do
-    local rest = {}
+    local rest = pandoc.List()
     for column = 2, #row do
-      local text = stringify(row[column])
-      if text ~= "" then table.insert(rest, text) end
+      local inlines = pandoc.utils.blocks_to_inlines(row[column])
+      if #inlines > 0 then
+        if #rest > 0 then rest:extend({pandoc.Str(":"), pandoc.Space()}) end
+        rest:extend(inlines)
+      end
     end
-    table.insert(items, {row[1][1].content, {pandoc.Plain({pandoc.Str(table.concat(rest, ": "))})}})
+    table.insert(items, {row[1][1].content, {pandoc.Plain(rest)}})
   end
   return pandoc.DefinitionList(items)
 end
