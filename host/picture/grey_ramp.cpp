@@ -1,14 +1,10 @@
 #include "host/picture/grey_ramp.h"
 
-namespace tgahost {
+#include <array>
 
-bool IsGrey(const RgbaImage& image) {
-    const RgbaPixels& pixels = image.pixels;
-    for (std::size_t i = 0; i < pixels.size(); i += kRgbaBytes) {
-        if (pixels[i] != pixels[i + 1] || pixels[i] != pixels[i + 2]) return false;
-    }
-    return true;
-}
+#include "host/picture/picture_survey.h"
+
+namespace tgahost {
 
 void FillGreyRamp(PaletteEntry* palette) {
     for (uint32_t grey = 0; grey < PALETTE_CAPACITY; ++grey) {
@@ -17,12 +13,24 @@ void FillGreyRamp(PaletteEntry* palette) {
     }
 }
 
-bool QuantizeToGreyRamp(const RgbaImage& image, IndexedImage& indexed) {
-    if (!IsGrey(image)) return false;
+const PaletteEntry* GreyRamp() {
+    static const std::array<PaletteEntry, PALETTE_CAPACITY> ramp = [] {
+        std::array<PaletteEntry, PALETTE_CAPACITY> entries{};
+        FillGreyRamp(entries.data());
+        return entries;
+    }();
+    return ramp.data();
+}
+
+bool QuantizeToGreyRamp(const ConstPictureRows& rows, IndexedImage& indexed) {
+    if (!SurveyPicture(rows).grey) return false;
     FillGreyRamp(indexed.palette);
-    indexed.indices.resize(image.pixels.size() / kRgbaBytes);
-    for (std::size_t pixel = 0; pixel < indexed.indices.size(); ++pixel) {
-        indexed.indices[pixel] = image.pixels[pixel * kRgbaBytes];
+    const auto width = static_cast<std::size_t>(rows.Width());
+    indexed.indices.resize(width * static_cast<std::size_t>(rows.Height()));
+    uint8_t* index = indexed.indices.data();
+    for (int32_t y = 0; y < rows.Height(); ++y) {
+        const uint8_t* pixel = rows.Row(y);
+        for (std::size_t x = 0; x < width; ++x, pixel += rows.PixelBytes()) *index++ = *pixel;
     }
     return true;
 }

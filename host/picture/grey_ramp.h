@@ -4,19 +4,19 @@
 #define TGAHOST_GREY_RAMP_H
 
 #include "host/picture/indexed_image.h"
-#include "host/picture/rgba_image.h"
+#include "host/picture/picture_rows.h"
 
 namespace tgahost {
-
-// Whether every pixel has red, green and blue alike (alpha aside).
-bool IsGrey(const RgbaImage& image);
 
 // Entry i of the grey ramp is grey i, over all 256 entries.
 void FillGreyRamp(PaletteEntry* palette);
 
+// The grey ramp, made once: the palette under which grey levels are indices.
+const PaletteEntry* GreyRamp();
+
 // A Quantizer for grey pictures: entry i of the palette is grey i, each
 // pixel's index its grey. False when the picture is not grey.
-bool QuantizeToGreyRamp(const RgbaImage& image, IndexedImage& indexed);
+bool QuantizeToGreyRamp(const ConstPictureRows& rows, IndexedImage& indexed);
 
 }  // namespace tgahost
 

@@ -8,7 +8,7 @@
 
 #include <tgafilter/records.h>
 
-#include "host/picture/rgba_image.h"
+#include "host/picture/picture_rows.h"
 
 namespace tgahost {
 
@@ -17,10 +17,14 @@ struct IndexedImage {
     std::vector<uint8_t> indices;              // width * height, top-down
 };
 
-// Makes an indexed picture of an RGBA one, alpha left aside (the colour map
-// written is 24-bit); false when it cannot. It may let std::bad_alloc out:
-// the saver that calls it turns that into RESULT_NO_MEMORY.
-using Quantizer = bool (*)(const RgbaImage& image, IndexedImage& indexed);
+// Makes an indexed picture of RGBA or RGB rows, alpha left aside (the colour
+// map written is 24-bit); false when it cannot. It may let std::bad_alloc
+// out: the saver that calls it turns that into RESULT_NO_MEMORY.
+using Quantizer = bool (*)(const ConstPictureRows& rows, IndexedImage& indexed);
+
+// The rows back to back as RGBA with every alpha 255, as a quantizer that
+// takes whole RGBA pictures is given them.
+std::vector<uint8_t> OpaqueRgbaOf(const ConstPictureRows& rows);
 
 }  // namespace tgahost
 

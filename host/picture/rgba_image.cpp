@@ -1,5 +1,9 @@
 #include "host/picture/rgba_image.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "host/picture/packed_picture.h"
 #include "host/status/host_status.h"
 
 namespace tgahost {
@@ -7,22 +11,11 @@ namespace tgahost {
 namespace {
 
 bool resize(RgbaImage& image, int32_t width, int32_t height, uint64_t maxBytes, bool zeroed) {
-    image = RgbaImage{};
-    if (width < 0 || height < 0) return false;
-    const uint64_t bytes = RgbaImageBytes(width, height);
-    if (bytes > maxBytes || bytes > SIZE_MAX) return false;
-    const auto size = static_cast<std::size_t>(bytes);
-    const HostStatus sized = CatchNoMemory([&] {
-        if (zeroed) {
-            image.pixels.assign(size, 0);
-        } else {
-            image.pixels.resize(size);
-        }
-    });
-    if (!sized.Ok()) return false;
-    image.width = width;
-    image.height = height;
-    return true;
+    PackedPicture picture;
+    const bool sized = ResizePackedPictureUnset(picture, width, height, kRgbaBytes, maxBytes);
+    image = RgbaImageOf(std::move(picture));
+    if (sized && zeroed) std::fill(image.pixels.begin(), image.pixels.end(), 0);
+    return sized;
 }
 
 }  // namespace

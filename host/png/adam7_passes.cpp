@@ -27,30 +27,31 @@ uint32_t Adam7PassRows(int pass, uint32_t height) {
     return countFrom(kGrids[pass].firstRow, kGrids[pass].rowStep, height);
 }
 
-void SpreadAdam7Passes(const uint8_t* passes, RgbaImage& image, PageWarmer& warmer) {
-    const auto width = static_cast<uint32_t>(image.width);
-    const auto height = static_cast<uint32_t>(image.height);
+void SpreadAdam7Passes(const uint8_t* passes, PackedPicture& picture, PageWarmer& warmer) {
+    const auto width = static_cast<uint32_t>(picture.width);
+    const auto height = static_cast<uint32_t>(picture.height);
+    const std::size_t pixelBytes = picture.pixelBytes;
     const uint8_t* passStart[kAdam7Passes];
     for (int pass = 0; pass < kAdam7Passes; ++pass) {
         passStart[pass] = passes;
         passes +=
-            std::size_t{Adam7PassColumns(pass, width)} * Adam7PassRows(pass, height) * kRgbaBytes;
+            std::size_t{Adam7PassColumns(pass, width)} * Adam7PassRows(pass, height) * pixelBytes;
     }
     for (uint32_t y = 0; y < height; ++y) {
-        uint8_t* row = image.Row(static_cast<int32_t>(y));
+        uint8_t* row = picture.Row(static_cast<int32_t>(y));
         for (int pass = 0; pass < kAdam7Passes; ++pass) {
             const PassGrid& grid = kGrids[pass];
             if (y < grid.firstRow || (y - grid.firstRow) % grid.rowStep != 0) continue;
             const uint32_t columns = Adam7PassColumns(pass, width);
             const uint8_t* from =
                 passStart[pass] +
-                std::size_t{(y - grid.firstRow) / grid.rowStep} * columns * kRgbaBytes;
-            for (uint32_t k = 0; k < columns; ++k, from += kRgbaBytes) {
+                std::size_t{(y - grid.firstRow) / grid.rowStep} * columns * pixelBytes;
+            for (uint32_t k = 0; k < columns; ++k, from += pixelBytes) {
                 const std::size_t x = grid.firstColumn + std::size_t{k} * grid.columnStep;
-                std::memcpy(row + x * kRgbaBytes, from, kRgbaBytes);
+                std::memcpy(row + x * pixelBytes, from, pixelBytes);
             }
         }
-        warmer.Filled(std::size_t{y + 1} * image.RowBytes());
+        warmer.Filled(std::size_t{y + 1} * picture.RowBytes());
     }
 }
 

@@ -10,8 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "host/picture/packed_picture.h"
 #include "host/picture/page_warmer.h"
-#include "host/picture/rgba_image.h"
 
 namespace tgahost {
 
@@ -21,10 +21,10 @@ constexpr int kAdam7Passes = 7;
 uint32_t Adam7PassColumns(int pass, uint32_t width);
 uint32_t Adam7PassRows(int pass, uint32_t height);
 
-// Spreads the passes, stored one after the other as rows of RGBA pixels,
-// over image (sized for them), row by row from the top; warmer hears how far
-// the picture is filled.
-void SpreadAdam7Passes(const uint8_t* passes, RgbaImage& image, PageWarmer& warmer);
+// Spreads the passes, stored one after the other as rows of pixels of the
+// picture's layout, over picture (sized for them), row by row from the top;
+// warmer hears how far the picture is filled.
+void SpreadAdam7Passes(const uint8_t* passes, PackedPicture& picture, PageWarmer& warmer);
 
 }  // namespace tgahost
 

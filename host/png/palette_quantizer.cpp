@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "host/picture/rgba_image.h"
+
 namespace tgahost {
 
 namespace {
@@ -24,20 +26,19 @@ constexpr double kDefaultGamma = 0.0;
 
 }  // namespace
 
-bool QuantizeToPalette(const RgbaImage& image, IndexedImage& indexed) {
-    if (image.width == 0 || image.height == 0) {
+bool QuantizeToPalette(const ConstPictureRows& rows, IndexedImage& indexed) {
+    if (rows.Width() == 0 || rows.Height() == 0) {
         indexed.indices.clear();
         return true;
     }
     // The colour map written has no alpha, so the palette is made for opaque pixels.
-    std::vector<uint8_t> opaque(image.pixels.begin(), image.pixels.end());
-    for (std::size_t alpha = 3; alpha < opaque.size(); alpha += kRgbaBytes) opaque[alpha] = 255;
+    std::vector<uint8_t> opaque = OpaqueRgbaOf(rows);
 
     const Attributes attributes(liq_attr_create());
     if (!attributes || liq_set_max_colors(attributes.get(), PALETTE_CAPACITY) != LIQ_OK)
         return false;
-    const Image input(liq_image_create_rgba(attributes.get(), opaque.data(), image.width,
-                                            image.height, kDefaultGamma));
+    const Image input(liq_image_create_rgba(attributes.get(), opaque.data(), rows.Width(),
+                                            rows.Height(), kDefaultGamma));
     if (!input) return false;
     liq_result* quantized = nullptr;
     if (liq_image_quantize(input.get(), attributes.get(), &quantized) != LIQ_OK) return false;

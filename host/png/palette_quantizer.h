@@ -10,7 +10,7 @@ namespace tgahost {
 // A Quantizer: up to 256 colours, no dithering, alpha taken as opaque. A
 // picture of at most 256 colours keeps every colour exactly. Short of memory
 // it throws std::bad_alloc, which the saver turns into RESULT_NO_MEMORY.
-bool QuantizeToPalette(const RgbaImage& image, IndexedImage& indexed);
+bool QuantizeToPalette(const ConstPictureRows& rows, IndexedImage& indexed);
 
 }  // namespace tgahost
 

@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "host/picture/rgba_image.h"
 #include "host/png/palette_quantizer.h"
 #include "host/png/wic_factory.h"
 
@@ -33,24 +34,23 @@ HRESULT makePalette(IWICBitmap* bitmap, const std::vector<BYTE>& rgba, IWICPalet
 
 }  // namespace
 
-bool QuantizeToPalette(const RgbaImage& image, IndexedImage& indexed) {
-    if (image.width == 0 || image.height == 0) {
+bool QuantizeToPalette(const ConstPictureRows& rows, IndexedImage& indexed) {
+    if (rows.Width() == 0 || rows.Height() == 0) {
         indexed.indices.clear();
         return true;
     }
     const WicFactory factory;
     if (!factory.Status().Ok()) return false;
     // The colour map written has no alpha, so the palette is made for opaque pixels.
-    const UINT stride = static_cast<UINT>(image.RowBytes());
-    const UINT size = stride * static_cast<UINT>(image.height);
-    std::vector<BYTE> opaque(image.pixels.begin(), image.pixels.end());
-    for (std::size_t alpha = 3; alpha < opaque.size(); alpha += kRgbaBytes) opaque[alpha] = 255;
+    const auto stride = static_cast<UINT>(rows.Width() * kRgbaBytes);
+    const UINT size = stride * static_cast<UINT>(rows.Height());
+    std::vector<BYTE> opaque = OpaqueRgbaOf(rows);
 
     ComPtr<IWICBitmap> bitmap;
     ComPtr<IWICPalette> palette;
     ComPtr<IWICFormatConverter> converter;
     HRESULT result =
-        factory->CreateBitmapFromMemory(image.width, image.height, GUID_WICPixelFormat32bppRGBA,
+        factory->CreateBitmapFromMemory(rows.Width(), rows.Height(), GUID_WICPixelFormat32bppRGBA,
                                         stride, size, opaque.data(), &bitmap);
     if (SUCCEEDED(result)) result = factory->CreatePalette(&palette);
     if (SUCCEEDED(result)) result = makePalette(bitmap.Get(), opaque, palette.Get());
@@ -62,7 +62,7 @@ bool QuantizeToPalette(const RgbaImage& image, IndexedImage& indexed) {
     }
     indexed.indices.assign(opaque.size() / kRgbaBytes, 0);
     if (SUCCEEDED(result)) {
-        result = converter->CopyPixels(nullptr, static_cast<UINT>(image.width),
+        result = converter->CopyPixels(nullptr, static_cast<UINT>(rows.Width()),
                                        static_cast<UINT>(indexed.indices.size()),
                                        indexed.indices.data());
     }

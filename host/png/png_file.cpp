@@ -143,12 +143,31 @@ void limitChunkMemory(png_structp png, uint64_t maxPictureBytes, PngNotes* texts
     png_set_user_limits(png, side, side);
 }
 
-// Reads the header and asks for 8-bit RGBA rows whatever the file holds:
-// palettes and tRNS expanded, 16-bit samples scaled (v / 257 rounded), grey
-// spread to three channels, an opaque alpha added where there is none. No
-// gamma transform is set, so samples keep their values.
+// The layout of the rows asked of libpng: RGBA, or as few bytes a pixel as
+// the file's colours take (a tRNS chunk makes some pixels transparent).
+std::size_t pixelBytesOf(png_structp png, png_infop info, bool packed) {
+    if (!packed || png_get_valid(png, info, PNG_INFO_tRNS) != 0) return kRgbaBytes;
+    switch (png_get_color_type(png, info)) {
+        case PNG_COLOR_TYPE_GRAY: return kGreyBytes;
+        case PNG_COLOR_TYPE_RGB:
+        case PNG_COLOR_TYPE_PALETTE: return kRgbBytes;
+        default: return kRgbaBytes;
+    }
+}
+
+// What the header says of the rows to come.
+struct PngLayout {
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    std::size_t pixelBytes = kRgbaBytes;
+};
+
+// Reads the header and asks for 8-bit rows of the layout: palettes and tRNS
+// expanded, 16-bit samples scaled (v / 257 rounded), and for RGBA grey
+// spread to three channels and an opaque alpha added where there is none.
+// No gamma transform is set, so samples keep their values.
 bool readHeader(png_structp png, png_infop info, uint64_t maxPictureBytes, PngNotes* texts,
-                png_uint_32* width, png_uint_32* height) {
+                bool packed, PngLayout* layout) {
     if (setjmp(png_jmpbuf(png))) return false;
     limitChunkMemory(png, maxPictureBytes, texts);
     // Image data comes inflated already, in stored blocks (see
@@ -161,13 +180,16 @@ bool readHeader(png_structp png, png_infop info, uint64_t maxPictureBytes, PngNo
     png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_DEFAULT);
     png_read_info(png, info);
+    layout->pixelBytes = pixelBytesOf(png, info, packed);
     png_set_expand(png);
     png_set_scale_16(png);
-    png_set_gray_to_rgb(png);
-    png_set_add_alpha(png, kOpaque, PNG_FILLER_AFTER);
+    if (layout->pixelBytes == kRgbaBytes) {
+        png_set_gray_to_rgb(png);
+        png_set_add_alpha(png, kOpaque, PNG_FILLER_AFTER);
+    }
     png_read_update_info(png, info);
-    *width = png_get_image_width(png, info);
-    *height = png_get_image_height(png, info);
+    layout->width = png_get_image_width(png, info);
+    layout->height = png_get_image_height(png, info);
     return true;
 }
 
@@ -190,13 +212,14 @@ bool readRows(png_structp png, png_infop info, png_bytepp rows, png_uint_32 heig
 // its pixels; they are stored one after the other (see adam7_passes.h).
 // libpng copies a whole picture row's bytes whatever the pass, so each row
 // lands in fullRow first.
-bool readPasses(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height,
-                uint8_t* fullRow, uint8_t* passes, PageWarmer* warmer) {
+bool readPasses(png_structp png, png_infop info, const PngLayout* layout, uint8_t* fullRow,
+                uint8_t* passes, PageWarmer* warmer) {
     if (setjmp(png_jmpbuf(png))) return false;
     uint8_t* next = passes;
     for (int pass = 0; pass < kAdam7Passes; ++pass) {
-        const std::size_t rowBytes = std::size_t{Adam7PassColumns(pass, width)} * kRgbaBytes;
-        const png_uint_32 rows = Adam7PassRows(pass, height);
+        const std::size_t rowBytes =
+            std::size_t{Adam7PassColumns(pass, layout->width)} * layout->pixelBytes;
+        const png_uint_32 rows = Adam7PassRows(pass, layout->height);
         // libpng passes over a pass with no pixels.
         if (rowBytes == 0 || rows == 0) continue;
         for (png_uint_32 row = 0; row < rows; ++row, next += rowBytes) {
@@ -209,54 +232,56 @@ bool readPasses(png_structp png, png_infop info, png_uint_32 width, png_uint_32 
     return true;
 }
 
-// Reads the rows into image, sized for them.
-bool readPixels(const PngSession& reader, RgbaImage& image) {
+// Reads the rows into picture, sized for them.
+bool readPixels(const PngSession& reader, const PngLayout& layout, PackedPicture& picture) {
     png_structp png = reader.Png();
     png_infop info = reader.Info();
-    if (png_get_rowbytes(png, info) != image.RowBytes()) return false;
-    const auto width = static_cast<png_uint_32>(image.width);
-    const auto height = static_cast<png_uint_32>(image.height);
+    if (png_get_rowbytes(png, info) != picture.RowBytes()) return false;
     if (png_get_interlace_type(png, info) == PNG_INTERLACE_NONE) {
-        std::vector<png_bytep> rows(height);
-        for (png_uint_32 y = 0; y < height; ++y) rows[y] = image.Row(static_cast<int32_t>(y));
-        PageWarmer warmer(image.pixels.data(), image.pixels.size());
-        return readRows(png, info, rows.data(), height, &warmer);
+        std::vector<png_bytep> rows(layout.height);
+        for (png_uint_32 y = 0; y < layout.height; ++y) {
+            rows[y] = picture.Row(static_cast<int32_t>(y));
+        }
+        PageWarmer warmer(picture.pixels.data(), picture.pixels.size());
+        return readRows(png, info, rows.data(), layout.height, &warmer);
     }
-    RgbaPixels passes(image.pixels.size());
-    std::vector<uint8_t> fullRow(image.RowBytes());
+    RgbaPixels passes(picture.pixels.size());
+    std::vector<uint8_t> fullRow(picture.RowBytes());
     {
         PageWarmer passWarmer(passes.data(), passes.size());
-        if (!readPasses(png, info, width, height, fullRow.data(), passes.data(), &passWarmer)) {
+        if (!readPasses(png, info, &layout, fullRow.data(), passes.data(), &passWarmer)) {
             return false;
         }
     }
     // The picture is touched only once every pass is there.
-    PageWarmer warmer(image.pixels.data(), image.pixels.size());
-    SpreadAdam7Passes(passes.data(), image, warmer);
+    PageWarmer warmer(picture.pixels.data(), picture.pixels.size());
+    SpreadAdam7Passes(passes.data(), picture, warmer);
     return true;
 }
 
-HostStatus readPng(const PngSession& reader, RgbaImage& image, uint64_t maxPictureBytes,
-                   PngNotes* notes) {
-    image = RgbaImage{};
-    png_uint_32 width = 0, height = 0;
+HostStatus readPng(const PngSession& reader, bool packed, PackedPicture& picture,
+                   uint64_t maxPictureBytes, PngNotes* notes) {
+    picture = PackedPicture{};
+    PngLayout layout;
     PngNotes texts;
-    if (!readHeader(reader.Png(), reader.Info(), maxPictureBytes, &texts, &width, &height)) {
+    if (!readHeader(reader.Png(), reader.Info(), maxPictureBytes, &texts, packed, &layout)) {
         return reader.Failure();
     }
-    if (width > INT32_MAX || height > INT32_MAX ||
+    if (layout.width > INT32_MAX || layout.height > INT32_MAX ||
         // Every row is written or the read fails, and a failure empties the picture.
-        !ResizeRgbaImageUnset(image, static_cast<int32_t>(width), static_cast<int32_t>(height),
-                              maxPictureBytes)) {
-        return {RESULT_NO_MEMORY,
-                WithArticle(std::to_string(width) + " x " + std::to_string(height) + " picture") +
-                    " needs more than the limit of " + std::to_string(maxPictureBytes) +
-                    " bytes of RGBA, or more memory than there is"};
+        !ResizePackedPictureUnset(picture, static_cast<int32_t>(layout.width),
+                                  static_cast<int32_t>(layout.height), layout.pixelBytes,
+                                  maxPictureBytes)) {
+        return {RESULT_NO_MEMORY, WithArticle(std::to_string(layout.width) + " x " +
+                                              std::to_string(layout.height) + " picture") +
+                                      " needs more than the limit of " +
+                                      std::to_string(maxPictureBytes) +
+                                      " bytes of RGBA, or more memory than there is"};
     }
-    const HostStatus read =
-        CatchNoMemory([&] { return readPixels(reader, image) ? HostStatus{} : reader.Failure(); },
-                      "no memory to hold the interlaced passes");
-    if (!read.Ok()) image = RgbaImage{};
+    const HostStatus read = CatchNoMemory(
+        [&] { return readPixels(reader, layout, picture) ? HostStatus{} : reader.Failure(); },
+        "no memory to hold the interlaced passes");
+    if (!read.Ok()) picture = PackedPicture{};
     if (read.Ok() && notes != nullptr) *notes = PngNotesOf(reader.Png(), reader.Info(), texts);
     return read;
 }
@@ -273,16 +298,44 @@ void readFromInflatedStream(png_structp png, png_bytep out, png_size_t count) {
     png_error(png, failed ? stream->Failure() : kEndsEarly);
 }
 
-HostStatus readPngFrom(PngFileReader fileReader, RgbaImage& image, uint64_t maxPictureBytes,
-                       PngNotes* notes) {
+HostStatus readPngFrom(PngFileReader fileReader, bool packed, PackedPicture& picture,
+                       uint64_t maxPictureBytes, PngNotes* notes) {
     return CatchNoMemory([&] {
         PngSession reader(false);
         const HostStatus started = reader.Started();
         if (!started.Ok()) return started;
         InflatedPngStream stream(std::move(fileReader));
         png_set_read_fn(reader.Png(), &stream, readFromInflatedStream);
-        return readPng(reader, image, maxPictureBytes, notes);
+        return readPng(reader, packed, picture, maxPictureBytes, notes);
     });
+}
+
+PngFileReader streamReader(std::FILE* stream) {
+    return [stream](uint8_t* out, std::size_t count, std::string& why) {
+        const std::size_t got = std::fread(out, 1, count, stream);
+        if (got == 0 && std::ferror(stream)) why = SystemErrorWords(errno);
+        return got;
+    };
+}
+
+PngFileReader bytesReader(const uint8_t* bytes, std::size_t size) {
+    return [next = bytes, left = size](uint8_t* out, std::size_t count, std::string&) mutable {
+        const std::size_t got = std::min(count, left);
+        std::memcpy(out, next, got);
+        next += got;
+        left -= got;
+        return got;
+    };
+}
+
+// An RGBA read, into image.
+HostStatus readRgbaFrom(PngFileReader fileReader, RgbaImage& image, uint64_t maxPictureBytes,
+                        PngNotes* notes) {
+    PackedPicture picture;
+    const HostStatus read =
+        readPngFrom(std::move(fileReader), false, picture, maxPictureBytes, notes);
+    image = RgbaImageOf(std::move(picture));
+    return read;
 }
 
 // libpng's own stream writer says only "Write Error", for a full disk as
@@ -353,25 +406,22 @@ bool writeImageData(png_structp png, const std::vector<std::vector<uint8_t>>* pi
 
 HostStatus ReadPngStream(std::FILE* stream, RgbaImage& image, uint64_t maxPictureBytes,
                          PngNotes* notes) {
-    const auto readStream = [stream](uint8_t* out, std::size_t count, std::string& why) {
-        const std::size_t got = std::fread(out, 1, count, stream);
-        if (got == 0 && std::ferror(stream)) why = SystemErrorWords(errno);
-        return got;
-    };
-    return readPngFrom(readStream, image, maxPictureBytes, notes);
+    return readRgbaFrom(streamReader(stream), image, maxPictureBytes, notes);
 }
 
 HostStatus ReadPngBytes(const uint8_t* bytes, std::size_t size, RgbaImage& image,
                         uint64_t maxPictureBytes, PngNotes* notes) {
-    const auto readBytes = [next = bytes, left = size](uint8_t* out, std::size_t count,
-                                                       std::string&) mutable {
-        const std::size_t got = std::min(count, left);
-        std::memcpy(out, next, got);
-        next += got;
-        left -= got;
-        return got;
-    };
-    return readPngFrom(readBytes, image, maxPictureBytes, notes);
+    return readRgbaFrom(bytesReader(bytes, size), image, maxPictureBytes, notes);
+}
+
+HostStatus ReadPngStream(std::FILE* stream, PackedPicture& picture, uint64_t maxPictureBytes,
+                         PngNotes* notes) {
+    return readPngFrom(streamReader(stream), true, picture, maxPictureBytes, notes);
+}
+
+HostStatus ReadPngBytes(const uint8_t* bytes, std::size_t size, PackedPicture& picture,
+                        uint64_t maxPictureBytes, PngNotes* notes) {
+    return readPngFrom(bytesReader(bytes, size), true, picture, maxPictureBytes, notes);
 }
 
 HostStatus WritePngStream(std::FILE* stream, const RgbaImage& image, const PngWriteOptions& options,

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "host/files/replacement_file.h"
+#include "host/picture/packed_picture.h"
 #include "host/picture/rgba_image.h"
 #include "host/png/png_notes.h"
 #include "host/status/host_status.h"
@@ -31,13 +32,16 @@ namespace tgahost {
 // filtered rows.
 constexpr int kRunMatchingLevel = 1;
 
-// What the build's writer does beyond RGB and RGBA at its own level.
+// What the build's writer does beyond RGB and RGBA at its own level, and
+// whether its reader gives packed pictures fewer bytes a pixel than RGBA.
 #ifdef _WIN32
 constexpr bool kPngWriterHasGrey = false;
 constexpr bool kPngWriterTakesLevel = false;
+constexpr bool kPngReaderPacks = false;
 #else
 constexpr bool kPngWriterHasGrey = true;
 constexpr bool kPngWriterTakesLevel = true;
+constexpr bool kPngReaderPacks = true;
 #endif
 
 struct PngWriteOptions {
@@ -59,6 +63,16 @@ HostStatus ReadPngFile(const std::string& path, RgbaImage& image,
 HostStatus ReadPngStream(std::FILE* stream, RgbaImage& image,
                          uint64_t maxPictureBytes = kMaxRgbaImageBytes, PngNotes* notes = nullptr);
 HostStatus ReadPngBytes(const uint8_t* bytes, std::size_t size, RgbaImage& image,
+                        uint64_t maxPictureBytes = kMaxRgbaImageBytes, PngNotes* notes = nullptr);
+// The same into as few bytes a pixel as the file's colours take
+// (packed_picture.h): grey without transparency as grey levels, colour
+// without transparency as RGB, the rest as RGBA; the limit is still of
+// RGBA. WIC's reader gives RGBA always (kPngReaderPacks).
+HostStatus ReadPngFile(const std::string& path, PackedPicture& picture,
+                       uint64_t maxPictureBytes = kMaxRgbaImageBytes, PngNotes* notes = nullptr);
+HostStatus ReadPngStream(std::FILE* stream, PackedPicture& picture,
+                         uint64_t maxPictureBytes = kMaxRgbaImageBytes, PngNotes* notes = nullptr);
+HostStatus ReadPngBytes(const uint8_t* bytes, std::size_t size, PackedPicture& picture,
                         uint64_t maxPictureBytes = kMaxRgbaImageBytes, PngNotes* notes = nullptr);
 
 // Writes image to path through a temporary file beside it, renamed into

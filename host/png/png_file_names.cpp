@@ -9,16 +9,31 @@
 
 namespace tgahost {
 
-HostStatus ReadPngFile(const std::string& path, RgbaImage& image, uint64_t maxPictureBytes,
-                       PngNotes* notes) {
+namespace {
+
+template <typename Picture>
+HostStatus readFile(const std::string& path, Picture& picture, uint64_t maxPictureBytes,
+                    PngNotes* notes) {
     std::FILE* stream = OpenNamedFile(path, "rb");
     if (stream == nullptr) {
-        image = RgbaImage{};
+        picture = Picture{};
         return SystemFailure(RESULT_OPEN_FAILED, "cannot be opened", errno);
     }
-    HostStatus read = ReadPngStream(stream, image, maxPictureBytes, notes);
+    HostStatus read = ReadPngStream(stream, picture, maxPictureBytes, notes);
     std::fclose(stream);
     return read;
+}
+
+}  // namespace
+
+HostStatus ReadPngFile(const std::string& path, RgbaImage& image, uint64_t maxPictureBytes,
+                       PngNotes* notes) {
+    return readFile(path, image, maxPictureBytes, notes);
+}
+
+HostStatus ReadPngFile(const std::string& path, PackedPicture& picture, uint64_t maxPictureBytes,
+                       PngNotes* notes) {
+    return readFile(path, picture, maxPictureBytes, notes);
 }
 
 HostStatus WritePngFile(const std::string& path, const RgbaImage& image,

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "host/files/system_errors.h"
@@ -227,6 +228,15 @@ HRESULT encode(const WicFactory& factory, const RgbaImage& image, const PngNotes
     return result;
 }
 
+// A packed picture read as RGBA by read.
+template <typename Read>
+HostStatus readAsRgba(PackedPicture& picture, Read read) {
+    RgbaImage image;
+    const HostStatus status = read(image);
+    picture = PackedPictureOf(std::move(image));
+    return status;
+}
+
 }  // namespace
 
 HostStatus ReadPngBytes(const uint8_t* bytes, std::size_t size, RgbaImage& image,
@@ -256,6 +266,21 @@ HostStatus ReadPngStream(std::FILE* stream, RgbaImage& image, uint64_t maxPictur
     const HostStatus read = CatchNoMemory([&] { return readAll(stream, bytes); });
     if (!read.Ok()) return read;
     return ReadPngBytes(bytes.data(), bytes.size(), image, maxPictureBytes, notes);
+}
+
+// WIC's pictures are RGBA, whatever the file holds.
+HostStatus ReadPngStream(std::FILE* stream, PackedPicture& picture, uint64_t maxPictureBytes,
+                         PngNotes* notes) {
+    return readAsRgba(picture, [&](RgbaImage& image) {
+        return ReadPngStream(stream, image, maxPictureBytes, notes);
+    });
+}
+
+HostStatus ReadPngBytes(const uint8_t* bytes, std::size_t size, PackedPicture& picture,
+                        uint64_t maxPictureBytes, PngNotes* notes) {
+    return readAsRgba(picture, [&](RgbaImage& image) {
+        return ReadPngBytes(bytes, size, image, maxPictureBytes, notes);
+    });
 }
 
 HostStatus WritePngStream(std::FILE* stream, const RgbaImage& image, const PngWriteOptions& options,

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <new>
 #include <type_traits>
 #include <vector>
 
@@ -64,29 +63,6 @@ bool isIndexed(const TgaSavePicture& picture) {
     return picture.rows.PixelBytes() == 1;
 }
 
-// The colour rows as an RGBA picture, which the quantizers take.
-RgbaImage rgbaCopyOf(const ConstPictureRows& rows) {
-    RgbaImage image;
-    if (!ResizeRgbaImageUnset(image, rows.Width(), rows.Height(), UINT64_MAX)) {
-        throw std::bad_alloc();
-    }
-    for (int32_t y = 0; y < rows.Height(); ++y) {
-        const uint8_t* from = rows.Row(y);
-        uint8_t* to = image.Row(y);
-        if (rows.PixelBytes() == kRgbaBytes) {
-            std::memcpy(to, from, image.RowBytes());
-            continue;
-        }
-        for (int32_t x = 0; x < rows.Width(); ++x, from += 3, to += kRgbaBytes) {
-            to[0] = from[0];
-            to[1] = from[1];
-            to[2] = from[2];
-            to[3] = 255;
-        }
-    }
-    return image;
-}
-
 // Only the result reaches the user, as fltSave's.
 HostStatus prepareIndexed(SaveSource& source) {
     const TgaSavePicture& picture = *source.picture;
@@ -95,14 +71,12 @@ HostStatus prepareIndexed(SaveSource& source) {
         return {};
     }
     IndexedImage indexed;
-    RgbaImage copy;
-    if (picture.image == nullptr) copy = rgbaCopyOf(picture.rows);
-    const RgbaImage& image = picture.image != nullptr ? *picture.image : copy;
-    const Quantizer quantize = IsGrey(image) ? QuantizeToGreyRamp : source.quantize;
-    if (quantize == nullptr || !quantize(image, indexed)) {
+    const ConstPictureRows& rows = picture.rows;
+    const Quantizer quantize = SurveyPicture(rows).grey ? QuantizeToGreyRamp : source.quantize;
+    if (quantize == nullptr || !quantize(rows, indexed)) {
         return {RESULT_FAILURE, "no palette for the picture"};
     }
-    if (indexed.indices.size() != static_cast<std::size_t>(image.width) * image.height) {
+    if (indexed.indices.size() != static_cast<std::size_t>(rows.Width()) * rows.Height()) {
         return {RESULT_FAILURE, "the palette's indices do not cover the picture"};
     }
     source.indexedRows.swap(indexed.indices);

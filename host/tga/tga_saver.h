@@ -13,7 +13,9 @@
 
 #include "host/files/replacement_file.h"
 #include "host/module/filter_module.h"
+#include "host/picture/grey_ramp.h"
 #include "host/picture/indexed_image.h"
+#include "host/picture/packed_picture.h"
 #include "host/picture/picture_rows.h"
 #include "host/picture/rgba_image.h"
 #include "host/tga/tga_file_facts.h"
@@ -49,13 +51,15 @@ struct TgaSaveOptions {
 struct TgaSavePicture {
     ConstPictureRows rows;
     const PaletteEntry* palette = nullptr;
-    // The picture the rows are of, when they are an RgbaImage's: 8-bit output
-    // quantizes it as it is instead of a copy.
-    const RgbaImage* image = nullptr;
 };
 
 inline TgaSavePicture TgaSavePictureOf(const RgbaImage& image) {
-    return TgaSavePicture{RowsOf(image), nullptr, &image};
+    return TgaSavePicture{RowsOf(image)};
+}
+// Grey levels are indices into the grey ramp: a grey picture's 8-bit file
+// is the same either way.
+inline TgaSavePicture TgaSavePictureOf(const PackedPicture& picture) {
+    return TgaSavePicture{RowsOf(picture), picture.pixelBytes == kGreyBytes ? GreyRamp() : nullptr};
 }
 
 struct TgaSaveOutcome {

@@ -14,11 +14,11 @@ namespace tgatool {
 
 namespace {
 
-TgaSaveOutcome saveToStandardOutput(const FilterModule& module, const RgbaImage& image,
+TgaSaveOutcome saveToStandardOutput(const FilterModule& module, const TgaSavePicture& picture,
                                     const TgaSaveOptions& options) {
     MemoryFiles memory;
     ThreadContext memoryHost = memory.Context();
-    TgaSaveOutcome outcome = SaveTga(module, memoryHost, image, kStandardStream, options);
+    TgaSaveOutcome outcome = SaveTga(module, memoryHost, picture, kStandardStream, options);
     if (outcome.status.Ok()) outcome.status = WriteStandardOutput(*memory.Find(kStandardStream));
     return outcome;
 }
@@ -60,19 +60,20 @@ std::string carryNotes(const EncodeOptions& options, const std::optional<TgaFile
 
 FileOutcome encodeFile(const FilterModule& module, const EncodeOptions& options,
                        const Conversion& conversion, InputFiles& input, Console& console) {
-    RgbaImage image;
+    PackedPicture picture;
     std::optional<TgaFileFacts> source;
     PngNotes pngNotes;
-    if (!ReadPicture(module, input, TgaLoadOptionsFor(options.files, options.alpha), console, image,
-                     source, pngNotes)) {
+    if (!ReadPicture(module, input, TgaLoadOptionsFor(options.files, options.alpha), console,
+                     picture, source, pngNotes)) {
         return FileOutcome::Failed;
     }
 
     TgaSaveOptions save = saveOptionsOf(options, source);
     const std::string notCarried = carryNotes(options, source, pngNotes, save);
+    const TgaSavePicture rows = TgaSavePictureOf(picture);
     const TgaSaveOutcome outcome = conversion.output == kStandardStream
-                                       ? saveToStandardOutput(module, image, save)
-                                       : SaveTgaFile(module, image, conversion.output, save);
+                                       ? saveToStandardOutput(module, rows, save)
+                                       : SaveTgaFile(module, rows, conversion.output, save);
     const std::string name = OutputName(conversion.output);
     if (!outcome.status.Ok()) return OutputNotWritten(name, outcome.status, console);
     if (!outcome.warning.empty()) console.Note(name + ": " + outcome.warning);

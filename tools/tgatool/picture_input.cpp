@@ -29,28 +29,31 @@ bool LoadTgaPicture(const FilterModule& module, InputFiles& input, const TgaLoad
 }
 
 bool ReadPicture(const FilterModule& module, InputFiles& input, const TgaLoadOptions& options,
-                 Console& console, RgbaImage& image, std::optional<TgaFileFacts>& tgaFacts,
+                 Console& console, PackedPicture& picture, std::optional<TgaFileFacts>& tgaFacts,
                  PngNotes& pngNotes) {
     tgaFacts.reset();
     pngNotes = PngNotes{};
     const std::string format = ForeignFormatOfFile(input.Host(), input.Name());
     const bool png = format == "PNG", jpeg = format == "JPEG";
+    RgbaImage image;
     if (!png && !jpeg) {
         TgaFileFacts facts;
         if (!LoadTgaPicture(module, input, options, console, image, &facts)) return false;
         tgaFacts = std::move(facts);
+        picture = PackedPictureOf(std::move(image));
         return true;
     }
     const uint64_t maxPictureBytes = options.maxPictureBytes;
     const std::vector<uint8_t>* held = input.Held();
     HostStatus read;
     if (held != nullptr) {
-        read = png ? ReadPngBytes(held->data(), held->size(), image, maxPictureBytes, &pngNotes)
+        read = png ? ReadPngBytes(held->data(), held->size(), picture, maxPictureBytes, &pngNotes)
                    : ReadJpegBytes(held->data(), held->size(), image, maxPictureBytes);
     } else {
-        read = png ? ReadPngFile(input.Name(), image, maxPictureBytes, &pngNotes)
+        read = png ? ReadPngFile(input.Name(), picture, maxPictureBytes, &pngNotes)
                    : ReadJpegFile(input.Name(), image, maxPictureBytes);
     }
+    if (jpeg) picture = PackedPictureOf(std::move(image));
     if (!read.Ok()) console.Failure(InputName(input.Name()), read);
     return read.Ok();
 }

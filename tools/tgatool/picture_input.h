@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "host/module/filter_module.h"
+#include "host/picture/packed_picture.h"
 #include "host/picture/rgba_image.h"
 #include "host/png/png_notes.h"
 #include "host/tga/tga_loader.h"
@@ -29,11 +30,12 @@ bool LoadTgaPicture(const tgahost::FilterModule& module, InputFiles& input,
 
 // A PNG or JPEG file, recognised by its first bytes, or else a TGA file through
 // fltLoad with options; any of them refused above options.maxPictureBytes of
-// RGBA. tgaFacts is set for a TGA file and left empty for the others;
+// RGBA. A PNG keeps the fewest bytes a pixel its colours take, the others
+// are RGBA. tgaFacts is set for a TGA file and left empty for the others;
 // pngNotes holds what a PNG says of its picture, and nothing for the others.
 bool ReadPicture(const tgahost::FilterModule& module, InputFiles& input,
                  const tgahost::TgaLoadOptions& options, Console& console,
-                 tgahost::RgbaImage& image, std::optional<tgahost::TgaFileFacts>& tgaFacts,
+                 tgahost::PackedPicture& picture, std::optional<tgahost::TgaFileFacts>& tgaFacts,
                  tgahost::PngNotes& pngNotes);
 
 }  // namespace tgatool

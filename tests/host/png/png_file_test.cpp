@@ -14,6 +14,7 @@
 
 #include "tests/support/gradient_picture.h"
 #include "tests/support/host_status_checks.h"
+#include "tests/support/packed_copy.h"
 #include "tests/support/pictures_near.h"
 #include "tests/support/png_fixture.h"
 #include "tests/support/temporary_directory.h"
@@ -132,6 +133,57 @@ TEST(PngFile, GreyPaletteAndTransparentPngsReadAsStored) {
          {1, 2, 3, 255, 200, 10, 20, 255, 30, 40, 50, 255}},
     };
     for (const auto& c : cases) EXPECT_EQ(PixelBytes(ReadPng(c.png)), c.rgba) << c.what;
+}
+
+// A PNG that can hold no transparency is read packed, the samples of its
+// RGBA read: grey levels for grey, RGB for colour and palettes, at any bit
+// depth, interlaced or not. Any alpha or tRNS keeps RGBA.
+TEST(PngFile, PngsWithoutTransparencyReadPacked) {
+    const Bytes palette = {200, 10, 20, 30, 40, 50, 1, 2, 3};
+    Bytes noise(9 * 7 * 3);
+    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<uint8_t>(i * 37 + 11);
+    const struct {
+        const char* what;
+        Bytes png;
+        std::size_t pixelBytes;
+    } cases[] = {
+        {"grey", PngFixture(3, 1, 8, kPngGrey, {0, 90, 255}), kGreyBytes},
+        {"2-bit grey", PngFixture(4, 1, 2, kPngGrey, {0x1B}), kGreyBytes},
+        {"16-bit grey", PngFixture(2, 1, 16, kPngGrey, BigEndianSamples({255, 40000})), kGreyBytes},
+        {"RGB", PngFixture(2, 1, 8, kPngRgb, {1, 2, 3, 4, 5, 6}), kRgbBytes},
+        {"16-bit RGB", PngFixture(1, 1, 16, kPngRgb, BigEndianSamples({16000, 0, 64535})),
+         kRgbBytes},
+        {"4-bit palette", PngFixture(3, 1, 4, kPngPalette, {0x20, 0x10}, palette), kRgbBytes},
+        {"interlaced RGB", InterlacedPngFixture(9, 7, kPngRgb, noise), kRgbBytes},
+        {"interlaced grey",
+         InterlacedPngFixture(9, 7, kPngGrey, Bytes(noise.begin(), noise.begin() + 63)),
+         kGreyBytes},
+        {"grey with tRNS", PngFixture(2, 1, 8, kPngGrey, {7, 9}, {}, {0, 9}), kRgbaBytes},
+        {"grey and alpha", PngFixture(1, 1, 8, kPngGreyAlpha, {90, 128}), kRgbaBytes},
+        {"RGB with tRNS", PngFixture(2, 1, 8, kPngRgb, {1, 2, 3, 4, 5, 6}, {}, {0, 4, 0, 5, 0, 6}),
+         kRgbaBytes},
+        {"palette with tRNS", PngFixture(3, 1, 8, kPngPalette, {2, 0, 1}, palette, {0, 255}),
+         kRgbaBytes},
+        {"RGBA", PngFixture(1, 1, 8, kPngRgba, {1, 2, 3, 4}), kRgbaBytes},
+    };
+    for (const auto& c : cases) {
+        PackedPicture packed;
+        ASSERT_TRUE(Succeeded(ReadPngBytes(c.png.data(), c.png.size(), packed))) << c.what;
+        const std::size_t pixelBytes = kPngReaderPacks ? c.pixelBytes : kRgbaBytes;
+        EXPECT_EQ(packed.pixelBytes, pixelBytes) << c.what;
+        const PackedPicture expected = PackedCopy(ReadPng(c.png), pixelBytes);
+        EXPECT_EQ(packed.width, expected.width) << c.what;
+        EXPECT_EQ(Bytes(packed.pixels.begin(), packed.pixels.end()),
+                  Bytes(expected.pixels.begin(), expected.pixels.end()))
+            << c.what;
+    }
+
+    // The limit is of RGBA whatever the layout: 5 x 5 pixels take 100 bytes.
+    const Bytes rgb = PngFixture(5, 5, 8, kPngRgb, Bytes(75, 7));
+    PackedPicture packed;
+    EXPECT_TRUE(Succeeded(ReadPngBytes(rgb.data(), rgb.size(), packed, 100)));
+    EXPECT_EQ(ReadPngBytes(rgb.data(), rgb.size(), packed, 99).result, RESULT_NO_MEMORY);
+    EXPECT_TRUE(packed.pixels.empty());
 }
 
 TEST(PngFile, PngOutputTakesTheSmallestColourType) {

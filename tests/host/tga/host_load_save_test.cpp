@@ -23,6 +23,7 @@
 #include "tests/support/host_status_checks.h"
 #include "tests/support/memory_host.h"
 #include "tests/support/module_under_test.h"
+#include "tests/support/packed_copy.h"
 #include "tests/support/save_host.h"
 #include "tests/support/temporary_directory.h"
 #include "tests/support/tga_builder.h"
@@ -156,10 +157,11 @@ TgaSaveOptions SaveOptions(int32_t depth, bool runLength = false, Quantizer quan
 }
 
 // Each distinct colour gets the next entry, for pictures of at most 256.
-bool ExactPalette(const RgbaImage& image, IndexedImage& indexed) {
+bool ExactPalette(const ConstPictureRows& rows, IndexedImage& indexed) {
     std::map<uint32_t, uint8_t> entries;
-    for (size_t i = 0; i < image.pixels.size(); i += 4) {
-        const uint8_t* p = &image.pixels[i];
+    const std::vector<uint8_t> rgba = OpaqueRgbaOf(rows);
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        const uint8_t* p = &rgba[i];
         const uint32_t key = p[0] << 16 | p[1] << 8 | p[2];
         auto found = entries.find(key);
         if (found == entries.end()) {
@@ -480,15 +482,27 @@ TEST_F(HostLoadSave, EightBitsWithoutAPaletteAreRefusedBeforeTheFile) {
     const RgbaImage source = Sample();
     EXPECT_EQ(Save(source, SaveOptions(8)).status.result, RESULT_FAILURE);
     EXPECT_FALSE(host_.HasFile("out.tga"));
-    const Quantizer refuses = [](const RgbaImage&, IndexedImage&) { return false; };
+    const Quantizer refuses = [](const ConstPictureRows&, IndexedImage&) { return false; };
     EXPECT_EQ(Save(source, SaveOptions(8, true, refuses)).status.result, RESULT_FAILURE);
     EXPECT_FALSE(host_.HasFile("out.tga"));
+}
+
+// A quantizer is given RGB rows as their RGBA picture: the same 8-bit file.
+TEST_F(HostLoadSave, RgbRowsAreQuantizedAsTheirRgbaPicture) {
+    const RgbaImage source = Sample();
+    ASSERT_TRUE(Succeeded(Save(source, SaveOptions(8, true, ExactPalette)).status));
+    const Bytes expected = host_.FileBytes("out.tga");
+    const TgaSaveOutcome rgb =
+        SaveTga(Module(), *host_.Context(), TgaSavePictureOf(PackedCopy(source, kRgbBytes)),
+                "out.tga", SaveOptions(8, true, ExactPalette));
+    ASSERT_TRUE(Succeeded(rgb.status));
+    EXPECT_EQ(host_.FileBytes("out.tga"), expected);
 }
 
 // PrepareBitmap is called by the module: a quantizer short of memory ends the
 // save with RESULT_NO_MEMORY instead of throwing through it.
 TEST_F(HostLoadSave, AQuantizerShortOfMemoryEndsTheSaveWithNoMemory) {
-    const Quantizer runsOut = [](const RgbaImage&, IndexedImage&) -> bool {
+    const Quantizer runsOut = [](const ConstPictureRows&, IndexedImage&) -> bool {
         throw std::bad_alloc();
     };
     const TgaSaveOutcome saved = Save(Sample(), SaveOptions(8, false, runsOut));

@@ -15,6 +15,7 @@
 #include "tests/support/host_status_checks.h"
 #include "tests/support/memory_host.h"
 #include "tests/support/module_under_test.h"
+#include "tests/support/packed_copy.h"
 #include "tests/support/save_host.h"
 
 using namespace tgahost;
@@ -144,6 +145,8 @@ TEST_F(TgaSavedFile, TextsAreCutToTheirFields) {
     EXPECT_EQ(facts.extension->authorComment, std::string(80, 'c') + "\n2\n3\n4");
 }
 
+// Packed grey levels (the ramp's indices) and RGB rows of a grey picture
+// give the same file as its RGBA.
 TEST_F(TgaSavedFile, GreyPicturesAreWrittenThroughTheGreyRamp) {
     const RgbaImage grey = Picture(false, true);
     for (const int32_t depth : {kDepthByAlpha, 8}) {
@@ -162,6 +165,14 @@ TEST_F(TgaSavedFile, GreyPicturesAreWrittenThroughTheGreyRamp) {
             EXPECT_EQ(file[map + 3 * entry + 2], entry);
         }
         EXPECT_EQ(Loaded().pixels, grey.pixels) << "exact";
+        for (const std::size_t pixelBytes : {kGreyBytes, kRgbBytes}) {
+            const TgaSaveOutcome packed =
+                SaveTga(Module(), *host_.Context(), TgaSavePictureOf(PackedCopy(grey, pixelBytes)),
+                        "out.tga", options);
+            ASSERT_TRUE(Succeeded(packed.status));
+            EXPECT_EQ(packed.bitsPerPixel, 8);
+            EXPECT_EQ(host_.FileBytes("out.tga"), file) << pixelBytes << "-byte pixels";
+        }
     }
     // A grey picture with alpha keeps it at 32 bits; colour stays at 24.
     EXPECT_EQ(Save(Picture(true, true), TgaSaveOptions{}).bitsPerPixel, 32);
