@@ -246,15 +246,15 @@ int32_t DisplayRowOf(const PixelLayout* layout, int32_t storedRow) {
     return TgaPictureRowOf(storedRow, layout->height, layout->view);
 }
 
+/* 5-bit channel to 8 bits, rounded down as most readers do: 31 becomes 255. */
+static uint8_t expandFiveBits(uint32_t channel) {
+    return (uint8_t)(channel * 255 / 31);
+}
+
 /* The kernel's palette service is where a load leaves the palette of an 8-bit
  * file: the colour map, or a grey ramp for grey and 8-bit true-colour files.
  * A real kernel keeps it with the bitmap; the stand-in kernel hands it back
  * through ImgLastPalette. */
-/* 5-bit channel to 8 bits, rounded: 31 becomes 255. */
-static uint8_t expandFiveBits(uint32_t channel) {
-    return (uint8_t)((channel * 255 + 15) / 31);
-}
-
 void TakeKernelPalette(const PixelLayout* layout, const BitmapDescriptor* bitmap,
                        PaletteEntry* palette) {
     int i;

@@ -41,7 +41,7 @@ FillOrder fillOrderOf(int32_t view) {
 }
 
 // The module hands 5-bit map channels over as c x 8; they are scaled as the
-// host scales 5-5-5 pixels, c x 255 / 31 rounded, so that white is 255.
+// host scales 5-5-5 pixels, c x 255 / 31 rounded down, so that white is 255.
 void rescaleFiveBitPalette(PaletteEntry* palette) {
     for (uint32_t i = 0; i < PALETTE_CAPACITY; ++i) {
         PaletteEntry& entry = palette[i];

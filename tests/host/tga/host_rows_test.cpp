@@ -53,10 +53,10 @@ const DecodeCase kDecodeCases[] = {
      {kFiveBit, 16, VIEW_TOP_LEFT},
      {0x00, 0x7C, 0x1F, 0x00},
      {255, 0, 0, 255, 0, 0, 255, 255}},
-    {"5-5-5 mid grey rounds 16 to 132",
+    {"5-5-5 mid grey widens 16 to 131, rounding down",
      {kFiveBit, 16, VIEW_TOP_LEFT},
      {0x10, 0x42, 0xE0, 0x03},
-     {132, 132, 132, 255, 0, 255, 0, 255}},
+     {131, 131, 131, 255, 0, 255, 0, 255}},
     {"5-5-5 attribute bit is not alpha",
      {kFiveBit, 16, VIEW_BOTTOM_LEFT},
      {0xE0, 0x03, 0xE0, 0x83},
@@ -231,15 +231,19 @@ TEST(HostRows, TrueColourRowsOfEveryWidthConvertWholly) {
     }
 }
 
-TEST(HostRows, FiveBitChannelsGoOutAndComeBackClose) {
+TEST(HostRows, FiveBitChannelsWidenAsOtherReadersDoAndComeBackClose) {
     for (uint32_t channel = 0; channel <= kFiveBitMax; ++channel) {
         EXPECT_EQ(ReduceToFiveBits(ExpandFiveBits(channel)), channel);
     }
     EXPECT_EQ(ExpandFiveBits(0), 0);
+    EXPECT_EQ(ExpandFiveBits(3), 24);  // Pillow, ImageMagick and stb_image: not the nearer 25
     EXPECT_EQ(ExpandFiveBits(kFiveBitMax), 255);
     for (int value = 0; value <= 255; ++value) {
         const int back = ExpandFiveBits(ReduceToFiveBits(static_cast<uint8_t>(value)));
         EXPECT_LE(std::abs(back - value), 4) << value;
+        for (uint32_t channel = 0; channel <= kFiveBitMax; ++channel) {
+            EXPECT_LE(std::abs(back - value), std::abs(ExpandFiveBits(channel) - value)) << value;
+        }
     }
 }
 
