@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include <tgafilter/kernel.h>
 
+#include "host/files/file_positions.h"
 #include "host/files/object_io_routines.h"
 
 namespace tgahost {
@@ -13,8 +15,6 @@ namespace {
 
 constexpr int32_t kNoHandle = -1;
 constexpr int32_t kFailed = -1;
-// A handle's position stays where the routines' 32-bit results can report it.
-constexpr uint64_t kLargestPosition = INT32_MAX;
 
 }  // namespace
 
@@ -75,7 +75,7 @@ int32_t MemoryFiles::Read(int32_t handle, void* buffer, uint32_t count) {
 
 int32_t MemoryFiles::Write(int32_t handle, const void* buffer, uint32_t count) {
     OpenFile* file = find(handle);
-    if (file == nullptr || !file->writable || count > kLargestPosition - file->position) {
+    if (file == nullptr || !file->writable || !FitsAfter(file->position, count)) {
         return kFailed;
     }
     const uint64_t end = file->position + count;
@@ -93,17 +93,11 @@ int32_t MemoryFiles::Write(int32_t handle, const void* buffer, uint32_t count) {
 int32_t MemoryFiles::Seek(int32_t handle, int32_t offset, int32_t origin) {
     OpenFile* file = find(handle);
     if (file == nullptr) return kFailed;
-    int64_t base = 0;
-    switch (origin) {
-        case SEEK_FROM_START: base = 0; break;
-        case SEEK_FROM_CURRENT: base = static_cast<int64_t>(file->position); break;
-        case SEEK_FROM_END: base = static_cast<int64_t>(file->bytes->size()); break;
-        default: return kFailed;
-    }
-    const int64_t target = base + offset;
-    if (target < 0 || static_cast<uint64_t>(target) > kLargestPosition) return kFailed;
-    file->position = static_cast<uint64_t>(target);
-    return static_cast<int32_t>(target);
+    const std::optional<uint64_t> target =
+        SeekTarget(origin, offset, file->position, static_cast<int64_t>(file->bytes->size()));
+    if (!target) return kFailed;
+    file->position = *target;
+    return static_cast<int32_t>(*target);
 }
 
 int32_t MemoryFiles::Close(int32_t handle) {

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include <tgafilter/kernel.h>
 
+#include "host/files/file_positions.h"
 #include "host/files/object_io_routines.h"
 
 namespace tgapy {
@@ -12,8 +14,6 @@ namespace tgapy {
 namespace {
 
 constexpr int32_t kFailed = -1;
-// Positions stay where the routines' 32-bit results can report them.
-constexpr uint64_t kLargestPosition = INT32_MAX;
 
 // count bytes of length from position, or fewer at its end.
 uint32_t withinLength(uint64_t position, uint32_t count, std::size_t length) {
@@ -51,7 +51,7 @@ int32_t SingleFile::Read(int32_t handle, void* buffer, uint32_t count) {
 
 int32_t SingleFile::Write(int32_t handle, const void* buffer, uint32_t count) {
     const auto position = positions_.find(handle);
-    if (position == positions_.end() || count > kLargestPosition - position->second) {
+    if (position == positions_.end() || !tgahost::FitsAfter(position->second, count)) {
         return kFailed;
     }
     const int32_t written = WriteAt(position->second, buffer, count);
@@ -62,18 +62,11 @@ int32_t SingleFile::Write(int32_t handle, const void* buffer, uint32_t count) {
 int32_t SingleFile::Seek(int32_t handle, int32_t offset, int32_t origin) {
     const auto position = positions_.find(handle);
     if (position == positions_.end()) return kFailed;
-    int64_t base = 0;
-    switch (origin) {
-        case SEEK_FROM_START: break;
-        case SEEK_FROM_CURRENT: base = static_cast<int64_t>(position->second); break;
-        case SEEK_FROM_END: base = Size(); break;
-        default: return kFailed;
-    }
-    if (base < 0) return kFailed;
-    const int64_t target = base + offset;
-    if (target < 0 || static_cast<uint64_t>(target) > kLargestPosition) return kFailed;
-    position->second = static_cast<uint64_t>(target);
-    return static_cast<int32_t>(target);
+    const std::optional<uint64_t> target =
+        tgahost::SeekTarget(origin, offset, position->second, Size());
+    if (!target) return kFailed;
+    position->second = *target;
+    return static_cast<int32_t>(*target);
 }
 
 int32_t SingleFile::Close(int32_t handle) {
