@@ -72,8 +72,9 @@ HostStatus prepareIndexed(SaveSource& source) {
     }
     IndexedImage indexed;
     const ConstPictureRows& rows = picture.rows;
-    const Quantizer quantize = SurveyPicture(rows).grey ? QuantizeToGreyRamp : source.quantize;
-    if (quantize == nullptr || !quantize(rows, indexed)) {
+    // The grey ramp takes grey pictures whole; the quantizer the others.
+    if (!QuantizeToGreyRamp(rows, indexed) &&
+        (source.quantize == nullptr || !source.quantize(rows, indexed))) {
         return {RESULT_FAILURE, "no palette for the picture"};
     }
     if (indexed.indices.size() != static_cast<std::size_t>(rows.Width()) * rows.Height()) {
