@@ -17,10 +17,6 @@ namespace tgahost {
 HostStatus DecodeJpeg(const uint8_t* bytes, std::size_t size, RgbaImage& image,
                       uint64_t maxPictureBytes);
 
-// "a 9000 x 9000 picture needs more than the limit of N bytes of RGBA, or
-// more memory than there is", RESULT_NO_MEMORY.
-HostStatus PictureTooLarge(uint64_t width, uint64_t height, uint64_t maxPictureBytes);
-
 }  // namespace tgahost
 
 #endif  // TGAHOST_JPEG_DECODER_H

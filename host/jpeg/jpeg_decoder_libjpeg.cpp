@@ -9,6 +9,7 @@
 #include <jpeglib.h>
 
 #include "host/jpeg/jpeg_decoder.h"
+#include "host/png/picture_limit.h"
 
 namespace tgahost {
 

@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "host/jpeg/jpeg_decoder.h"
+#include "host/png/picture_limit.h"
 #include "host/png/wic_factory.h"
 
 namespace tgahost {

@@ -9,7 +9,7 @@
 #include "host/jpeg/jpeg_decoder.h"
 #include "host/jpeg/jpeg_header.h"
 #include "host/jpeg/upright_picture.h"
-#include "host/module/plain_words.h"
+#include "host/png/picture_limit.h"
 
 namespace tgahost {
 
@@ -36,13 +36,6 @@ HostStatus readWhole(std::FILE* stream, uint64_t maxPictureBytes, std::vector<ui
 }
 
 }  // namespace
-
-HostStatus PictureTooLarge(uint64_t width, uint64_t height, uint64_t maxPictureBytes) {
-    return {RESULT_NO_MEMORY,
-            WithArticle(std::to_string(width) + " x " + std::to_string(height) + " picture") +
-                " needs more than the limit of " + std::to_string(maxPictureBytes) +
-                " bytes of RGBA, or more memory than there is"};
-}
 
 HostStatus ReadJpegBytes(const uint8_t* bytes, std::size_t size, RgbaImage& image,
                          uint64_t maxPictureBytes) {

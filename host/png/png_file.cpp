@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "host/files/system_errors.h"
-#include "host/module/plain_words.h"
 #include "host/picture/memory_account.h"
 #include "host/picture/page_warmer.h"
 #include "host/png/adam7_passes.h"
 #include "host/png/inflated_png_stream.h"
+#include "host/png/picture_limit.h"
 #include "host/png/png_image_data.h"
 #include "host/png/png_notes_libpng.h"
 
@@ -272,11 +272,7 @@ HostStatus readPng(const PngSession& reader, bool packed, PackedPicture& picture
         !ResizePackedPictureUnset(picture, static_cast<int32_t>(layout.width),
                                   static_cast<int32_t>(layout.height), layout.pixelBytes,
                                   maxPictureBytes)) {
-        return {RESULT_NO_MEMORY, WithArticle(std::to_string(layout.width) + " x " +
-                                              std::to_string(layout.height) + " picture") +
-                                      " needs more than the limit of " +
-                                      std::to_string(maxPictureBytes) +
-                                      " bytes of RGBA, or more memory than there is"};
+        return PictureTooLarge(layout.width, layout.height, maxPictureBytes);
     }
     const HostStatus read = CatchNoMemory(
         [&] { return readPixels(reader, layout, picture) ? HostStatus{} : reader.Failure(); },

@@ -16,6 +16,7 @@
 
 #include "host/files/system_errors.h"
 #include "host/picture/page_warmer.h"
+#include "host/png/picture_limit.h"
 #include "host/png/png_file.h"
 #include "host/png/png_notes_wic.h"
 #include "host/png/png_text_chunks.h"
@@ -97,13 +98,6 @@ HRESULT copyRows(IWICBitmapSource* source, const WideLayout* wide, RgbaImage& im
     return S_OK;
 }
 
-HostStatus tooLarge(uint64_t width, uint64_t height, uint64_t maxPictureBytes) {
-    return {RESULT_NO_MEMORY, "a " + std::to_string(width) + " x " + std::to_string(height) +
-                                  " picture needs more than the limit of " +
-                                  std::to_string(maxPictureBytes) +
-                                  " bytes of RGBA, or more memory than there is"};
-}
-
 // The size the IHDR chunk declares, read before WIC sees the file: a decoder
 // may allocate the whole picture as it opens it, and a few bytes can declare
 // gigabytes. False when bytes do not start as a PNG, which WIC then reports.
@@ -141,7 +135,7 @@ HostStatus decode(IStream* stream, RgbaImage& image, uint64_t maxPictureBytes, P
     if (width > INT32_MAX || height > INT32_MAX ||
         !ResizeRgbaImageUnset(image, static_cast<int32_t>(width), static_cast<int32_t>(height),
                               maxPictureBytes)) {
-        return tooLarge(width, height, maxPictureBytes);
+        return PictureTooLarge(width, height, maxPictureBytes);
     }
     const WideLayout* wide = wideLayoutOf(format);
     ComPtr<IWICBitmapSource> source;
@@ -245,7 +239,7 @@ HostStatus ReadPngBytes(const uint8_t* bytes, std::size_t size, RgbaImage& image
     if (size > UINT_MAX) return {RESULT_READ_FAILED, "holds more than 4 GiB"};
     uint64_t width = 0, height = 0;
     if (declaredSize(bytes, size, width, height) && width * height > maxPictureBytes / kRgbaBytes) {
-        return tooLarge(width, height, maxPictureBytes);
+        return PictureTooLarge(width, height, maxPictureBytes);
     }
     return CatchNoMemory([&] {
         std::vector<uint8_t> kept;
